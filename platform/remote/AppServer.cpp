@@ -1,0 +1,39 @@
+#include "platform/remote/AppServer.h"
+
+#include <map>
+#include <mutex>
+
+EConnectionLost::~EConnectionLost() = default;
+
+namespace {
+
+struct ProtocolRegistry {
+  std::mutex mutex;
+  std::map<std::string, AppServerFactory> factories;
+};
+
+ProtocolRegistry& registry() {
+  static ProtocolRegistry instance;
+  return instance;
+}
+
+}  // namespace
+
+void RegisterAppServerProtocol(const std::string& protocol, AppServerFactory factory) {
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  r.factories[protocol] = std::move(factory);
+}
+
+std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol, const std::string& server) {
+  AppServerFactory factory;
+  {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.factories.find(protocol);
+    if (it == r.factories.end())
+      throw EDatabaseError(UnicodeString::fromUtf8("Protocolo de conexión desconocido: " + protocol));
+    factory = it->second;
+  }
+  return factory(server);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// AnsiString: 8-bit text in code page 1252, the storage form of the plan's text fields.
+// Conversion from UTF-16 is exact for every character of the code page; any other
+// character becomes "?". Conversion back is exact. Also carries the raw bytes of a
+// binary large object, which are never converted.
+// Thread rule: a value type.
+
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/UnicodeString.h"
+
+class AnsiString {
+ public:
+  AnsiString() = default;
+  explicit AnsiString(std::string bytes) : bytes_(std::move(bytes)) {}
+  static AnsiString fromUnicode(std::u16string_view text);
+  static AnsiString fromUnicode(const UnicodeString& text) { return fromUnicode(text.view()); }
+  UnicodeString toUnicode() const;
+
+  const std::string& bytes() const noexcept { return bytes_; }
+  int length() const noexcept { return static_cast<int>(bytes_.size()); }
+  bool isEmpty() const noexcept { return bytes_.empty(); }
+  friend bool operator==(const AnsiString&, const AnsiString&) = default;
+
+ private:
+  std::string bytes_;
+};
+
+// Code page 1252 conversions of single characters and whole texts.
+char toCp1252(char16_t c) noexcept;  // '?' when the character has no place in the code page
+char16_t fromCp1252(unsigned char c) noexcept;
+std::string toCp1252(std::u16string_view text);
+std::u16string fromCp1252(std::string_view bytes);

@@ -1,0 +1,33 @@
+#pragma once
+// Text helpers of the runtime.
+
+#include <cstdint>
+
+#include "platform/rtl/UnicodeString.h"
+
+// Removes characters with codes up to 32 from both ends (and from one end).
+UnicodeString Trim(const UnicodeString& s);
+UnicodeString TrimLeft(const UnicodeString& s);
+UnicodeString TrimRight(const UnicodeString& s);
+// Capitals for a to z only; every other character unchanged.
+UnicodeString UpperCase(const UnicodeString& s);
+UnicodeString LowerCase(const UnicodeString& s);
+// Comparison ignoring the case of a to z.
+bool SameText(const UnicodeString& a, const UnicodeString& b) noexcept;
+
+// 32-bit signed decimal text with an optional sign; anything else (blanks, hexadecimal,
+// out of range) raises EConvertError "'<s>' no es un valor entero válido".
+int32_t StrToInt(const UnicodeString& s);
+bool TryStrToInt(const UnicodeString& s, int32_t& value) noexcept;
+UnicodeString IntToStr(int64_t value);
+// Shortest text that reads back as the same double, with the process's decimal
+// separator; integral values have no decimal part ("123", "0.5" or "0,5").
+UnicodeString FloatToStr(double value);
+// Parses with the process's decimal separator; raises EConvertError
+// "'<s>' no es un valor de punto flotante válido".
+double StrToFloat(const UnicodeString& s);
+bool TryStrToFloat(const UnicodeString& s, double& value) noexcept;
+// Replaces every occurrence of `from` (exact match).
+UnicodeString ReplaceAll(const UnicodeString& s, const UnicodeString& from, const UnicodeString& to);
+// The text between single quotes, each single quote inside doubled.
+UnicodeString QuotedStr(const UnicodeString& s);

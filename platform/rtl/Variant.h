@@ -1,0 +1,104 @@
+#pragma once
+// Variant: a value of one of the runtime's dynamic kinds, as datasets, parameters and
+// late-bound server calls pass them.
+//
+// Conversions follow the runtime's rules: numbers and booleans convert among
+// themselves, text converts to a number only when it is a valid decimal number, null
+// and unassigned convert to nothing but themselves (toString gives the empty text for
+// both; asking a null for a number raises). A failed conversion raises
+// EVariantTypeCastError with the message
+//   "No se puede convertir un variant de tipo (<from>) a tipo (<to>)".
+// Arrays copy deep: a copy never shares elements with the original.
+// Thread rule: a Variant is a value; copies may cross threads.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/UnicodeString.h"
+
+// Days since 1899-12-30, the fraction the time of day.
+using TDateTime = double;
+
+enum class VarType : uint8_t {
+  Empty,     // unassigned
+  Null,
+  SmallInt,  // 16-bit signed
+  Integer,   // 32-bit signed
+  Double,
+  Boolean,
+  String,    // UnicodeString
+  AnsiText,  // 8-bit text, code page 1252 (also raw bytes of a binary large object)
+  Date,      // TDateTime
+  Array,     // one-dimensional array of variants with bounds
+};
+
+class Variant {
+ public:
+  Variant() noexcept : type_(VarType::Empty) {}
+  static Variant Null() noexcept;
+  Variant(int16_t v) noexcept;
+  Variant(int32_t v) noexcept;
+  Variant(double v) noexcept;
+  Variant(bool v) noexcept;
+  Variant(const UnicodeString& v);
+  Variant(const char16_t* v);
+  Variant(const AnsiString& v);
+  static Variant fromDateTime(TDateTime v) noexcept;
+  // Bounds low..high inclusive; 0..-1 is the empty array. Elements start unassigned.
+  static Variant array(int low, int high);
+
+  Variant(const Variant& other);
+  Variant(Variant&& other) noexcept;
+  Variant& operator=(const Variant& other);
+  Variant& operator=(Variant&& other) noexcept;
+  ~Variant();
+
+  VarType type() const noexcept { return type_; }
+  bool isEmpty() const noexcept { return type_ == VarType::Empty; }
+  bool isNull() const noexcept { return type_ == VarType::Null; }
+  bool isEmptyOrNull() const noexcept { return isEmpty() || isNull(); }
+  bool isNumeric() const noexcept;
+
+  // Conversions; raise EVariantTypeCastError when impossible (see above).
+  int16_t toSmallInt() const;
+  int32_t toInt() const;
+  double toDouble() const;
+  bool toBool() const;
+  UnicodeString toString() const;  // floats in shortest form, dates in the short date form
+  AnsiString toAnsi() const;
+  TDateTime toDateTime() const;
+  // A copy converted to `type`; Empty and Null convert only to themselves.
+  Variant convertTo(VarType type) const;
+
+  // Arrays; raise EVariantError on a non-array or an index out of bounds.
+  int arrayLowBound() const;
+  int arrayHighBound() const;
+  const Variant& at(int index) const;
+  Variant& at(int index);
+
+  // Same kind family and equal value (numbers compare as numbers, texts as texts).
+  friend bool operator==(const Variant& a, const Variant& b);
+
+  static const char* typeName(VarType type) noexcept;  // "Null", "Integer", "OleStr", ...
+
+ private:
+  struct ArrayData {
+    int low;
+    std::vector<Variant> items;
+  };
+  void destroy() noexcept;
+  void copyFrom(const Variant& other);
+
+  VarType type_;
+  union {
+    int16_t small_;
+    int32_t int_;
+    double double_;
+    bool bool_;
+    UnicodeString string_;
+    AnsiString ansi_;
+    std::shared_ptr<ArrayData> array_;
+  };
+};

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything twice (optimised, and with address and undefined-behaviour
+# sanitizers) and runs every test of both builds against SQLite and a private
+# PostgreSQL cluster. Exits non-zero when any test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/bootstrap.sh
+
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYANUVA_SANITIZE=ON >/dev/null
+cmake --build build-asan -j "$jobs"
+
+pgdir=$(mktemp -d /tmp/yanuva-pg.XXXXXX)
+trap './scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
+export YANUVA_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$pgdir")
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=$(mktemp -d /tmp/yanuva-xdg.XXXXXX)
+chmod 700 "$XDG_RUNTIME_DIR"
+export QTEST_FUNCTION_TIMEOUT=120000
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1
+
+status=0
+echo "== optimised build"
+ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+echo "== sanitizer build"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+exit $status
