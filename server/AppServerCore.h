@@ -4,14 +4,27 @@
 // server. Safe to call from several threads at once: each thread takes its own
 // database connection from a pool.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/remote/AppServer.h"
 
+struct AppServerOptions {
+  // Session time-outs; the environment variables YANUVA_SESSION_IDLE_SECONDS and
+  // YANUVA_SESSION_MAX_SECONDS override the defaults (30 min, 12 h).
+  int64_t idleSeconds = 0;         // 0: environment or default
+  int64_t absoluteSeconds = 0;     // 0: environment or default
+  std::function<int64_t()> clock;  // seconds; the system clock when empty (tests set it)
+  bool logRequests = true;         // one line per request on standard error
+};
+
 // `databaseUrl` is "sqlite:PATH" or "postgresql://...". Raises EDatabaseError when the
 // database cannot be opened or its schema is not initialised.
 std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl);
+std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
+                                         const AppServerOptions& options);
 
 // Registers protocol "local": the server argument is the path of an SQLite file, created
 // with the schema and the demo data on first use.

@@ -7,6 +7,9 @@
 // Cross-references between forms bind by name ("FrmNmPledu.DCOMCnction"): a reference
 // asked for before the named root component exists is kept pending and resolved when a
 // root of that name is registered; a root that goes away clears the references into it.
+// Ownership: an owner deletes the components it owns, so owned components are created
+// with new. A component going away tells the components that asked (FreeNotification)
+// and its owner, whose Notification passes it on to every component it owns.
 // Thread rule: user-interface thread only.
 
 #include <cstdint>

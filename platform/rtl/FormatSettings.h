@@ -15,8 +15,8 @@ struct TFormatSettings {
   char16_t TimeSeparator = u':';
   char16_t DecimalSeparator = u',';
   char16_t ThousandSeparator = u'.';
-  UnicodeString CurrencyString;   // e.g. "$"
-  int CurrencyFormat = 0;         // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+  UnicodeString CurrencyString;  // e.g. "$"
+  int CurrencyFormat = 0;        // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
   int CurrencyDecimals = 2;
 };
 

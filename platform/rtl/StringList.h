@@ -27,11 +27,15 @@ class TStringList {
   // Splits at CR LF, LF or CR; a final line break adds no empty item.
   void setText(const UnicodeString& text);
 
-  // Items joined by commas; an item holding a blank, comma or double quote is quoted,
-  // its double quotes doubled.
+  // Items joined by commas; an item holding a blank (code up to 32), comma or double
+  // quote is quoted, its double quotes doubled. A list of one empty item gives "\"\"".
   UnicodeString CommaText() const;
   // Commas separate; blanks (codes up to 32) outside double quotes separate too;
-  // double quotes enclose an item, a doubled quote inside stands for one.
+  // double quotes enclose an item, a doubled quote inside stands for one, and the item
+  // ends at the next lone quote (an unclosed quote takes the rest of the text). Blanks
+  // around separators are skipped. Empty items between commas are kept: "a,,b" gives
+  // a, "", b; ",a" gives "", a; a trailing comma adds an empty item: "a," gives a, "".
+  // The empty or all-blank text gives no items.
   void setCommaText(const UnicodeString& text);
 
   const std::vector<UnicodeString>& items() const noexcept { return items_; }

@@ -21,13 +21,20 @@ int32_t StrToInt(const UnicodeString& s);
 bool TryStrToInt(const UnicodeString& s, int32_t& value) noexcept;
 UnicodeString IntToStr(int64_t value);
 // Shortest text that reads back as the same double, with the process's decimal
-// separator; integral values have no decimal part ("123", "0.5" or "0,5").
+// separator; integral values have no decimal part ("123", "0.5" or "0,5"). Magnitudes
+// from 1E-5 up to below 1E15 are written plainly, others with an exponent ("1E20",
+// "-2,5E-7"); "NAN", "INF" and "-INF" for the special values.
 UnicodeString FloatToStr(double value);
 // Parses with the process's decimal separator; raises EConvertError
 // "'<s>' no es un valor de punto flotante válido".
+// Blanks around the number are allowed; an exponent ("1E20") too; thousands separators not.
 double StrToFloat(const UnicodeString& s);
 bool TryStrToFloat(const UnicodeString& s, double& value) noexcept;
+// As TryStrToFloat, but "." is accepted as decimal separator too (the rule of texts
+// converted by Variant).
+bool TryTextToFloat(const UnicodeString& s, double& value) noexcept;
 // Replaces every occurrence of `from` (exact match).
-UnicodeString ReplaceAll(const UnicodeString& s, const UnicodeString& from, const UnicodeString& to);
+UnicodeString ReplaceAll(const UnicodeString& s, const UnicodeString& from,
+                         const UnicodeString& to);
 // The text between single quotes, each single quote inside doubled.
 UnicodeString QuotedStr(const UnicodeString& s);

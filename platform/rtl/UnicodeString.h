@@ -42,16 +42,31 @@ class UnicodeString {
   int length() const noexcept { return data_ ? rec()->length : 0; }
   bool isEmpty() const noexcept { return data_ == nullptr; }
   std::u16string_view view() const noexcept {
-    return data_ ? std::u16string_view(data_, static_cast<size_t>(rec()->length)) : std::u16string_view();
+    return data_ ? std::u16string_view(data_, static_cast<size_t>(rec()->length))
+                 : std::u16string_view();
   }
   std::u16string toStdU16() const { return std::u16string(view()); }
   // Always a valid NUL-terminated text (u"" when empty).
   const char16_t* c_str() const noexcept { return data_ ? data_ : u""; }
-  char16_t operator[](int index) const noexcept { return data_[index]; }  // 0-based
+  // 0-based. Requires: 0 <= index < length().
+  char16_t operator[](int index) const noexcept { return data_[index]; }
 
   UnicodeString& operator+=(const UnicodeString& other);
   UnicodeString& operator+=(std::u16string_view other);
   UnicodeString& operator+=(char16_t c);
+  // Literal overloads: without them u"..." would convert equally well to both forms above.
+  UnicodeString& operator+=(const char16_t* text) {
+    return *this += (text ? std::u16string_view(text) : std::u16string_view());
+  }
+  friend UnicodeString operator+(const UnicodeString& a, const char16_t* b) {
+    return a + (b ? std::u16string_view(b) : std::u16string_view());
+  }
+  friend UnicodeString operator+(const char16_t* a, const UnicodeString& b) {
+    return (a ? std::u16string_view(a) : std::u16string_view()) + b;
+  }
+  friend bool operator==(const UnicodeString& a, const char16_t* b) noexcept {
+    return a.view() == (b ? std::u16string_view(b) : std::u16string_view());
+  }
   friend UnicodeString operator+(const UnicodeString& a, const UnicodeString& b);
   friend UnicodeString operator+(const UnicodeString& a, std::u16string_view b);
   friend UnicodeString operator+(std::u16string_view a, const UnicodeString& b);
@@ -72,6 +87,10 @@ class UnicodeString {
   // Module boundary. `chars` points to chars[0] of a counted string (or is null).
   // adopt: takes one reference that the caller already raised; share: raises one.
   static UnicodeString shareCounted(const char16_t* chars) noexcept;
+  static UnicodeString adoptCounted(const char16_t* chars) noexcept;
+  // Hands this string's reference to the caller (who must release it) and leaves the
+  // empty text; null when empty.
+  const char16_t* takeCounted() noexcept;
   // Pointer to chars[0] of this string's block, or null for the empty text.
   const char16_t* counted() const noexcept { return data_; }
   static const StrRec* recordOf(const char16_t* chars) noexcept {

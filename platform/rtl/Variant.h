@@ -9,6 +9,11 @@
 // EVariantTypeCastError with the message
 //   "No se puede convertir un variant de tipo (<from>) a tipo (<to>)".
 // Arrays copy deep: a copy never shares elements with the original.
+// Details of the rules: true converts to -1 and false to 0; floats round half to even
+// into integers, and a result outside the target range raises; text converts to a
+// number when it is a valid integer, or a valid float with the process's decimal
+// separator or "."; to a boolean also from "True"/"False" (any letter case). Booleans
+// give the text "True"/"False", dates DateTimeToStr.
 // Thread rule: a Variant is a value; copies may cross threads.
 
 #include <cstdint>
@@ -22,7 +27,7 @@
 using TDateTime = double;
 
 enum class VarType : uint8_t {
-  Empty,     // unassigned
+  Empty,  // unassigned
   Null,
   SmallInt,  // 16-bit signed
   Integer,   // 32-bit signed
@@ -44,6 +49,7 @@ class Variant {
   Variant(bool v) noexcept;
   Variant(const UnicodeString& v);
   Variant(const char16_t* v);
+  Variant(const char* v) = delete;  // would silently become a Boolean; use u"" or fromUtf8
   Variant(const AnsiString& v);
   static Variant fromDateTime(TDateTime v) noexcept;
   // Bounds low..high inclusive; 0..-1 is the empty array. Elements start unassigned.
@@ -59,7 +65,7 @@ class Variant {
   bool isEmpty() const noexcept { return type_ == VarType::Empty; }
   bool isNull() const noexcept { return type_ == VarType::Null; }
   bool isEmptyOrNull() const noexcept { return isEmpty() || isNull(); }
-  bool isNumeric() const noexcept;
+  bool isNumeric() const noexcept;  // SmallInt, Integer or Double
 
   // Conversions; raise EVariantTypeCastError when impossible (see above).
   int16_t toSmallInt() const;
@@ -72,16 +78,22 @@ class Variant {
   // A copy converted to `type`; Empty and Null convert only to themselves.
   Variant convertTo(VarType type) const;
 
-  // Arrays; raise EVariantError on a non-array or an index out of bounds.
+  // Arrays; raise EVariantError "El variant no es un arreglo" on a non-array and
+  // "Índice de arreglo variant fuera de límites (<i>)" on an index out of bounds;
+  // array() raises "Límites de arreglo variant no válidos" when high < low - 1.
   int arrayLowBound() const;
   int arrayHighBound() const;
   const Variant& at(int index) const;
   Variant& at(int index);
 
   // Same kind family and equal value (numbers compare as numbers, texts as texts).
+  // Families: Empty, Null, numbers (SmallInt, Integer, Double, Date), Boolean, texts
+  // (String, AnsiText), arrays (same bounds, equal elements). Across families: false.
   friend bool operator==(const Variant& a, const Variant& b);
 
-  static const char* typeName(VarType type) noexcept;  // "Null", "Integer", "OleStr", ...
+  // "Empty", "Null", "Smallint", "Integer", "Double", "Boolean", "String", "AnsiString",
+  // "Date", "Array": the names in the cast error's message.
+  static const char* typeName(VarType type) noexcept;
 
  private:
   struct ArrayData {

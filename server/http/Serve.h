@@ -1,6 +1,8 @@
 #pragma once
 // `zuvararu-server serve`: exposes an in-process application server over HTTP(S) until
-// SIGTERM or SIGINT, then finishes the requests under way and returns 0.
+// SIGTERM or SIGINT, then finishes the requests under way and returns 0. Returns 1, with
+// the reason on standard error, when the database, the address or the TLS files cannot
+// be used.
 
 #include <string>
 
@@ -9,6 +11,7 @@ struct ServeOptions {
   std::string listen;   // HOST:PORT
   std::string tlsCert;  // both empty: plain HTTP
   std::string tlsKey;
+  unsigned threads = 8;  // worker threads of the HTTP server
 };
 
 int RunServe(const ServeOptions& options);

@@ -9,20 +9,19 @@
 
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/UnicodeString.h"
+#include "platform/vcl/Handles.h"
 
 #define YBASE_EXPORT __attribute__((visibility("default")))
 
-using HWND = uint32_t;
-
 // Filled by the load entry points.
-extern YBASE_EXPORT HWND gHandleTareas;           // the host's task window
-extern YBASE_EXPORT UnicodeString gStProtocolo;   // argument 2
-extern YBASE_EXPORT UnicodeString gStAliasCnx;    // argument 3
-extern YBASE_EXPORT UnicodeString gStParSrv;      // argument 4
-extern YBASE_EXPORT UnicodeString gStParUsu;      // argument 5
-extern YBASE_EXPORT UnicodeString gStParPas;      // argument 6: a secret, never shown or logged
-extern YBASE_EXPORT UnicodeString gStParEmp;      // argument 7
-extern YBASE_EXPORT UnicodeString gStParHpv;      // argument 8, rewritten by SepararParametros
+extern YBASE_EXPORT HWND gHandleTareas;          // the host's task window
+extern YBASE_EXPORT UnicodeString gStProtocolo;  // argument 2
+extern YBASE_EXPORT UnicodeString gStAliasCnx;   // argument 3
+extern YBASE_EXPORT UnicodeString gStParSrv;     // argument 4
+extern YBASE_EXPORT UnicodeString gStParUsu;     // argument 5
+extern YBASE_EXPORT UnicodeString gStParPas;     // argument 6: a secret, never shown or logged
+extern YBASE_EXPORT UnicodeString gStParEmp;     // argument 7
+extern YBASE_EXPORT UnicodeString gStParHpv;     // argument 8, rewritten by SepararParametros
 extern YBASE_EXPORT UnicodeString gStVersionCliente;
 extern YBASE_EXPORT UnicodeString gStFechaCliente;
 extern YBASE_EXPORT UnicodeString gStServerGUID;
@@ -33,6 +32,10 @@ extern YBASE_EXPORT UnicodeString gStPublicKeyToken;
 // Created by SepararParametros on every call; an earlier list is neither freed nor reused
 // by it. Owned by the base library, which frees the last one at process exit.
 extern YBASE_EXPORT TStringList* gSlParams;
+// Makes a new empty list the current gSlParams and returns it (never null). The earlier
+// lists stay valid until process exit, when the base library frees them all with the
+// current one.
+YBASE_EXPORT TStringList* NewSessionParams();
 
 // Filled by the main window before the base creation handler.
 extern YBASE_EXPORT UnicodeString gStNombProg;  // held as an OLE string on the original platform

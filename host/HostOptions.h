@@ -1,0 +1,33 @@
+#pragma once
+// HostOptions: the command line of yanuva-host. The password is never among them: it comes
+// from a file, the environment or a prompt (PasswordSource.h).
+// Thread rule: plain values; parsing has no state.
+
+#include <QString>
+#include <QStringList>
+
+struct HostOptions {
+  QString modulePath;  // the module file; the one beside the host when not given
+  QString protocol;
+  QString alias;
+  QString server;
+  QString user;
+  QString passwordFile;
+  QString company;
+  QString params;  // the extra-parameter text
+  QString client;  // "VERSION;DATE"
+  QString platform;
+  QString screenshot;  // PNG to save once the docked window has painted
+  bool help = false;
+  bool version = false;
+  bool session = false;
+};
+
+// Parses the arguments after the program name. Raises Exception with the user-facing text
+// for an unknown option ("Opción desconocida: --x"), a missing value ("Falta el valor de
+// la opción --module"), a stray argument ("Argumento inesperado: x") and for any attempt
+// to give the password itself.
+HostOptions ParseHostOptions(const QStringList& arguments, const QString& defaultModulePath);
+
+// The option list that --help prints.
+QString HostHelpText();

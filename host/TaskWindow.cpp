@@ -1,0 +1,91 @@
+#include "host/TaskWindow.h"
+
+#include <QCloseEvent>
+#include <cstdio>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+void report(const std::exception& error) { std::fprintf(stderr, "%s\n", error.what()); }
+
+}  // namespace
+
+TaskWindow::TaskWindow(QWidget* parent) : QMainWindow(parent), dock_(new QWidget(this)) {
+  setWindowTitle(QStringLiteral("Yanuva"));
+  dock_->setObjectName(QStringLiteral("dockArea"));
+  setCentralWidget(dock_);
+  dock_->installEventFilter(this);
+}
+
+TaskWindow::~TaskWindow() {
+  try {
+    unloadModule();
+  } catch (const std::exception& error) {
+    report(error);
+  }
+}
+
+uint32_t TaskWindow::taskHandle() { return static_cast<uint32_t>(winId()); }
+
+void TaskWindow::loadModule(const std::string& path, const HostSignOn& signOn) {
+  auto module = std::make_unique<ModuleLibrary>(path);
+  uint32_t handle = 0;
+  try {
+    handle = module->loadWide(taskHandle(), signOn.protocol.c_str(), signOn.alias.c_str(),
+                              signOn.server.c_str(), signOn.user.c_str(), signOn.password.c_str(),
+                              signOn.company.c_str(), signOn.params.c_str(), signOn.client.c_str());
+  } catch (...) {
+    // What the load created before failing goes with an unload, before the code goes away.
+    module->unload();
+    throw;
+  }
+  QWidget* window = QWidget::find(handle);
+  if (!window) {
+    module->unload();
+    throw Exception(UnicodeString::fromUtf8("El módulo no devolvió una ventana válida"));
+  }
+  module_ = std::move(module);
+  docked_ = window;
+  const QSize size = window->size();
+  window->setParent(dock_);  // now a child: it loses its frame and is hidden
+  window->move(0, 0);
+  window->installEventFilter(this);
+  window->show();
+  resize(size);
+  forwardSize();
+}
+
+void TaskWindow::unloadModule() {
+  if (!module_) return;
+  if (docked_) docked_->removeEventFilter(this);
+  const std::unique_ptr<ModuleLibrary> module = std::move(module_);
+  module->unload();
+  docked_ = nullptr;
+}
+
+void TaskWindow::forwardSize() {
+  if (module_) module_->cambiarTamano(dock_->width(), dock_->height());
+}
+
+void TaskWindow::closeEvent(QCloseEvent* event) {
+  try {
+    unloadModule();
+  } catch (const std::exception& error) {
+    report(error);
+  }
+  event->accept();
+}
+
+bool TaskWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dock_ && event->type() == QEvent::Resize) {
+    try {
+      forwardSize();
+    } catch (const std::exception& error) {
+      report(error);
+    }
+  } else if (watched == docked_ && event->type() == QEvent::Paint) {
+    emit dockedWindowPainted();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// TaskWindow: the host's main window, the task window the module's window docks into. It
+// opens the module file, signs on through YOpLoadDllW with its own window handle, docks
+// the returned window in its client area, forwards every size of that area through
+// CambiarTamano, and on close calls YOpUnLoadDll before closing the library. Loading and
+// unloading may repeat in one process.
+// Thread rule: user-interface thread only; requires a QApplication.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+#include <string>
+
+#include "host/ModuleLibrary.h"
+
+// The eight texts of the sign-on, in the module's argument order after the window handle.
+struct HostSignOn {
+  std::u16string protocol;
+  std::u16string alias;
+  std::u16string server;
+  std::u16string user;
+  std::u16string password;  // a secret: passed on, never shown
+  std::u16string company;
+  std::u16string params;
+  std::u16string client;  // "VERSION;DATE"
+};
+
+class TaskWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TaskWindow(QWidget* parent = nullptr);
+  ~TaskWindow() override;  // unloads a module still loaded
+
+  // Opens the module at `path`, loads it and docks its window, sizing this window to it.
+  // Raises the module's or the loader's Exception; then whatever the module had created is
+  // freed and the library closed again. Requires: no module loaded.
+  void loadModule(const std::string& path, const HostSignOn& signOn);
+  // YOpUnLoadDll, then the library closes; does nothing when none is loaded.
+  void unloadModule();
+
+  bool isLoaded() const noexcept { return module_ != nullptr; }
+  ModuleLibrary* module() const noexcept { return module_.get(); }
+  // The module's window docked here; null when none (or once the module freed it).
+  QWidget* dockedWindow() const noexcept { return docked_; }
+  QWidget* dockArea() const noexcept { return dock_; }
+  // The handle passed to the module as its task window.
+  uint32_t taskHandle();
+
+ signals:
+  // The docked window painted itself (emitted for every paint).
+  void dockedWindowPainted();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void forwardSize();
+
+  std::unique_ptr<ModuleLibrary> module_;
+  QWidget* dock_;             // the central widget, owned by this window
+  QPointer<QWidget> docked_;  // owned by the module
+};

@@ -1,0 +1,27 @@
+#include "module/window/FrmNmPledu.h"
+
+#include "suite/base/SessionGlobals.h"
+
+TFrmNmPledu::TFrmNmPledu(TComponent* owner)
+    : TfrmFormaMaestro(owner, UnicodeString(u"FrmNmPledu")) {
+  setCaption("GESTIÓN ADMON. REC. HUMANOS - Nómina - Plan Educacional"_us);
+  setClientWidth(817);
+  setClientHeight(467);
+}
+
+TFrmNmPledu::~TFrmNmPledu() = default;
+
+void TFrmNmPledu::FormCreate(TComponent* Sender) {
+  gStNombProg = u"ZUvAraru";
+  gByParametro = 3;
+  gStCampoLlave = u"COD_EMPR";
+  TfrmFormaMaestro::FormCreate(Sender);
+}
+
+void TFrmNmPledu::cmbEmpresaChange(TComponent* Sender) {
+  TfrmFormaMaestro::cmbEmpresaChange(Sender);
+}
+
+UnicodeString TFrmNmPledu::getNombProg() const { return gStNombProg; }
+
+UnicodeString TFrmNmPledu::CodiUsua() const { return gStCodiUsua; }

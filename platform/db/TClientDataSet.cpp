@@ -1,0 +1,108 @@
+#include "platform/db/TClientDataSet.h"
+
+#include "platform/db/DbErrors.h"
+
+TClientDataSet::TClientDataSet(TComponent* owner) : TDataSet(owner) {}
+
+TClientDataSet::~TClientDataSet() = default;
+
+void TClientDataSet::setData(const DataPacket& packet) {
+  Close();
+  pending_ = &packet;
+  try {
+    Open();
+  } catch (...) {
+    pending_ = nullptr;
+    throw;
+  }
+  pending_ = nullptr;
+}
+
+void TClientDataSet::CreateDataSet() {
+  Close();
+  createEmpty_ = true;
+  try {
+    Open();
+  } catch (...) {
+    createEmpty_ = false;
+    throw;
+  }
+  createEmpty_ = false;
+}
+
+void TClientDataSet::InternalOpen() {
+  if (pending_) {
+    load(*pending_);
+  } else if (createEmpty_) {
+    load(DataPacket{defs_.items(), {}});
+  } else if (OnDataRequest) {
+    DataPacket packet = OnDataRequest(*this);
+    load(packet);
+  } else {
+    dberrors::noData();
+  }
+}
+
+void TClientDataSet::load(const DataPacket& packet) {
+  RecordCache cache;
+  cache.reset(BindFields(packet.fields));
+  size_t rows = packet.rowCount();
+  size_t width = packet.fields.size();
+  cache.reserve(rows);
+  for (size_t r = 0; r < rows; ++r) cache.appendRow(&packet.values[r * width]);
+  cache.shrink();
+  cache_ = std::move(cache);
+  defs_.Assign(packet.fields);
+  log_.clear();
+}
+
+void TClientDataSet::InternalClose() {
+  cache_.reset({});
+  log_.clear();
+}
+
+void TClientDataSet::InternalRefresh() {
+  if (!OnDataRequest) return;
+  DataPacket packet = OnDataRequest(*this);
+  load(packet);
+}
+
+std::vector<Variant> TClientDataSet::rowValues(int row) const {
+  std::vector<Variant> values;
+  values.reserve(cache_.columnCount());
+  for (size_t c = 0; c < cache_.columnCount(); ++c)
+    values.push_back(cache_.value(static_cast<size_t>(row), c));
+  return values;
+}
+
+void TClientDataSet::InternalPost(int row, bool inserting, const std::vector<Variant>& values) {
+  ChangeRecord change;
+  change.kind = inserting ? ChangeKind::Insert : ChangeKind::Modify;
+  change.fields = defs_.items();
+  if (!inserting) change.oldValues = rowValues(row);
+  change.newValues = values;
+  if (OnResolve) OnResolve(*this, change);
+  if (inserting) cache_.insertRow(static_cast<size_t>(row), values);
+  else cache_.setRow(static_cast<size_t>(row), values);
+  log_.push_back(std::move(change));
+}
+
+void TClientDataSet::InternalDelete(int row) {
+  ChangeRecord change;
+  change.kind = ChangeKind::Delete;
+  change.fields = defs_.items();
+  change.oldValues = rowValues(row);
+  if (OnResolve) OnResolve(*this, change);
+  cache_.eraseRow(static_cast<size_t>(row));
+  log_.push_back(std::move(change));
+}
+
+DataPacket TClientDataSet::Data() const {
+  if (!Active()) dberrors::closed();
+  DataPacket packet;
+  packet.fields = defs_.items();
+  packet.values.reserve(cache_.rowCount() * cache_.columnCount());
+  for (size_t r = 0; r < cache_.rowCount(); ++r)
+    for (size_t c = 0; c < cache_.columnCount(); ++c) packet.values.push_back(cache_.value(r, c));
+  return packet;
+}

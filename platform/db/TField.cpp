@@ -1,0 +1,173 @@
+#include "platform/db/TField.h"
+
+#include <algorithm>
+
+#include "platform/db/DbErrors.h"
+#include "platform/db/FormatFloat.h"
+#include "platform/db/TDataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/rtl/StringUtils.h"
+
+namespace {
+
+bool isText(TFieldType t) {
+  return t == TFieldType::ftString || t == TFieldType::ftFixedChar || t == TFieldType::ftBlob;
+}
+
+bool isTextVariant(const Variant& v) {
+  return v.type() == VarType::String || v.type() == VarType::AnsiText;
+}
+
+AnsiString cut(AnsiString text, int size) {
+  if (size > 0 && text.length() > size) return AnsiString(text.bytes().substr(0, size_t(size)));
+  return text;
+}
+
+}  // namespace
+
+TField::TField(TComponent* owner, TFieldType type, int size)
+    : TComponent(owner), type_(type), size_(size) {}
+
+TField::~TField() {
+  setLookupDataSet(nullptr);
+  if (dataSet_) dataSet_->detach(this);
+}
+
+void TField::setDataSet(TDataSet* dataSet) {
+  if (dataSet == dataSet_) return;
+  if ((dataSet_ && dataSet_->Active()) || (dataSet && dataSet->Active())) dberrors::open();
+  if (dataSet_) dataSet_->detach(this);
+  dataSet_ = nullptr;
+  if (dataSet) dataSet->attach(this);
+}
+
+void TField::setFieldName(const UnicodeString& name) {
+  fieldName_ = name;
+  if (dataSet_) dataSet_->indexDirty_ = true;
+}
+
+void TField::setFieldKind(TFieldKind kind) {
+  if (dataSet_ && dataSet_->Active()) dberrors::open();
+  kind_ = kind;
+}
+
+void TField::setLookupDataSet(TDataSet* dataSet) {
+  if (lookupDataSet_) std::erase(lookupDataSet_->lookupClients_, this);
+  lookupDataSet_ = dataSet;
+  if (dataSet) dataSet->lookupClients_.push_back(this);
+}
+
+int TField::Index() const noexcept {
+  if (!dataSet_) return -1;
+  const auto& list = dataSet_->fields_;
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+Variant TField::convert(const Variant& value) const {
+  if (value.isEmptyOrNull()) return Variant::Null();
+  switch (type_) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftBlob: {
+      if (value.type() == VarType::AnsiText) return Variant(cut(value.toAnsi(), size_));
+      UnicodeString text =
+          value.type() == VarType::Date ? DateTimeToStr(value.toDateTime()) : value.toString();
+      return Variant(cut(AnsiString::fromUnicode(text), type_ == TFieldType::ftBlob ? 0 : size_));
+    }
+    case TFieldType::ftSmallint: {
+      if (value.type() == VarType::SmallInt) return value;
+      int32_t v = value.toInt();
+      if (v < -32768 || v > 32767) dberrors::smallintRange(IntToStr(v), DisplayLabel());
+      return Variant(static_cast<int16_t>(v));
+    }
+    case TFieldType::ftInteger:
+      return value.type() == VarType::Integer ? value : Variant(value.toInt());
+    case TFieldType::ftFloat:
+      return value.type() == VarType::Double ? value : Variant(value.toDouble());
+    case TFieldType::ftDateTime:
+      if (value.type() == VarType::Date) return value;
+      if (isTextVariant(value)) return Variant::fromDateTime(StrToDateTime(value.toString()));
+      return Variant::fromDateTime(value.toDateTime());
+    case TFieldType::ftBoolean:
+      return value.type() == VarType::Boolean ? value : Variant(value.toBool());
+    case TFieldType::ftUnknown:
+      break;
+  }
+  return value;
+}
+
+Variant TField::Value() const {
+  if (!dataSet_) dberrors::closed();
+  return dataSet_->fieldValue(*this);
+}
+
+void TField::setValue(const Variant& value) {
+  if (!dataSet_) dberrors::closed();
+  dataSet_->assign(*this, value);
+}
+
+bool TField::IsNull() const { return Value().isEmptyOrNull(); }
+
+UnicodeString TField::AsString() const {
+  Variant v = Value();
+  switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null: return UnicodeString();
+    case VarType::Date: return DateTimeToStr(v.toDateTime());
+    default: return v.toString();
+  }
+}
+
+void TField::setAsString(const UnicodeString& text) {
+  switch (type_) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+      setValue(text.isEmpty() ? Variant::Null() : Variant(StrToInt(text)));
+      return;
+    case TFieldType::ftFloat:
+      setValue(text.isEmpty() ? Variant::Null() : Variant(StrToFloat(text)));
+      return;
+    case TFieldType::ftDateTime:
+      setValue(text.isEmpty() ? Variant::Null() : Variant::fromDateTime(StrToDateTime(text)));
+      return;
+    default:
+      setValue(Variant(text));
+  }
+}
+
+int32_t TField::AsInteger() const {
+  Variant v = Value();
+  if (v.isEmptyOrNull()) return 0;
+  if (isTextVariant(v)) return StrToInt(v.toString());
+  return v.toInt();
+}
+
+double TField::AsFloat() const {
+  Variant v = Value();
+  if (v.isEmptyOrNull()) return 0.0;
+  if (isTextVariant(v)) return StrToFloat(v.toString());
+  return v.toDouble();
+}
+
+TDateTime TField::AsDateTime() const {
+  Variant v = Value();
+  if (v.isEmptyOrNull()) return 0.0;
+  if (isTextVariant(v)) return StrToDateTime(v.toString());
+  return v.toDateTime();
+}
+
+bool TField::AsBoolean() const {
+  Variant v = Value();
+  return v.isEmptyOrNull() ? false : v.toBool();
+}
+
+UnicodeString TField::Text() const { return AsString(); }
+
+UnicodeString TField::DisplayText() const {
+  if (isText(type_) || displayFormat_.isEmpty()) return Text();
+  Variant v = Value();
+  if (v.isEmptyOrNull()) return UnicodeString();
+  if (type_ == TFieldType::ftDateTime) return FormatDateTime(displayFormat_, v.toDateTime());
+  if (type_ == TFieldType::ftBoolean) return Text();
+  return FormatFloat(displayFormat_, v.toDouble());
+}

@@ -1,0 +1,73 @@
+#pragma once
+// ProtocolJson: the JSON form of every application server request and answer, shared
+// by the HTTP client and the HTTP server so that both ends read what the other writes.
+//
+// Values: null, booleans, integers (Integer), numbers with a fraction or exponent
+// (Double) and strings (UnicodeString) travel as plain JSON; every other kind is an
+// object with one tag: {"empty":0}, {"smallint":n}, {"ansi":"UTF-8 of the cp1252 text"},
+// {"bytes":"base64"} (8-bit text that is not plain cp1252 text, and every blob value),
+// {"date":days}, {"double":"nan"|"inf"|"-inf"}, {"array":[...],"low":n}.
+// Packets send their fields once and then each row as an array of values.
+// Errors: {"error":{"message":"..."}}.
+//
+// Decoding raises EDatabaseError "Mensaje mal formado" (with the reason as detail)
+// on any input that does not have the expected shape; it never yields half-read values.
+// Thread rule: free functions on values; safe from any thread.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/remote/AppServer.h"
+
+namespace protocol {
+
+using Json = nlohmann::json;
+
+// `asBytes`: an AnsiText value is sent as raw bytes (a blob field or parameter).
+Json toJson(const Variant& value, bool asBytes = false);
+Variant variantFromJson(const Json& json);
+
+Json toJson(TFieldType type);
+TFieldType fieldTypeFromJson(const Json& json);
+
+Json toJson(const FieldDef& field);
+FieldDef fieldDefFromJson(const Json& json);
+
+Json toJson(const DataPacket& packet);
+DataPacket dataPacketFromJson(const Json& json);
+
+Json toJson(const ChangeRecord& change);
+ChangeRecord changeRecordFromJson(const Json& json);
+
+Json toJson(const SignOnRequest& request);
+SignOnRequest signOnRequestFromJson(const Json& json);
+
+Json toJson(const SessionInfo& info);
+SessionInfo sessionInfoFromJson(const Json& json);
+
+Json toJson(const ParamValue& param);
+ParamValue paramValueFromJson(const Json& json);
+Json toJson(const std::vector<ParamValue>& params);
+std::vector<ParamValue> paramValuesFromJson(const Json& json);
+
+Json toJson(const MethodCall& call);
+MethodCall methodCallFromJson(const Json& json);
+
+Json toJson(const MethodResult& result);
+MethodResult methodResultFromJson(const Json& json);
+
+Json errorJson(const UnicodeString& message);
+// Raises EDatabaseError with the message when `json` is an error answer.
+void raiseIfError(const Json& json);
+
+// Text of a JSON document; invalid UTF-16 in strings is replaced, never refused.
+std::string dump(const Json& json);
+// Raises EDatabaseError "Mensaje mal formado" when `text` is not JSON.
+Json parse(std::string_view text);
+
+// A member of an object, or the error above.
+const Json& member(const Json& object, const char* name);
+std::string stringMember(const Json& object, const char* name);
+
+}  // namespace protocol

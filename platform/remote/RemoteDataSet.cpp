@@ -1,0 +1,46 @@
+#include "platform/remote/RemoteDataSet.h"
+
+TRemoteDataSet::TRemoteDataSet(TComponent* owner) : TClientDataSet(owner) {
+  OnDataRequest = [this](TClientDataSet&) {
+    TRemoteConnection& c = connection();
+    return c.server().getRecords(c.token(), providerName_.toUtf8(), CommandText(), paramValues());
+  };
+  OnResolve = [this](TClientDataSet&, const ChangeRecord& change) {
+    TRemoteConnection& c = connection();
+    c.server().applyChange(c.token(), providerName_.toUtf8(), change);
+  };
+}
+
+TRemoteDataSet::~TRemoteDataSet() { setRemoteServer(nullptr); }
+
+void TRemoteDataSet::setRemoteServer(TRemoteConnection* connection) {
+  if (connection == remoteServer_) return;
+  if (remoteServer_) remoteServer_->RemoveFreeNotification(this);
+  remoteServer_ = connection;
+  if (remoteServer_) remoteServer_->FreeNotification(this);
+}
+
+void TRemoteDataSet::Notification(TComponent* component, bool removing) {
+  TClientDataSet::Notification(component, removing);
+  if (removing && component == remoteServer_) remoteServer_ = nullptr;
+}
+
+int TRemoteDataSet::Execute() {
+  TRemoteConnection& c = connection();
+  return c.server().execute(c.token(), providerName_.toUtf8(), CommandText(), paramValues());
+}
+
+TRemoteConnection& TRemoteDataSet::connection() const {
+  if (!remoteServer_)
+    throw EDatabaseError(u"Falta la conexión con el servidor de aplicaciones del conjunto de datos " +
+                         Name());
+  return *remoteServer_;
+}
+
+std::vector<ParamValue> TRemoteDataSet::paramValues() const {
+  std::vector<ParamValue> values;
+  values.reserve(static_cast<size_t>(Params().Count()));
+  for (const auto& p : Params().items())
+    values.push_back(ParamValue{p->Name().toUtf8(), p->DataType(), p->Value()});
+  return values;
+}

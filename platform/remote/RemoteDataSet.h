@@ -1,0 +1,35 @@
+#pragma once
+// TRemoteDataSet: a client dataset whose records come from a named provider of the
+// application server, through a TRemoteConnection. Open sends the command text and the
+// parameters (one request); a post or a delete reaches the provider at once, so there is
+// no separate apply step; a refused change leaves the record as the user had it and
+// raises the server's error. Execute runs a statement that returns no rows.
+//
+// RemoteServer is borrowed: the dataset asks to be told when the connection goes away and
+// then holds none. Thread rule: user-interface thread only.
+
+#include "platform/db/TClientDataSet.h"
+#include "platform/remote/RemoteConnection.h"
+
+class YRTL_EXPORT TRemoteDataSet : public TClientDataSet {
+ public:
+  explicit TRemoteDataSet(TComponent* owner);
+  ~TRemoteDataSet() override;
+
+  const UnicodeString& ProviderName() const noexcept { return providerName_; }
+  void setProviderName(const UnicodeString& name) { providerName_ = name; }
+  TRemoteConnection* RemoteServer() const noexcept { return remoteServer_; }
+  void setRemoteServer(TRemoteConnection* connection);
+
+  // Runs the command text with the parameters; the number of rows affected.
+  int Execute();
+
+  void Notification(TComponent* component, bool removing) override;
+
+ private:
+  TRemoteConnection& connection() const;
+  std::vector<ParamValue> paramValues() const;
+
+  UnicodeString providerName_;
+  TRemoteConnection* remoteServer_ = nullptr;
+};

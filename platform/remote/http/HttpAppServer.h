@@ -1,0 +1,39 @@
+#pragma once
+// HttpAppServer: the AppServer calls made over HTTP(S) to `zuvararu-server serve`, each
+// one POST /api/v1/<call> with a JSON body on one kept-alive connection (TCP_NODELAY).
+//
+// Failures: a refused, lost or timed-out connection raises EConnectionLost "Se perdió
+// la conexión con el servidor de aplicaciones" within the time-outs, never a hang; a
+// certificate that does not verify raises EDatabaseError; the server's refusals arrive
+// as EDatabaseError with the server's message. Calls are never repeated: the server
+// applies each change in one transaction, so a change whose answer was lost is either
+// wholly applied or not at all, and the user re-reads the data to know which.
+// Thread rule: calls are serialised by an internal lock; one connection per thread
+// gives parallel requests.
+
+#include <memory>
+
+#include "platform/remote/AppServer.h"
+#include "platform/remote/http/HttpClientOptions.h"
+
+class HttpAppServer : public AppServer {
+ public:
+  // Raises EDatabaseError when `options.server` is not HOST:PORT. Connects on the first call.
+  explicit HttpAppServer(HttpClientOptions options);
+  ~HttpAppServer() override;
+
+  SessionInfo signOn(const SignOnRequest& request) override;
+  void signOff(const std::string& token) override;
+  DataPacket getRecords(const std::string& token, const std::string& provider,
+                        const UnicodeString& commandText,
+                        const std::vector<ParamValue>& params) override;
+  void applyChange(const std::string& token, const std::string& provider,
+                   const ChangeRecord& change) override;
+  int execute(const std::string& token, const std::string& provider,
+              const UnicodeString& commandText, const std::vector<ParamValue>& params) override;
+  MethodResult callMethod(const std::string& token, const MethodCall& call) override;
+
+ private:
+  class Connection;
+  std::unique_ptr<Connection> connection_;
+};

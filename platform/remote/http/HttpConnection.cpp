@@ -1,0 +1,87 @@
+#include "platform/remote/http/HttpConnection.h"
+
+#include <mutex>
+
+#include "platform/remote/AppServer.h"
+
+namespace {
+
+const char* const kConnectionLost = "Se perdió la conexión con el servidor de aplicaciones";
+
+void initialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct HeaderList {
+  curl_slist* list = nullptr;
+  ~HeaderList() { curl_slist_free_all(list); }
+  void add(const std::string& header) {
+    curl_slist* grown = curl_slist_append(list, header.c_str());
+    if (!grown) throw std::bad_alloc();
+    list = grown;
+  }
+};
+
+size_t appendBody(char* data, size_t size, size_t count, void* target) {
+  static_cast<std::string*>(target)->append(data, size * count);
+  return size * count;
+}
+
+bool isCertificateFailure(CURLcode code) {
+  return code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE ||
+         code == CURLE_SSL_CERTPROBLEM || code == CURLE_SSL_ISSUER_ERROR;
+}
+
+}  // namespace
+
+HttpConnection::HttpConnection(const HttpClientOptions& options) {
+  initialiseCurlOnce();
+  handle_.reset(curl_easy_init());
+  if (!handle_) throw std::bad_alloc();
+  baseUrl_ = std::string(options.tls ? "https://" : "http://") + options.server + "/api/v1/";
+  CURL* h = handle_.get();
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText_);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_TCP_NODELAY, 1L);
+  curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.caFile.c_str());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+}
+
+HttpConnection::~HttpConnection() = default;
+
+HttpConnection::Answer HttpConnection::post(const std::string& call, const std::string& body,
+                                            const std::string& token) {
+  CURL* h = handle_.get();
+  HeaderList headers;
+  headers.add("Content-Type: application/json");
+  headers.add("Expect:");  // no 100-continue round trip for large bodies
+  if (!token.empty()) headers.add("Authorization: Bearer " + token);
+  std::string url = baseUrl_ + call;
+  Answer answer;
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+  curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer.body);
+  errorText_[0] = '\0';
+  CURLcode code = curl_easy_perform(h);
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+  if (code != CURLE_OK) {
+    std::string detail = std::string(curl_easy_strerror(code)) + ": " + errorText_;
+    if (isCertificateFailure(code))
+      throw EDatabaseError(
+          UnicodeString::fromUtf8("No se pudo verificar el certificado del servidor de aplicaciones"),
+          detail);
+    throw EConnectionLost(UnicodeString::fromUtf8(kConnectionLost), detail);
+  }
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
+  return answer;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// HttpConnection: one libcurl easy handle kept alive between requests, posting JSON
+// bodies to one server. Used by HttpAppServer.
+// Failures: raises EConnectionLost when the request or its answer did not get through
+// (refused, lost, timed out); EDatabaseError when the server's certificate does not
+// verify. The transfer's own error text goes to the exception's detail only.
+// Thread rule: one thread at a time (HttpAppServer holds a lock around it).
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/remote/http/HttpClientOptions.h"
+
+class HttpConnection {
+ public:
+  struct Answer {
+    long status = 0;
+    std::string body;
+  };
+
+  explicit HttpConnection(const HttpClientOptions& options);
+  ~HttpConnection();
+  HttpConnection(const HttpConnection&) = delete;
+  HttpConnection& operator=(const HttpConnection&) = delete;
+
+  // POSTs `body` to /api/v1/<call>; `token` empty: no session header.
+  Answer post(const std::string& call, const std::string& body, const std::string& token);
+
+ private:
+  struct CurlDeleter {
+    void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+  };
+  std::unique_ptr<CURL, CurlDeleter> handle_;
+  std::string baseUrl_;
+  char errorText_[CURL_ERROR_SIZE] = {};
+};

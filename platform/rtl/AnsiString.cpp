@@ -1,0 +1,53 @@
+#include "platform/rtl/AnsiString.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F. The five bytes the code page leaves undefined
+// map to the control code points of the same value, so every byte survives a round trip.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+char16_t fromCp1252(unsigned char c) noexcept {
+  if (c >= 0x80 && c <= 0x9F) return kHighControls[c - 0x80];
+  return c;
+}
+
+char toCp1252(char16_t c) noexcept {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  const auto* it = std::find(kHighControls.begin(), kHighControls.end(), c);
+  if (it == kHighControls.end()) return '?';
+  return static_cast<char>(0x80 + (it - kHighControls.begin()));
+}
+
+std::string toCp1252(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    // A character outside the basic plane is one character, so one "?".
+    if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) ++i;
+    out += toCp1252(text[i]);
+  }
+  return out;
+}
+
+std::u16string fromCp1252(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (const char b : bytes) out += fromCp1252(static_cast<unsigned char>(b));
+  return out;
+}
+
+AnsiString AnsiString::fromUnicode(std::u16string_view text) { return AnsiString(toCp1252(text)); }
+
+UnicodeString AnsiString::toUnicode() const { return UnicodeString(fromCp1252(bytes_)); }

@@ -1,0 +1,270 @@
+#include "platform/rtl/UnicodeString.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+
+namespace {
+
+constexpr uint16_t kUtf16CodePage = 1200;
+constexpr char16_t kReplacement = 0xFFFD;
+
+StrRec* mutableRecord(const char16_t* chars) noexcept {
+  return const_cast<StrRec*>(UnicodeString::recordOf(chars));
+}
+
+size_t blockSize(int length) {
+  return sizeof(StrRec) + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes one UTF-8 sequence at `i`; a malformed, overlong or surrogate sequence
+// yields U+FFFD and consumes one byte, so decoding always moves on.
+char32_t decodeUtf8(std::string_view s, size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  int extra = 0;
+  char32_t cp = 0;
+  char32_t minimum = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, cp = lead & 0x1F, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, cp = lead & 0x0F, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, cp = lead & 0x07, minimum = 0x10000;
+  } else {
+    ++i;
+    return kReplacement;
+  }
+  if (i + static_cast<size_t>(extra) >= s.size()) {
+    ++i;
+    return kReplacement;
+  }
+  for (int k = 1; k <= extra; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((b & 0xC0) != 0x80) {
+      ++i;
+      return kReplacement;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return kReplacement;
+  }
+  i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+}  // namespace
+
+char16_t* UnicodeString::allocate(int length) {
+  if (length <= 0) return nullptr;
+  void* block = std::malloc(blockSize(length));
+  if (!block) throw std::bad_alloc();
+  auto* rec = static_cast<StrRec*>(block);
+  rec->codePage = kUtf16CodePage;
+  rec->elemSize = sizeof(char16_t);
+  rec->refCount = 1;
+  rec->length = length;
+  auto* chars = reinterpret_cast<char16_t*>(static_cast<char*>(block) + sizeof(StrRec));
+  chars[length] = u'\0';
+  return chars;
+}
+
+UnicodeString::UnicodeString(const char16_t* text)
+    : UnicodeString(text ? std::u16string_view(text) : std::u16string_view()) {}
+
+UnicodeString::UnicodeString(std::u16string_view text) {
+  data_ = allocate(static_cast<int>(text.size()));
+  if (data_) std::memcpy(data_, text.data(), text.size() * sizeof(char16_t));
+}
+
+UnicodeString::UnicodeString(const char16_t* text, int length)
+    : UnicodeString(text && length > 0 ? std::u16string_view(text, static_cast<size_t>(length))
+                                       : std::u16string_view()) {}
+
+UnicodeString::UnicodeString(const UnicodeString& other) noexcept : data_(other.data_) {
+  addRef(data_);
+}
+
+UnicodeString::UnicodeString(UnicodeString&& other) noexcept : data_(other.data_) {
+  other.data_ = nullptr;
+}
+
+UnicodeString& UnicodeString::operator=(const UnicodeString& other) noexcept {
+  addRef(other.data_);
+  release(data_);
+  data_ = other.data_;
+  return *this;
+}
+
+UnicodeString& UnicodeString::operator=(UnicodeString&& other) noexcept {
+  if (this != &other) {
+    release(data_);
+    data_ = other.data_;
+    other.data_ = nullptr;
+  }
+  return *this;
+}
+
+UnicodeString::~UnicodeString() { release(data_); }
+
+UnicodeString UnicodeString::fromUtf8(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t cp = decodeUtf8(utf8, i);
+    if (cp >= 0x10000) {
+      const char32_t v = cp - 0x10000;
+      out += static_cast<char16_t>(0xD800 + (v >> 10));
+      out += static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return UnicodeString(std::u16string_view(out));
+}
+
+std::string UnicodeString::toUtf8() const {
+  const std::u16string_view s = view();
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+        s[i + 1] <= 0xDFFF) {
+      appendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      appendUtf8(out, kReplacement);  // a lone surrogate has no UTF-8 form
+    } else {
+      appendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+UnicodeString& UnicodeString::operator+=(const UnicodeString& other) {
+  if (!data_) return *this = other;
+  const UnicodeString keep(other);  // `other` may be this very string
+  return *this += keep.view();
+}
+
+UnicodeString& UnicodeString::operator+=(std::u16string_view other) {
+  if (other.empty()) return *this;
+  const int oldLength = length();
+  const int newLength = oldLength + static_cast<int>(other.size());
+  if (data_ && std::atomic_ref<int32_t>(rec()->refCount).load(std::memory_order_acquire) == 1) {
+    // Sole owner: grow in place. A view into this very block would not survive the
+    // reallocation, so only then the text is copied first.
+    const std::less_equal<const char16_t*> le;
+    const bool overlaps = le(data_, other.data()) && le(other.data(), data_ + oldLength);
+    const std::u16string saved = overlaps ? std::u16string(other) : std::u16string();
+    const std::u16string_view tail = overlaps ? std::u16string_view(saved) : other;
+    void* block = std::realloc(rec(), blockSize(newLength));
+    if (!block) throw std::bad_alloc();
+    auto* r = static_cast<StrRec*>(block);
+    data_ = reinterpret_cast<char16_t*>(static_cast<char*>(block) + sizeof(StrRec));
+    std::memcpy(data_ + oldLength, tail.data(), tail.size() * sizeof(char16_t));
+    r->length = newLength;
+    data_[newLength] = u'\0';
+    return *this;
+  }
+  char16_t* fresh = allocate(newLength);
+  if (oldLength > 0) std::memcpy(fresh, data_, static_cast<size_t>(oldLength) * sizeof(char16_t));
+  std::memcpy(fresh + oldLength, other.data(), other.size() * sizeof(char16_t));
+  release(data_);
+  data_ = fresh;
+  return *this;
+}
+
+UnicodeString& UnicodeString::operator+=(char16_t c) { return *this += std::u16string_view(&c, 1); }
+
+UnicodeString operator+(const UnicodeString& a, const UnicodeString& b) {
+  UnicodeString r(a);
+  r += b;
+  return r;
+}
+
+UnicodeString operator+(const UnicodeString& a, std::u16string_view b) {
+  UnicodeString r(a);
+  r += b;
+  return r;
+}
+
+UnicodeString operator+(std::u16string_view a, const UnicodeString& b) {
+  UnicodeString r(a);
+  r += b;
+  return r;
+}
+
+UnicodeString UnicodeString::substr(int start, int count) const {
+  const int len = length();
+  if (start < 0) start = 0;
+  if (start >= len) return {};
+  if (count < 0 || count > len - start) count = len - start;
+  if (start == 0 && count == len) return *this;
+  return UnicodeString(view().substr(static_cast<size_t>(start), static_cast<size_t>(count)));
+}
+
+int UnicodeString::indexOf(std::u16string_view what, int from) const noexcept {
+  if (from < 0) from = 0;
+  const size_t pos = view().find(what, static_cast<size_t>(from));
+  return pos == std::u16string_view::npos ? -1 : static_cast<int>(pos);
+}
+
+UnicodeString UnicodeString::shareCounted(const char16_t* chars) noexcept {
+  addRef(chars);
+  return adoptCounted(chars);
+}
+
+UnicodeString UnicodeString::adoptCounted(const char16_t* chars) noexcept {
+  UnicodeString s;
+  s.data_ = const_cast<char16_t*>(chars);
+  return s;
+}
+
+const char16_t* UnicodeString::takeCounted() noexcept {
+  const char16_t* chars = data_;
+  data_ = nullptr;
+  return chars;
+}
+
+void UnicodeString::addRef(const char16_t* chars) noexcept {
+  if (!chars) return;
+  StrRec* rec = mutableRecord(chars);
+  if (rec->refCount < 0) return;
+  std::atomic_ref<int32_t>(rec->refCount).fetch_add(1, std::memory_order_relaxed);
+}
+
+void UnicodeString::release(const char16_t* chars) noexcept {
+  if (!chars) return;
+  StrRec* rec = mutableRecord(chars);
+  if (rec->refCount < 0) return;
+  if (std::atomic_ref<int32_t>(rec->refCount).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    std::free(rec);
+  }
+}

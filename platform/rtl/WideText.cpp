@@ -1,0 +1,3 @@
+#include "platform/rtl/WideText.h"
+
+UnicodeString FromWide(const char16_t* text) { return UnicodeString(text); }

@@ -1,0 +1,48 @@
+#include "platform/vcl/Edit.h"
+
+#include <QLineEdit>
+
+#include "platform/vcl/WidgetBinding.h"
+
+class EditWidget : public Bound<QLineEdit> {
+ public:
+  EditWidget(TEdit* edit, QWidget* parent) : Bound<QLineEdit>(edit, parent) {
+    connect(this, &QLineEdit::textEdited, this,
+            [edit](const QString& text) { edit->textFromWidget(fromQString(text)); });
+  }
+};
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner) { setBounds(0, 0, 121, 21); }
+
+TEdit::~TEdit() = default;
+
+void TEdit::setReadOnly(bool readOnly) {
+  readOnly_ = readOnly;
+  changed();
+}
+
+void TEdit::setMaxLength(int maxLength) {
+  maxLength_ = std::max(maxLength, 0);
+  if (maxLength_ > 0 && Text().length() > maxLength_) setText(Text().substr(0, maxLength_));
+  changed();
+}
+
+void TEdit::setText(const UnicodeString& text) {
+  const UnicodeString cut = maxLength_ > 0 ? text.substr(0, maxLength_) : text;
+  if (cut == Text()) return;
+  TWinControl::setText(cut);
+  if (OnChange) OnChange(this);
+}
+
+void TEdit::textFromWidget(const UnicodeString& text) { setText(text); }
+
+QWidget* TEdit::createWidget(QWidget* container) { return new EditWidget(this, container); }
+
+void TEdit::syncWidget() {
+  TWinControl::syncWidget();
+  auto* edit = static_cast<QLineEdit*>(widget());
+  edit->setReadOnly(readOnly_);
+  edit->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+  const QString text = toQString(Text());
+  if (edit->text() != text) edit->setText(text);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// TEdit: a one-line text edit. OnChange runs whenever Text changes, by code or by the user.
+// Thread rule: user-interface thread only.
+
+#include "platform/vcl/WinControl.h"
+
+class YVCL_EXPORT TEdit : public TWinControl {
+ public:
+  explicit TEdit(TComponent* owner);
+  ~TEdit() override;
+
+  bool ReadOnly() const noexcept { return readOnly_; }
+  void setReadOnly(bool readOnly);
+  // 0 for no limit; a longer text is cut when set.
+  int MaxLength() const noexcept { return maxLength_; }
+  void setMaxLength(int maxLength);
+  // Cut to MaxLength; runs OnChange when the text changes.
+  void setText(const UnicodeString& text) override;
+
+  TNotifyEvent OnChange;
+
+ protected:
+  QWidget* createWidget(QWidget* container) override;
+  void syncWidget() override;
+
+ private:
+  friend class EditWidget;
+  void textFromWidget(const UnicodeString& text);
+
+  bool readOnly_ = false;
+  int maxLength_ = 0;
+};

@@ -1,0 +1,54 @@
+#include "platform/vcl/GuiRuntime.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+// Deleted by ReleaseWidgetApplication when the library's state goes, after the widgets;
+// a plain pointer so that no destructor of its own runs out of that order.
+QApplication* ownApplication = nullptr;
+bool processExiting = false;
+
+void atProcessExit() {
+  processExiting = true;
+  FreeApplicationComponents();
+}
+
+bool hasDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+void EnsureWidgetApplication() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (QCoreApplication::instance())
+    throw Exception(UnicodeString::fromUtf8("La aplicación no admite ventanas"));
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !hasDisplay())
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // QApplication keeps references to both for its whole life.
+  static int argc = 1;
+  static char name[] = "yvcl";
+  static char* argv[] = {name, nullptr};
+  ownApplication = new QApplication(argc, argv);
+  std::atexit(atProcessExit);
+}
+
+bool IsHeadless() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
+  return QGuiApplication::platformName() == QLatin1String("offscreen") ||
+         QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+void ReleaseWidgetApplication() noexcept {
+  if (!ownApplication || processExiting) return;
+  FreeApplicationComponents();
+  delete ownApplication;
+  ownApplication = nullptr;
+}

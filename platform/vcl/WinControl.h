@@ -1,0 +1,68 @@
+#pragma once
+// TWinControl: a control that has a window of its own and holds child controls. Its
+// window (Handle) is created on first need, together with those of its parents and
+// children; a handle resolves back to the control through FindControl.
+// Thread rule: user-interface thread only.
+
+#include <vector>
+
+#include "platform/vcl/Control.h"
+
+class YVCL_EXPORT TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  // Child controls in insertion order. Borrowed pointers.
+  int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
+
+  // Position in the parent's tab order (0-based). Setting it moves the control there,
+  // clamped to the list; -1 when there is no parent.
+  int TabOrder() const noexcept;
+  void setTabOrder(int order);
+  bool TabStop() const noexcept { return tabStop_; }
+  void setTabStop(bool tabStop);
+
+  // The window handle, creating the window (and its parents') if it does not exist yet.
+  // Raises Exception "El control '<Name>' no tiene ventana padre" for a control other
+  // than a form that has no parent.
+  HWND Handle();
+  void HandleNeeded() { Handle(); }
+  bool HandleAllocated() const noexcept { return widget() != nullptr; }
+
+  void setBounds(int left, int top, int width, int height) override;
+
+  // Width and height of the area the children lie in.
+  virtual int ClientWidth() const noexcept { return Width(); }
+  virtual int ClientHeight() const noexcept { return Height(); }
+  // Places the aligned children in the client area (done on every size change).
+  void Realign();
+
+  // The widget the children's widgets lie in (the widget itself unless a kind differs).
+  virtual QWidget* childContainer() const noexcept { return widget(); }
+
+ protected:
+  // Creates this window's widget when it has none: a form makes a top-level window,
+  // other controls need their parent's window first.
+  virtual void createHandle();
+  void createWidgetIn(QWidget* container) override;
+  void syncWidget() override;
+  // A child's bounds changed (a scroll box resizes its area).
+  virtual void childBoundsChanged() {}
+
+ private:
+  friend class TControl;
+  void insertControl(TControl* control);
+  void removeControl(TControl* control) noexcept;
+  void syncTabOrder();
+
+  std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
+  bool tabStop_ = true;
+  bool aligning_ = false;
+};
+
+// The window control whose window has this handle, or null (unknown handle, or a window
+// that is not a control's). Works before and after the window is docked elsewhere.
+YVCL_EXPORT TWinControl* FindControl(HWND handle);

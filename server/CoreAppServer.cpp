@@ -1,0 +1,209 @@
+#include "server/CoreAppServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "server/ClientStatement.h"
+#include "server/PlanWriter.h"
+#include "server/ProgramLinks.h"
+#include "server/ServerErrors.h"
+#include "server/ServerIdentity.h"
+#include "server/ValueConversion.h"
+#include "server/storage/Schema.h"
+
+namespace {
+
+int64_t Setting(int64_t given, const char* variable, int64_t fallback) {
+  if (given > 0) return given;
+  if (const char* text = std::getenv(variable)) {
+    const long long value = std::atoll(text);
+    if (value > 0) return value;
+  }
+  return fallback;
+}
+
+SessionLimits LimitsOf(const AppServerOptions& options) {
+  return SessionLimits{Setting(options.idleSeconds, "YANUVA_SESSION_IDLE_SECONDS", 30 * 60),
+                       Setting(options.absoluteSeconds, "YANUVA_SESSION_MAX_SECONDS", 12 * 60 * 60),
+                       options.clock};
+}
+
+// A parameter value by name, letter case ignored.
+const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::string& name) {
+  for (const ParamValue& p : params)
+    if (UpperAscii(p.name) == name) return &p;
+  return nullptr;
+}
+
+// "'NM_PLEDU'" -> "NM_PLEDU": the counter's table name arrives between quotes.
+SqlValue Unquoted(SqlValue value) {
+  if (auto t = std::get_if<std::string>(&value);
+      t && t->size() >= 2 && t->front() == '\'' && t->back() == '\'')
+    return t->substr(1, t->size() - 2);
+  return value;
+}
+
+std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<ParamValue>& params,
+                           const std::string& user) {
+  std::vector<SqlValue> values;
+  for (const std::string& name : statement.parameters) {
+    if (name == kSessionUserParameter) {
+      values.emplace_back(user);
+      continue;
+    }
+    const ParamValue* p = FindParam(params, name);
+    if (!p) throw UserError("Falta el valor del parámetro " + name);
+    SqlValue value = ToSqlValue(p->value, p->type);
+    values.push_back(name == "NOMTABL" ? Unquoted(std::move(value)) : std::move(value));
+  }
+  return values;
+}
+
+}  // namespace
+
+CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options)
+    : storage_(std::move(storage)),
+      sessions_(*storage_, LimitsOf(options)),
+      log_(options.logRequests) {}
+
+template <typename F>
+auto CoreAppServer::logged(const char* request, const std::string& target, F&& body)
+    -> decltype(body()) {
+  const auto start = std::chrono::steady_clock::now();
+  auto line = [&](const char* outcome) {
+    if (!log_) return;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "zuvararu %s %s %.3f ms %s\n", request, target.c_str(), ms, outcome);
+  };
+  try {
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      line("ok");
+    } else {
+      auto result = body();
+      line("ok");
+      return result;
+    }
+  } catch (const StorageError& e) {
+    line("storage-error");
+    throw FromStorage(e, target, false);
+  } catch (const EDatabaseError& e) {
+    if (log_ && !e.detail().empty())
+      std::fprintf(stderr, "zuvararu %s %s detail: %s\n", request, target.c_str(),
+                   e.detail().c_str());
+    line("refused");
+    throw;
+  } catch (const Exception&) {
+    line("refused");
+    throw;
+  } catch (const std::exception& e) {
+    line("error");
+    throw UserError(server_text::kInternal, e.what());
+  }
+}
+
+const ProviderDef& CoreAppServer::provider(const std::string& name) const {
+  const ProviderDef* def = FindProvider(name);
+  if (!def) throw UserError("Proveedor desconocido: " + name);
+  return *def;
+}
+
+bool CoreAppServer::permitted(Connection& c, const std::string& user, long company) const {
+  return !c.run("SELECT 1 FROM ZR_USER_COMPANIES WHERE USER_CODE = " + c.placeholder(1) +
+                    " AND COD_EMPR = " + c.placeholder(2),
+                {user, static_cast<int64_t>(company)})
+              .rows.empty();
+}
+
+SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
+  return logged("signOn", "-", [&] {
+    return SessionInfo{sessions_.signOn(request.user, request.password), kServerName, kServerGuid};
+  });
+}
+
+void CoreAppServer::signOff(const std::string& token) {
+  logged("signOff", "-", [&] { sessions_.signOff(token); });
+}
+
+DataPacket CoreAppServer::getRecords(const std::string& token, const std::string& name,
+                                     const UnicodeString& commandText,
+                                     const std::vector<ParamValue>& params) {
+  return logged("getRecords", name, [&] {
+    const std::string user = sessions_.check(token);
+    const ProviderDef& def = provider(name);
+    if (def.kind == ProviderKind::Empty) return DataPacket{def.shapes, {}};
+    auto c = storage_.get()->acquire();
+    auto placeholder = [&](int n) { return c->placeholder(n); };
+    if (def.kind == ProviderKind::ServerStatement) {
+      const ClientStatement statement = ParseClientStatement(def.statement, placeholder);
+      return ToPacket(c->run(statement.text, Bind(statement, params, user)), def.shapes);
+    }
+    const ClientStatement statement = ParseClientStatement(commandText.toUtf8(), placeholder);
+    if (statement.severalStatements || statement.firstKeyword != "SELECT")
+      throw NotAllowed(name, "client statement is not one SELECT");
+    for (const std::string& p : statement.parameters)
+      if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
+    const std::vector<SqlValue> values = Bind(statement, params, user);
+    try {
+      return ToPacket(c->runClient(statement.text, values, def.access, true), def.shapes);
+    } catch (const StorageError& e) {
+      throw FromStorage(e, name, true);
+    }
+  });
+}
+
+int CoreAppServer::execute(const std::string& token, const std::string& name,
+                           const UnicodeString& commandText,
+                           const std::vector<ParamValue>& params) {
+  return logged("execute", name, [&] {
+    const std::string user = sessions_.check(token);
+    const ProviderDef& def = provider(name);
+    if (def.kind != ProviderKind::Counter)
+      throw NotAllowed(name, "execute through a read-only provider");
+    auto c = storage_->acquire();
+    const ClientStatement statement =
+        ParseClientStatement(commandText.toUtf8(), [&](int n) { return c->placeholder(n); });
+    if (statement.severalStatements ||
+        (statement.firstKeyword != "UPDATE" && statement.firstKeyword != "INSERT"))
+      throw NotAllowed(name, "client change is not one UPDATE or INSERT");
+    for (const std::string& p : statement.parameters)
+      if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
+    const std::vector<SqlValue> values = Bind(statement, params, user);
+    try {
+      return static_cast<int>(c->runClient(statement.text, values, def.access, false).changes);
+    } catch (const StorageError& e) {
+      throw FromStorage(e, name, true);
+    }
+  });
+}
+
+void CoreAppServer::applyChange(const std::string& token, const std::string& name,
+                                const ChangeRecord& change) {
+  logged("applyChange", name, [&] {
+    const std::string user = sessions_.check(token);
+    const ProviderDef& def = provider(name);
+    if (def.kind != ProviderKind::Plan && def.kind != ProviderKind::Counter)
+      throw UserError("El proveedor " + name + " no admite cambios");
+    auto c = storage_->acquire();
+    auto allowed = [&](long company) { return permitted(*c, user, company); };
+    Transaction transaction(*c);
+    if (def.kind == ProviderKind::Plan)
+      ApplyPlanChange(*c, change, allowed);
+    else
+      ApplyCounterInsert(*c, change, allowed);
+    transaction.commit();
+  });
+}
+
+MethodResult CoreAppServer::callMethod(const std::string& token, const MethodCall& call) {
+  return logged("callMethod", call.name, [&] {
+    const std::string user = sessions_.check(token);
+    if (UpperAscii(call.name) != UpperAscii(kProgramLinksMethod))
+      throw UserError("Método desconocido: " + call.name);
+    auto c = storage_->acquire();
+    return FindProgramLinks(*c, user, call);
+  });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The in-process application server on one database: resolves providers, binds
+// parameters by name, confines client statements, applies changes and answers methods.
+// Every request checks the session first. Stateless: all state is in the database.
+// Thread rule: safe from several threads at once (pooled connections).
+
+#include <memory>
+
+#include "platform/remote/AppServer.h"
+#include "server/AppServerCore.h"
+#include "server/ProviderCatalog.h"
+#include "server/SessionStore.h"
+#include "server/storage/Storage.h"
+
+class CoreAppServer : public AppServer {
+ public:
+  CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options);
+
+  SessionInfo signOn(const SignOnRequest& request) override;
+  void signOff(const std::string& token) override;
+  DataPacket getRecords(const std::string& token, const std::string& provider,
+                        const UnicodeString& commandText,
+                        const std::vector<ParamValue>& params) override;
+  void applyChange(const std::string& token, const std::string& provider,
+                   const ChangeRecord& change) override;
+  int execute(const std::string& token, const std::string& provider,
+              const UnicodeString& commandText, const std::vector<ParamValue>& params) override;
+  MethodResult callMethod(const std::string& token, const MethodCall& call) override;
+
+ private:
+  template <typename F>
+  auto logged(const char* request, const std::string& target, F&& body) -> decltype(body());
+  const ProviderDef& provider(const std::string& name) const;
+  bool permitted(Connection& connection, const std::string& user, long company) const;
+
+  std::unique_ptr<Storage> storage_;
+  SessionStore sessions_;
+  bool log_;
+};

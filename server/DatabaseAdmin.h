@@ -1,0 +1,15 @@
+#pragma once
+// What the admin command line does to a database: create or upgrade the schema, load
+// the demo data, add a user. The demo user "DEMO" (type "A", every company) takes its
+// password from the environment variable YANUVA_DEMO_PASSWORD, "demo" when unset.
+// Thread rule: call from one thread; raises EDatabaseError with the user's message.
+
+#include <string>
+#include <vector>
+
+// Creates or upgrades the schema; with `demo`, loads the demo data once (a database
+// that already holds companies is left as it is).
+void InitializeDatabase(const std::string& url, bool demo);
+// Raises EDatabaseError "El usuario <NAME> ya existe" or "La empresa <n> no existe".
+void AddUser(const std::string& url, const std::string& name, const std::string& type,
+             const std::vector<long>& companies, const std::string& password);

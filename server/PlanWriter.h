@@ -1,0 +1,20 @@
+#pragma once
+// Applies one change of the plan dataset to NM_PLEDU, by key (COD_EMPR, RMT_PLED), for
+// the user's permitted companies only. A modification or deletion whose original
+// values no longer match the stored row (null-safe, every original value) changes
+// nothing and raises "El registro fue modificado por otro usuario. Vuelva a consultar
+// los datos." Fields that are not columns of NM_PLEDU (the client's calculated
+// fields) are ignored.
+// Thread rule: a function on one connection.
+
+#include <functional>
+
+#include "platform/db/DataPacket.h"
+#include "server/storage/Connection.h"
+
+// `permitted(company)` tells whether the user may write that company.
+void ApplyPlanChange(Connection& connection, const ChangeRecord& change,
+                     const std::function<bool(long)>& permitted);
+// Inserts the counter row a client posted through the work dataset.
+void ApplyCounterInsert(Connection& connection, const ChangeRecord& change,
+                        const std::function<bool(long)>& permitted);

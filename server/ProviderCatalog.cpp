@@ -1,0 +1,95 @@
+#include "server/ProviderCatalog.h"
+
+namespace {
+
+using enum TFieldType;
+
+FieldDef F(const char* name, TFieldType type, int size = 0, bool required = false) {
+  return FieldDef{name, type, size, required};
+}
+
+std::vector<ProviderDef> Build() {
+  const std::vector<FieldDef> family{F("COD_FAMI", ftFloat, 0, true), F("NOM_FAMI", ftString, 40),
+                                     F("APE_FAMI", ftString, 40)};
+  return {
+      {"DtsPNmPledu", ProviderKind::Plan, Access::Plan, "", {}},
+      {"DtsPNmContr",
+       ProviderKind::ClientQuery,
+       Access::Lookup,
+       "",
+       {F("NOM_EMPL", ftString, 25), F("APE_EMPL", ftString, 25), F("COD_INTE", ftString, 10)}},
+      {"DtsPSecConc", ProviderKind::ClientQuery, Access::Plan, "", {F("MAX_RMT", ftInteger)}},
+      {"DtsPNmTprot", ProviderKind::ClientQuery, Access::Lookup, "", {F("NOM_PROT", ftString, 40)}},
+      {"DtsPContr",
+       ProviderKind::ClientQuery,
+       Access::Lookup,
+       "",
+       {F("NRO_CONT", ftString, 12), F("FEC_INGR", ftDateTime)}},
+      {"DtsPNmMdeja", ProviderKind::ClientQuery, Access::Lookup, "", {F("NOM_MDEJ", ftString, 40)}},
+      {"DtsPNmConce", ProviderKind::ClientQuery, Access::Lookup, "", {F("NOM_CONC", ftString, 40)}},
+      {"DtsPTemporal", ProviderKind::ClientQuery, Access::Lookup, "", {}},
+      {"DtsPEmpresa", ProviderKind::ClientQuery, Access::Company, "", {}},
+      {"DtsPTrabajo", ProviderKind::Counter, Access::Counter, "", {}},
+      {"DtsPBifamil", ProviderKind::ServerStatement, Access::Server,
+       "SELECT COD_FAMI, NOM_FAMI, APE_FAMI FROM BI_FAMIL"
+       " WHERE COD_EMPR = :CODEMPR AND COD_EMPL = :CODEMPL AND COD_FAMI = :CODFAMI",
+       family},
+      {"DtsPBiEmple", ProviderKind::ServerStatement, Access::Server,
+       "SELECT COD_EMPL AS COD_FAMI, NOM_EMPL AS NOM_FAMI, APE_EMPL AS APE_FAMI FROM BI_EMPLE"
+       " WHERE COD_EMPR = :CODEMPR AND COD_EMPL = :CODEMPL",
+       family},
+      {"DtsPGnterce",
+       ProviderKind::ServerStatement,
+       Access::Server,
+       "SELECT COD_TERC, NOM_TERC, APE_TERC FROM GN_TERCE WHERE COD_EMPR = :CODEMPR AND COD_TERC = "
+       ":CODTERC",
+       {F("COD_TERC", ftFloat, 0, true), F("NOM_TERC", ftFixedChar, 40, true),
+        F("APE_TERC", ftFixedChar, 40, true)}},
+      {"DtsPNmConce2",
+       ProviderKind::ServerStatement,
+       Access::Server,
+       "SELECT COD_CONC, NOM_CONC FROM NM_CONCE WHERE COD_EMPR = :CODEMPRE AND COD_CONC = :CODCONC",
+       {F("COD_CONC", ftSmallint, 0, true), F("NOM_CONC", ftFixedChar, 40)}},
+      // NOMTABL arrives as the table name between single quotes; the server strips them.
+      {"DtsPGnCormt",
+       ProviderKind::ServerStatement,
+       Access::Server,
+       "SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = :CODEMPR AND NOM_TABL = :NOMTABL",
+       {F("RMT_MAXI", ftInteger, 0, true)}},
+      {"DtsPGnEmpre",
+       ProviderKind::ServerStatement,
+       Access::Server,
+       "SELECT E.COD_EMPR, E.NOM_EMPR, E.INI_EMPR, E.NIT_EMPR, E.BMP_REPO FROM GN_EMPRE E"
+       " JOIN ZR_USER_COMPANIES U ON U.COD_EMPR = E.COD_EMPR WHERE U.USER_CODE = :ZRUSUARIO ORDER "
+       "BY E.COD_EMPR",
+       {F("COD_EMPR", ftSmallint, 0, true), F("NOM_EMPR", ftString, 60, true),
+        F("INI_EMPR", ftString, 10, true), F("NIT_EMPR", ftString, 20, true),
+        F("BMP_REPO", ftBlob)}},
+      {"DtsPGnUempr",
+       ProviderKind::ServerStatement,
+       Access::Server,
+       "SELECT U.USER_CODE AS COD_USUA, U.COD_EMPR, E.NOM_EMPR FROM ZR_USER_COMPANIES U"
+       " JOIN GN_EMPRE E ON E.COD_EMPR = U.COD_EMPR WHERE U.USER_CODE = :ZRUSUARIO ORDER BY "
+       "U.COD_EMPR",
+       {F("COD_USUA", ftString, 30, true), F("COD_EMPR", ftSmallint, 0, true),
+        F("NOM_EMPR", ftString, 60, true)}},
+      {"DtsPError",
+       ProviderKind::Empty,
+       Access::Server,
+       "",
+       {F("COD_ERRO", ftInteger, 0, true), F("DES_ERRO", ftString, 200)}},
+  };
+}
+
+}  // namespace
+
+const std::vector<ProviderDef>& AllProviders() {
+  static const std::vector<ProviderDef> providers = Build();
+  return providers;
+}
+
+const ProviderDef* FindProvider(const std::string& name) {
+  for (const ProviderDef& p : AllProviders())
+    if (p.name == name) return &p;
+  return nullptr;
+}

@@ -1,0 +1,33 @@
+#include "server/ServerErrors.h"
+
+EDatabaseError UserError(const std::string& utf8, std::string detail) {
+  return EDatabaseError(UnicodeString::fromUtf8(utf8), std::move(detail));
+}
+
+EDatabaseError NotAllowed(const std::string& provider, std::string detail) {
+  return UserError("Sentencia no permitida para el proveedor " + provider, std::move(detail));
+}
+
+EDatabaseError NoPermission(long company) {
+  return UserError("No tiene permiso para la empresa " + std::to_string(company));
+}
+
+EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
+                           bool clientStatement) {
+  switch (error.failure()) {
+    case StorageFailure::UniqueViolation:
+    case StorageFailure::CounterNotIncreased:
+      return UserError(server_text::kCounterTaken, error.what());
+    case StorageFailure::Refused:
+      return NotAllowed(provider, error.what());
+    case StorageFailure::Syntax:
+      if (clientStatement)
+        return UserError("Sentencia no válida para el proveedor " + provider, error.what());
+      break;
+    case StorageFailure::Lost:
+      return UserError(server_text::kDatabaseLost, error.what());
+    case StorageFailure::Other:
+      break;
+  }
+  return UserError(server_text::kInternal, error.what());
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The server's user-facing texts, in one place, and the mapping of storage failures.
+
+#include <string>
+
+#include "platform/rtl/Exceptions.h"
+#include "server/storage/StorageError.h"
+
+namespace server_text {
+inline constexpr const char* kBadLogin = "Usuario o contraseña no válidos";
+inline constexpr const char* kExpired = "La sesión expiró; vuelva a ingresar";
+inline constexpr const char* kCounterTaken =
+    "Otro usuario tomó el mismo número de plan; grabe el registro de nuevo.";
+inline constexpr const char* kStale =
+    "El registro fue modificado por otro usuario. Vuelva a consultar los datos.";
+inline constexpr const char* kInternal = "Error interno del servidor de aplicaciones";
+inline constexpr const char* kDatabaseLost = "Se perdió la conexión con la base de datos";
+inline constexpr const char* kNotSessionUser = "Las credenciales no corresponden a la sesión";
+}  // namespace server_text
+
+EDatabaseError UserError(const std::string& utf8, std::string detail = {});
+EDatabaseError NotAllowed(
+    const std::string& provider,
+    std::string detail = {});               // "Sentencia no permitida para el proveedor <p>"
+EDatabaseError NoPermission(long company);  // "No tiene permiso para la empresa <n>"
+// A storage failure of a request to `provider` as the user's error.
+EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
+                           bool clientStatement);

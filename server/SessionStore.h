@@ -1,0 +1,33 @@
+#pragma once
+// Sign-on and sessions, kept in the database so that several server processes share
+// them: users with Argon2id hashes, sessions by the hash of a random 256-bit token,
+// with an idle and an absolute time-out.
+// Thread rule: safe from several threads (each call takes its own pooled connection).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/storage/Storage.h"
+
+struct SessionLimits {
+  int64_t idleSeconds = 30 * 60;
+  int64_t absoluteSeconds = 12 * 60 * 60;
+  std::function<int64_t()> clock;  // seconds; the system clock when empty
+};
+
+class SessionStore {
+ public:
+  SessionStore(Storage& storage, SessionLimits limits);  // borrows `storage`
+
+  // The new session's token; raises EDatabaseError "Usuario o contraseña no válidos".
+  std::string signOn(const std::string& user, const std::string& password);
+  void signOff(const std::string& token);
+  // The session's user; raises EDatabaseError "La sesión expiró; vuelva a ingresar".
+  std::string check(const std::string& token);
+
+ private:
+  int64_t now() const;
+  Storage& storage_;
+  SessionLimits limits_;
+};

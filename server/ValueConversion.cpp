@@ -1,0 +1,193 @@
+#include "server/ValueConversion.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr int64_t kMsPerDay = 86400000;
+// 1899-12-30, day 0 of TDateTime.
+const sys_days kEpoch = sys_days(year(1899) / December / 30);
+
+TFieldType TypeOfColumn(const SqlColumn& column) {
+  switch (column.kind) {
+    case ColumnKind::Text:
+      return TFieldType::ftString;
+    case ColumnKind::FixedText:
+      return TFieldType::ftFixedChar;
+    case ColumnKind::Int16:
+      return TFieldType::ftSmallint;
+    case ColumnKind::Int32:
+    case ColumnKind::Int64:
+      return TFieldType::ftInteger;
+    case ColumnKind::Double:
+      return TFieldType::ftFloat;
+    case ColumnKind::Timestamp:
+      return TFieldType::ftDateTime;
+    case ColumnKind::Blob:
+      return TFieldType::ftBlob;
+    case ColumnKind::Unknown:
+      break;
+  }
+  return TFieldType::ftUnknown;
+}
+
+TFieldType TypeOfValue(const SqlValue& value) {
+  if (std::holds_alternative<int64_t>(value)) return TFieldType::ftInteger;
+  if (std::holds_alternative<double>(value)) return TFieldType::ftFloat;
+  if (std::holds_alternative<SqlBlob>(value)) return TFieldType::ftBlob;
+  return TFieldType::ftString;
+}
+
+AnsiString AnsiOfUtf8(const std::string& text) {
+  return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
+}
+
+std::string Utf8OfVariant(const Variant& value) {
+  if (value.type() == VarType::AnsiText) return value.toAnsi().toUnicode().toUtf8();
+  return value.toString().toUtf8();
+}
+
+}  // namespace
+
+std::string TimestampText(TDateTime value) {
+  const auto ms = static_cast<int64_t>(std::llround(value * kMsPerDay));
+  const auto dayCount =
+      static_cast<int>(ms >= 0 ? ms / kMsPerDay : (ms - kMsPerDay + 1) / kMsPerDay);
+  const int64_t inDay = ms - static_cast<int64_t>(dayCount) * kMsPerDay;
+  const year_month_day date{kEpoch + days(dayCount)};
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u %02d:%02d:%02d.%03d",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(inDay / 3600000),
+                static_cast<int>(inDay / 60000 % 60), static_cast<int>(inDay / 1000 % 60),
+                static_cast<int>(inDay % 1000));
+  return buffer;
+}
+
+TDateTime TimestampValue(const std::string& text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms);
+  const sys_days day{year(y) / month(static_cast<unsigned>(mo)) / static_cast<unsigned>(d)};
+  const int64_t msOfDay = ((h * 60 + mi) * 60 + s) * 1000LL + ms;
+  return static_cast<double>((day - kEpoch).count()) + static_cast<double>(msOfDay) / kMsPerDay;
+}
+
+Variant ToVariant(const SqlValue& value, TFieldType type) {
+  if (IsNull(value)) return Variant::Null();
+  switch (type) {
+    case TFieldType::ftSmallint:
+      if (auto v = std::get_if<int64_t>(&value)) return Variant(static_cast<int16_t>(*v));
+      if (auto d = std::get_if<double>(&value)) return Variant(static_cast<int16_t>(*d));
+      break;
+    case TFieldType::ftInteger:
+      if (auto v = std::get_if<int64_t>(&value)) return Variant(static_cast<int32_t>(*v));
+      if (auto d = std::get_if<double>(&value)) return Variant(static_cast<int32_t>(*d));
+      break;
+    case TFieldType::ftBoolean:
+      if (auto v = std::get_if<int64_t>(&value)) return Variant(*v != 0);
+      break;
+    case TFieldType::ftFloat:
+      if (auto v = std::get_if<int64_t>(&value)) return Variant(static_cast<double>(*v));
+      if (auto d = std::get_if<double>(&value)) return Variant(*d);
+      break;
+    case TFieldType::ftDateTime:
+      if (auto t = std::get_if<std::string>(&value))
+        return Variant::fromDateTime(TimestampValue(*t));
+      break;
+    case TFieldType::ftBlob:
+      if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(b->bytes));
+      break;
+    case TFieldType::ftFixedChar:
+      if (auto t = std::get_if<std::string>(&value)) {
+        const size_t end = t->find_last_not_of(' ');
+        return Variant(
+            AnsiOfUtf8(end == std::string::npos ? std::string() : t->substr(0, end + 1)));
+      }
+      break;
+    default:
+      break;
+  }
+  if (auto v = std::get_if<int64_t>(&value)) return Variant(AnsiOfUtf8(std::to_string(*v)));
+  if (auto d = std::get_if<double>(&value)) return Variant(*d);
+  if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(b->bytes));
+  return Variant(AnsiOfUtf8(std::get<std::string>(value)));
+}
+
+DataPacket ToPacket(const SqlResult& result, const std::vector<FieldDef>& declared) {
+  DataPacket packet;
+  for (size_t c = 0; c < result.columns.size(); ++c) {
+    const SqlColumn& column = result.columns[c];
+    FieldDef field{column.name, TypeOfColumn(column), column.size, false};
+    bool found = false;
+    for (const FieldDef& d : declared)
+      if (d.name == column.name) {
+        field = d;
+        found = true;
+      }
+    if (!found && field.type == TFieldType::ftUnknown) {
+      field.type = TFieldType::ftString;
+      for (const auto& row : result.rows)
+        if (!IsNull(row[c])) {
+          field.type = TypeOfValue(row[c]);
+          break;
+        }
+    }
+    if (!found && field.type == TFieldType::ftString && field.size == 0) {
+      // Text without a declared width: as wide as its longest value.
+      for (const auto& row : result.rows)
+        if (auto t = std::get_if<std::string>(&row[c]))
+          field.size = std::max(field.size, AnsiOfUtf8(*t).length());
+      field.size = std::max(field.size, 1);
+    }
+    packet.fields.push_back(field);
+  }
+  packet.values.reserve(result.rows.size() * packet.fields.size());
+  for (const auto& row : result.rows)
+    for (size_t c = 0; c < row.size(); ++c)
+      packet.values.push_back(ToVariant(row[c], packet.fields[c].type));
+  return packet;
+}
+
+SqlValue ToSqlValue(const Variant& value, TFieldType type) {
+  if (value.isEmptyOrNull()) return std::monostate{};
+  if (value.type() == VarType::Array)
+    throw EDatabaseError("Valor de parámetro no válido"_us, "array parameter");
+  switch (type) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+      return static_cast<int64_t>(value.toInt());
+    case TFieldType::ftBoolean:
+      return static_cast<int64_t>(value.toBool() ? 1 : 0);
+    case TFieldType::ftFloat:
+      return value.toDouble();
+    case TFieldType::ftDateTime:
+      return TimestampText(value.toDateTime());
+    case TFieldType::ftBlob:
+      return SqlBlob{value.toAnsi().bytes()};
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+      return Utf8OfVariant(value);
+    case TFieldType::ftUnknown:
+      break;
+  }
+  switch (value.type()) {
+    case VarType::SmallInt:
+    case VarType::Integer:
+      return static_cast<int64_t>(value.toInt());
+    case VarType::Boolean:
+      return static_cast<int64_t>(value.toBool() ? 1 : 0);
+    case VarType::Double:
+      return value.toDouble();
+    case VarType::Date:
+      return TimestampText(value.toDateTime());
+    default:
+      return Utf8OfVariant(value);
+  }
+}

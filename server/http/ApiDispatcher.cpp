@@ -1,0 +1,104 @@
+#include "server/http/ApiDispatcher.h"
+
+#include "platform/remote/ProtocolJson.h"
+
+using protocol::Json;
+
+namespace {
+
+const char* const kInternalError = "Error interno del servidor de aplicaciones";
+
+// A request that cannot be read; distinct from the AppServer's own refusals.
+struct BadRequest {
+  int status;
+  std::string message;
+  std::string reason;
+};
+
+template <typename Decode>
+auto decoded(Decode decode) {
+  try {
+    return decode();
+  } catch (const EDatabaseError& e) {
+    throw BadRequest{400, "Solicitud mal formada", e.detail()};
+  }
+}
+
+std::string bearerToken(std::string_view authorization) {
+  constexpr std::string_view prefix = "Bearer ";
+  if (authorization.substr(0, prefix.size()) != prefix || authorization.size() == prefix.size())
+    throw BadRequest{401, "Falta la sesión en la solicitud", "no bearer token"};
+  return std::string(authorization.substr(prefix.size()));
+}
+
+Json dispatch(AppServer& app, std::string_view call, std::string_view authorization,
+              const Json& request, std::string& target) {
+  if (call == "signOn") {
+    SignOnRequest signOn = decoded([&] { return protocol::signOnRequestFromJson(request); });
+    return protocol::toJson(app.signOn(signOn));
+  }
+  if (call != "signOff" && call != "getRecords" && call != "applyChange" && call != "execute" &&
+      call != "callMethod")
+    throw BadRequest{404, "Llamada desconocida", "unknown call"};
+  std::string token = bearerToken(authorization);
+  if (call == "signOff") {
+    app.signOff(token);
+    return Json::object();
+  }
+  if (call == "callMethod") {
+    MethodCall method = decoded([&] { return protocol::methodCallFromJson(request); });
+    target = method.name;
+    return protocol::toJson(app.callMethod(token, method));
+  }
+  target = decoded([&] { return protocol::stringMember(request, "provider"); });
+  if (call == "applyChange") {
+    ChangeRecord change =
+        decoded([&] { return protocol::changeRecordFromJson(protocol::member(request, "change")); });
+    app.applyChange(token, target, change);
+    return Json::object();
+  }
+  UnicodeString commandText =
+      decoded([&] { return UnicodeString::fromUtf8(protocol::stringMember(request, "commandText")); });
+  std::vector<ParamValue> params =
+      decoded([&] { return protocol::paramValuesFromJson(protocol::member(request, "params")); });
+  if (call == "getRecords") return protocol::toJson(app.getRecords(token, target, commandText, params));
+  return Json{{"rowsAffected", app.execute(token, target, commandText, params)}};
+}
+
+}  // namespace
+
+ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call,
+                                             std::string_view authorization,
+                                             std::string_view body) {
+  Outcome outcome;
+  try {
+    Json request = decoded([&] { return protocol::parse(body); });
+    outcome.body = protocol::dump(dispatch(app_, call, authorization, request, outcome.target));
+    outcome.result = "ok";
+  } catch (const BadRequest& e) {
+    outcome.status = e.status;
+    outcome.body = protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(e.message)));
+    outcome.result = "refused";
+    outcome.reason = e.message + (e.reason.empty() ? "" : ": " + e.reason);
+  } catch (const EDatabaseError& e) {
+    outcome.status = 422;
+    outcome.body = protocol::dump(protocol::errorJson(e.Message()));
+    outcome.result = "refused";
+    outcome.reason = e.Message().toUtf8() + (e.detail().empty() ? "" : ": " + e.detail());
+  } catch (const std::exception& e) {
+    outcome.status = 500;
+    outcome.body = protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(kInternalError)));
+    outcome.result = "error";
+    outcome.reason = e.what();
+  }
+  return outcome;
+}
+
+ApiDispatcher::Outcome ApiDispatcher::refusal(int status, const char* message) {
+  Outcome outcome;
+  outcome.status = status;
+  outcome.body = protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(message)));
+  outcome.result = "refused";
+  outcome.reason = message;
+  return outcome;
+}

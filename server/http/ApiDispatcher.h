@@ -1,0 +1,37 @@
+#pragma once
+// ApiDispatcher: turns one HTTP API request (the call named by the path, the session
+// header and the JSON body) into a call on an in-process AppServer and its answer.
+//
+// Answers: 200 with the result; a refusal meant for the user (EDatabaseError) as
+// {"error":{"message":...}} with 422, or 400/401/404 for a malformed body, a missing
+// session or an unknown call; any other fault as 500 with the generic message
+// "Error interno del servidor de aplicaciones" — its own text only in `reason`, for
+// the log.
+// Thread rule: safe from several threads at once when the AppServer is.
+
+#include <string>
+#include <string_view>
+
+#include "platform/remote/AppServer.h"
+
+class ApiDispatcher {
+ public:
+  struct Outcome {
+    int status = 200;
+    std::string body;     // JSON
+    std::string target;   // provider or method name, for the log
+    std::string result;   // "ok", "refused" or "error"
+    std::string reason;   // for the log only
+  };
+
+  explicit ApiDispatcher(AppServer& app) : app_(app) {}  // borrows `app`
+
+  // `authorization`: the Authorization header's value, or empty.
+  Outcome handle(std::string_view call, std::string_view authorization, std::string_view body);
+
+  // An answer refusing the request before it reached the dispatcher (size, method).
+  static Outcome refusal(int status, const char* message);
+
+ private:
+  AppServer& app_;
+};

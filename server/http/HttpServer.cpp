@@ -1,0 +1,188 @@
+#include "server/http/HttpServer.h"
+
+#include <microhttpd.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "server/http/ApiDispatcher.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kApiPrefix = "/api/v1/";
+
+// What one request has gathered between libmicrohttpd's calls.
+struct RequestState {
+  Clock::time_point start = Clock::now();
+  std::string body;
+  bool answered = false;
+};
+
+struct AddressInfo {
+  addrinfo* list = nullptr;
+  ~AddressInfo() {
+    if (list) freeaddrinfo(list);
+  }
+};
+
+[[noreturn]] void cannotStart(const std::string& what, const std::string& detail) {
+  throw EDatabaseError(UnicodeString::fromUtf8(what), detail);
+}
+
+}  // namespace
+
+struct HttpServer::Callbacks {
+  static MHD_Result answer(HttpServer& server, MHD_Connection* connection, RequestState& state,
+                           const std::string& call, const ApiDispatcher::Outcome& outcome) {
+    state.answered = true;
+    auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state.start).count();
+    server.log_.record(call, outcome.target, micros, outcome.result, outcome.reason);
+    MHD_Response* response = MHD_create_response_from_buffer(
+        outcome.body.size(), const_cast<char*>(outcome.body.data()), MHD_RESPMEM_MUST_COPY);
+    if (!response) return MHD_NO;
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
+    MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(outcome.status), response);
+    MHD_destroy_response(response);
+    return queued;
+  }
+
+  static MHD_Result onRequest(void* self, MHD_Connection* connection, const char* url,
+                              const char* method, const char*, const char* upload,
+                              size_t* uploadSize, void** requestState) {
+    auto& server = *static_cast<HttpServer*>(self);
+    std::string_view path(url);
+    std::string call(path.substr(0, kApiPrefix.size()) == kApiPrefix ? path.substr(kApiPrefix.size())
+                                                                     : path);
+    if (call.size() > 64) call.resize(64);
+    if (!*requestState) {
+      *requestState = new RequestState;
+      {
+        std::lock_guard lock(server.mutex_);
+        ++server.inFlight_;
+      }
+      auto& state = *static_cast<RequestState*>(*requestState);
+      if (std::strcmp(method, MHD_HTTP_METHOD_POST) != 0)
+        return answer(server, connection, state, call,
+                      ApiDispatcher::refusal(405, "Método no permitido"));
+      const char* length =
+          MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+      if (length && std::strtoull(length, nullptr, 10) > server.options_.maxBodyBytes)
+        return answer(server, connection, state, call, tooLarge());
+      return MHD_YES;
+    }
+    auto& state = *static_cast<RequestState*>(*requestState);
+    if (*uploadSize != 0) {
+      if (!state.answered) {
+        if (state.body.size() + *uploadSize > server.options_.maxBodyBytes) {
+          // A streamed body over the limit: drop the connection rather than read on.
+          server.log_.record(call, {}, 0, "refused", "body over the size limit");
+          return MHD_NO;
+        }
+        state.body.append(upload, *uploadSize);
+      }
+      *uploadSize = 0;
+      return MHD_YES;
+    }
+    if (state.answered) return MHD_YES;
+    const char* authorization =
+        MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
+    ApiDispatcher dispatcher(server.app_);
+    return answer(server, connection, state, call,
+                  dispatcher.handle(call, authorization ? authorization : "", state.body));
+  }
+
+  static ApiDispatcher::Outcome tooLarge() {
+    return ApiDispatcher::refusal(413, "La solicitud excede el tamaño permitido");
+  }
+
+  static void onCompleted(void* self, MHD_Connection*, void** requestState,
+                          MHD_RequestTerminationCode) {
+    auto& server = *static_cast<HttpServer*>(self);
+    if (!*requestState) return;
+    delete static_cast<RequestState*>(*requestState);
+    *requestState = nullptr;
+    std::lock_guard lock(server.mutex_);
+    --server.inFlight_;
+    server.idle_.notify_all();
+  }
+
+  static void onConnection(void*, MHD_Connection* connection, void**,
+                           MHD_ConnectionNotificationCode event) {
+    if (event != MHD_CONNECTION_NOTIFY_STARTED) return;
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (!info) return;
+    // Without it every small answer waits for the peer's delayed acknowledgement.
+    int on = 1;
+    setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  }
+};
+
+HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& log)
+    : app_(app), options_(std::move(options)), log_(log) {
+  const std::string where = options_.host + ":" + std::to_string(options_.port);
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  AddressInfo address;
+  std::string port = std::to_string(options_.port);
+  if (int rc = getaddrinfo(options_.host.c_str(), port.c_str(), &hints, &address.list); rc != 0)
+    cannotStart("Dirección de escucha no válida: " + where, gai_strerror(rc));
+
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  if (address.list->ai_family == AF_INET6) flags |= MHD_USE_IPv6;
+  const bool tls = !options_.tlsCertPem.empty() || !options_.tlsKeyPem.empty();
+  if (tls) {
+    if (options_.tlsCertPem.empty() || options_.tlsKeyPem.empty())
+      cannotStart("Se necesitan el certificado y la clave TLS", "one of cert/key missing");
+    flags |= MHD_USE_TLS;
+  }
+  // Without TLS the array ends at its first item.
+  MHD_OptionItem tlsOptions[] = {
+      {tls ? MHD_OPTION_HTTPS_MEM_CERT : MHD_OPTION_END, 0, options_.tlsCertPem.data()},
+      {tls ? MHD_OPTION_HTTPS_MEM_KEY : MHD_OPTION_END, 0, options_.tlsKeyPem.data()},
+      {MHD_OPTION_END, 0, nullptr},
+  };
+  daemon_ = MHD_start_daemon(
+      flags, options_.port, nullptr, nullptr, &Callbacks::onRequest, this,
+      MHD_OPTION_SOCK_ADDR, address.list->ai_addr,
+      MHD_OPTION_THREAD_POOL_SIZE, options_.threads,
+      MHD_OPTION_CONNECTION_TIMEOUT, options_.connectionTimeoutSeconds,
+      MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this,
+      MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this,
+      MHD_OPTION_ARRAY, tlsOptions,
+      MHD_OPTION_END);
+  if (!daemon_)
+    cannotStart("No se pudo iniciar el servidor HTTP en " + where,
+                tls ? "address in use, or the certificate or key is not valid PEM"
+                    : "address in use or not available");
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+  port_ = info ? info->port : options_.port;
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+void HttpServer::stop() {
+  if (!daemon_) return;
+  MHD_socket listening = MHD_quiesce_daemon(daemon_);
+  // The socket must stay open until the workers are gone, but shut down it refuses new
+  // connections at once instead of leaving them waiting in the backlog.
+  if (listening != MHD_INVALID_SOCKET) shutdown(listening, SHUT_RDWR);
+  {
+    std::unique_lock lock(mutex_);
+    idle_.wait_for(lock, std::chrono::seconds(options_.stopGraceSeconds),
+                   [this] { return inFlight_ == 0; });
+  }
+  MHD_stop_daemon(daemon_);
+  daemon_ = nullptr;
+  if (listening != MHD_INVALID_SOCKET) close(listening);
+}

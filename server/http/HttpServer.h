@@ -1,0 +1,47 @@
+#pragma once
+// HttpServer: the application server's HTTP(S) API on libmicrohttpd: POST
+// /api/v1/<call> with JSON bodies, answered by an ApiDispatcher from a pool of worker
+// threads; keep-alive, TCP_NODELAY on every accepted socket, a body size limit and an
+// idle connection time-out. One log line per request.
+// Thread rule: construct and stop from one thread; requests run on the pool's threads,
+// so the AppServer must accept concurrent calls.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include "platform/remote/AppServer.h"
+#include "server/http/HttpServerOptions.h"
+#include "server/http/RequestLog.h"
+
+struct MHD_Daemon;
+
+class HttpServer {
+ public:
+  // Starts listening; `app` and `log` are borrowed and must outlive the server.
+  // Raises EDatabaseError when the address cannot be used or TLS cannot start.
+  HttpServer(AppServer& app, HttpServerOptions options, RequestLog& log);
+  ~HttpServer();  // stop()
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  uint16_t port() const noexcept { return port_; }
+
+  // Stops accepting connections, lets the requests under way finish and answer (up to
+  // the grace time), then closes every connection. Idempotent.
+  void stop();
+
+  struct Callbacks;  // libmicrohttpd's entry points
+
+ private:
+  friend struct Callbacks;
+
+  AppServer& app_;
+  HttpServerOptions options_;
+  RequestLog& log_;
+  MHD_Daemon* daemon_ = nullptr;
+  uint16_t port_ = 0;
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  int inFlight_ = 0;  // requests begun and not yet answered completely
+};

@@ -1,0 +1,18 @@
+#pragma once
+// HttpServerOptions: how the HTTP API server listens and what it accepts.
+// Thread rule: a value type.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+struct HttpServerOptions {
+  std::string host = "127.0.0.1";  // a numeric IPv4 or IPv6 address, or a name
+  uint16_t port = 0;               // 0: any free port (see HttpServer::port)
+  unsigned threads = 8;            // worker threads, each serving many connections
+  std::string tlsCertPem;          // both empty: plain HTTP
+  std::string tlsKeyPem;
+  size_t maxBodyBytes = 8 * 1024 * 1024;  // larger bodies get 413
+  unsigned connectionTimeoutSeconds = 60;  // idle connections are closed after this
+  unsigned stopGraceSeconds = 60;          // longest wait for requests under way at stop
+};

@@ -1,0 +1,27 @@
+#include "server/http/ListenAddress.h"
+
+#include <charconv>
+
+#include "platform/rtl/Exceptions.h"
+
+ListenAddress ListenAddress::parse(const std::string& text) {
+  auto invalid = [&] {
+    return EDatabaseError(UnicodeString::fromUtf8("Dirección de escucha no válida: " + text));
+  };
+  size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) throw invalid();
+  ListenAddress address;
+  address.host = text.substr(0, colon);
+  if (address.host.front() == '[') {
+    if (address.host.size() < 3 || address.host.back() != ']') throw invalid();
+    address.host = address.host.substr(1, address.host.size() - 2);
+  }
+  unsigned port = 0;
+  const char* first = text.data() + colon + 1;
+  const char* last = text.data() + text.size();
+  auto [end, error] = std::from_chars(first, last, port);
+  if (first == last || error != std::errc() || end != last || port < 1 || port > 65535)
+    throw invalid();
+  address.port = static_cast<uint16_t>(port);
+  return address;
+}

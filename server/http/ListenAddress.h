@@ -1,0 +1,15 @@
+#pragma once
+// ListenAddress: the HOST:PORT of `serve --listen` ("127.0.0.1:8080", "[::1]:8080").
+// Thread rule: a value type.
+
+#include <cstdint>
+#include <string>
+
+struct ListenAddress {
+  std::string host;
+  uint16_t port = 0;
+
+  // Raises EDatabaseError "Dirección de escucha no válida: <text>" unless `text` is
+  // HOST:PORT with a port from 1 to 65535.
+  static ListenAddress parse(const std::string& text);
+};

@@ -1,0 +1,81 @@
+#include "server/http/Serve.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "server/AppServerCore.h"
+#include "server/http/HttpServer.h"
+#include "server/http/ListenAddress.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EDatabaseError(UnicodeString::fromUtf8("No se pudo leer el archivo " + path));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Blocks SIGTERM and SIGINT in this thread and in every thread it starts afterwards,
+// so that only sigwait sees them; restores the previous mask when done.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGTERM);
+    sigaddset(&set_, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set_, &previous_);
+  }
+  ~StopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  int wait() {
+    int signal = 0;
+    sigwait(&set_, &signal);
+    return signal;
+  }
+
+ private:
+  sigset_t set_;
+  sigset_t previous_;
+};
+
+}  // namespace
+
+int RunServe(const ServeOptions& options) {
+  RequestLog log;
+  StopSignals signals;
+  try {
+    ListenAddress address = ListenAddress::parse(options.listen);
+    if (options.tlsCert.empty() != options.tlsKey.empty())
+      throw EDatabaseError("Se necesitan --tls-cert y --tls-key juntos"_us);
+    HttpServerOptions http;
+    http.host = address.host;
+    http.port = address.port;
+    http.threads = options.threads;
+    if (!options.tlsCert.empty()) {
+      http.tlsCertPem = readFile(options.tlsCert);
+      http.tlsKeyPem = readFile(options.tlsKey);
+    }
+    std::unique_ptr<AppServer> app = OpenAppServer(options.databaseUrl);
+    HttpServer server(*app, std::move(http), log);
+    log.note(std::string("serve: listening on ") + options.listen +
+             (options.tlsCert.empty() ? " (http)" : " (https)"));
+    int signal = signals.wait();
+    log.note(std::string("serve: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+             ", finishing the requests under way");
+    server.stop();
+    log.note("serve: stopped");
+    return 0;
+  } catch (const EDatabaseError& e) {
+    log.note("serve: " + e.Message().toUtf8() + (e.detail().empty() ? "" : " (" + e.detail() + ")"));
+  } catch (const std::exception& e) {
+    log.note(std::string("serve: ") + e.what());
+  }
+  return 1;
+}

@@ -1,0 +1,161 @@
+// zuvararu-server: the admin command line of the application server.
+//   init --database URL [--demo]
+//   user add NAME --type TYPE --companies LIST --password-file FILE --database URL
+//   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE]
+// A password is read from a file, never taken as an argument, and never printed.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+#include "server/DatabaseAdmin.h"
+#ifdef ZUVARARU_HAVE_SERVE
+#include "server/http/Serve.h"
+#endif
+
+namespace {
+
+const char* const kInitUsage =
+    "usage: zuvararu-server init --database URL [--demo]\n"
+    "  Creates or upgrades the schema of the database; --demo loads the demo data\n"
+    "  (demo user DEMO, password from YANUVA_DEMO_PASSWORD, \"demo\" when unset).\n"
+    "  URL is sqlite:PATH or postgresql://...\n";
+const char* const kUserUsage =
+    "usage: zuvararu-server user add NAME --type TYPE --companies LIST --password-file FILE "
+    "--database URL\n"
+    "  Adds a user of type TYPE permitted the companies in LIST (codes separated by commas);\n"
+    "  the password is the first line of FILE.\n";
+const char* const kServeUsage =
+    "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
+    "FILE]\n"
+    "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n";
+const char* const kUsage = "usage: zuvararu-server init|user add|serve ... (--help on each)\n";
+
+struct Arguments {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  bool help = false;
+};
+
+// Options of the form "--name value"; `flags` take no value.
+bool Parse(int argc, char** argv, int first, const std::vector<std::string>& valued,
+           const std::vector<std::string>& flags, Arguments& out) {
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg.starts_with("--")) {
+      const std::string name = arg.substr(2);
+      if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+        out.options[name] = "1";
+      } else if (std::find(valued.begin(), valued.end(), name) != valued.end() && i + 1 < argc) {
+        out.options[name] = argv[++i];
+      } else {
+        std::fprintf(stderr, "zuvararu-server: unknown or incomplete option %s\n", arg.c_str());
+        return false;
+      }
+    } else {
+      out.positional.push_back(arg);
+    }
+  }
+  return true;
+}
+
+int Usage(const char* text, bool help) {
+  std::fputs(text, help ? stdout : stderr);
+  return help ? 0 : 2;
+}
+
+bool ReadPassword(const std::string& path, std::string& password) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::getline(file, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return !password.empty();
+}
+
+bool ParseCompanies(const std::string& list, std::vector<long>& companies) {
+  std::stringstream stream(list);
+  std::string item;
+  while (std::getline(stream, item, ',')) {
+    char* end = nullptr;
+    const long code = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0' || code < 0 || code > 32767) return false;
+    companies.push_back(code);
+  }
+  return !companies.empty();
+}
+
+int Init(int argc, char** argv) {
+  Arguments args;
+  if (!Parse(argc, argv, 2, {"database"}, {"demo"}, args)) return Usage(kInitUsage, false);
+  if (args.help) return Usage(kInitUsage, true);
+  if (!args.positional.empty() || !args.options.count("database")) return Usage(kInitUsage, false);
+  InitializeDatabase(args.options["database"], args.options.count("demo") != 0);
+  std::printf("database ready\n");
+  return 0;
+}
+
+int User(int argc, char** argv) {
+  Arguments args;
+  if (!Parse(argc, argv, 2, {"type", "companies", "password-file", "database"}, {}, args))
+    return Usage(kUserUsage, false);
+  if (args.help) return Usage(kUserUsage, true);
+  if (args.positional.size() != 2 || args.positional[0] != "add") return Usage(kUserUsage, false);
+  for (const char* required : {"type", "companies", "password-file", "database"})
+    if (!args.options.count(required)) return Usage(kUserUsage, false);
+  std::vector<long> companies;
+  if (!ParseCompanies(args.options["companies"], companies)) {
+    std::fprintf(stderr, "zuvararu-server: --companies takes company codes separated by commas\n");
+    return 2;
+  }
+  std::string password;
+  if (!ReadPassword(args.options["password-file"], password)) {
+    std::fprintf(stderr, "zuvararu-server: the password file is missing or empty\n");
+    return 2;
+  }
+  AddUser(args.options["database"], args.positional[1], args.options["type"], companies, password);
+  std::printf("user added\n");
+  return 0;
+}
+
+int Serve(int argc, char** argv) {
+  Arguments args;
+  if (!Parse(argc, argv, 2, {"database", "listen", "tls-cert", "tls-key"}, {}, args))
+    return Usage(kServeUsage, false);
+  if (args.help) return Usage(kServeUsage, true);
+  if (!args.positional.empty() || !args.options.count("database") ||
+      !args.options.count("listen") ||
+      args.options.count("tls-cert") != args.options.count("tls-key"))
+    return Usage(kServeUsage, false);
+#ifdef ZUVARARU_HAVE_SERVE
+  return RunServe(ServeOptions{args.options["database"], args.options["listen"],
+                               args.options["tls-cert"], args.options["tls-key"]});
+#else
+  std::fprintf(stderr, "serve is not available in this build\n");
+  return 1;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage(kUsage, false);
+  const std::string command = argv[1];
+  try {
+    if (command == "init") return Init(argc, argv);
+    if (command == "user") return User(argc, argv);
+    if (command == "serve") return Serve(argc, argv);
+    if (command == "--help" || command == "-h") return Usage(kUsage, true);
+  } catch (const EDatabaseError& e) {
+    std::fprintf(stderr, "zuvararu-server: %s\n", e.what());
+    return 1;
+  }
+  return Usage(kUsage, false);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// One database connection of a back-end. Statements use the placeholders that
+// placeholder() writes; dialect differences are answered here and nowhere else.
+// Thread rule: one thread at a time (a pool hands each connection to one caller).
+
+#include <string>
+#include <vector>
+
+#include "server/storage/Access.h"
+#include "server/storage/SqlValue.h"
+
+class Connection {
+ public:
+  virtual ~Connection() = default;
+
+  // The server's own statement, prepared once per connection and text.
+  virtual SqlResult run(const std::string& sql, const std::vector<SqlValue>& params) = 0;
+  // A client-written statement confined to `access`: `query` true for a statement that
+  // returns rows (run read-only), false for a change. Raises StorageError Refused when
+  // it reaches outside its kind or holds more than one statement.
+  virtual SqlResult runClient(const std::string& sql, const std::vector<SqlValue>& params,
+                              Access access, bool query) = 0;
+  // Several statements of the server's own text (schema); no parameters.
+  virtual void script(const std::string& sql) = 0;
+
+  // Write transaction around several run() calls; commit() or rollback() ends it.
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() noexcept = 0;
+
+  // Dialect.
+  virtual std::string placeholder(int index) const = 0;  // 1-based
+  virtual std::string nullSafeEquals(const std::string& column, int index) const = 0;
+  virtual std::string blobType() const = 0;
+  // The trigger (and function) that refuses an update of GN_CORMT not increasing RMT_MAXI.
+  virtual std::string counterGuardScript() const = 0;
+  virtual bool isPostgres() const noexcept = 0;
+  // Sets up what confines client statements beyond the authorizer (PostgreSQL: the
+  // low-privilege roles, their grants, and the revoked functions). Idempotent.
+  virtual void secureClientAccess() = 0;
+  // False after the connection broke; the pool then drops it.
+  virtual bool healthy() const noexcept = 0;
+};
+
+// Rolls back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction() {
+    if (!done_) connection_.rollback();
+  }
+  void commit() {
+    connection_.commit();
+    done_ = true;
+  }
+
+ private:
+  Connection& connection_;
+  bool done_ = false;
+};

@@ -1,0 +1,358 @@
+#include "server/storage/PgConnection.h"
+
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "server/storage/Storage.h"
+#include "server/storage/StorageError.h"
+
+namespace {
+
+struct ResultDeleter {
+  void operator()(PGresult* r) const noexcept { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// Type OIDs of pg_type.
+enum : Oid {
+  kBool = 16,
+  kBytea = 17,
+  kInt8 = 20,
+  kInt2 = 21,
+  kInt4 = 23,
+  kText = 25,
+  kFloat4 = 700,
+  kFloat8 = 701,
+  kBpchar = 1042,
+  kVarchar = 1043,
+  kTimestamp = 1114,
+  kTimestampTz = 1184,
+  kNumeric = 1700
+};
+
+SqlColumn ColumnOf(const PGresult* r, int c) {
+  SqlColumn column{UpperAscii(PQfname(r, c)), ColumnKind::Unknown, 0};
+  const int mod = PQfmod(r, c);
+  switch (PQftype(r, c)) {
+    case kInt2:
+      column.kind = ColumnKind::Int16;
+      break;
+    case kInt4:
+      column.kind = ColumnKind::Int32;
+      break;
+    case kInt8:
+      column.kind = ColumnKind::Int64;
+      break;
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+      column.kind = ColumnKind::Double;
+      break;
+    case kVarchar:
+      column.kind = ColumnKind::Text;
+      column.size = mod > 4 ? mod - 4 : 0;
+      break;
+    case kText:
+      column.kind = ColumnKind::Text;
+      break;
+    case kBpchar:
+      column.kind = ColumnKind::FixedText;
+      column.size = mod > 4 ? mod - 4 : 1;
+      break;
+    case kTimestamp:
+    case kTimestampTz:
+      column.kind = ColumnKind::Timestamp;
+      break;
+    case kBytea:
+      column.kind = ColumnKind::Blob;
+      break;
+    default:
+      break;
+  }
+  return column;
+}
+
+// "2024-01-02 10:11:12.3" -> "2024-01-02 10:11:12.300" (the form SQLite stores).
+std::string NormalTimestamp(std::string text) {
+  if (text.size() < 19) return text;
+  std::string fraction = text.size() > 20 && text[19] == '.' ? text.substr(20, 3) : "";
+  fraction.resize(3, '0');
+  return text.substr(0, 19) + "." + fraction;
+}
+
+SqlValue ValueOf(const PGresult* r, int row, int c) {
+  if (PQgetisnull(r, row, c)) return std::monostate{};
+  const char* text = PQgetvalue(r, row, c);
+  switch (PQftype(r, c)) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+      return static_cast<int64_t>(std::strtoll(text, nullptr, 10));
+    case kBool:
+      return static_cast<int64_t>(text[0] == 't' ? 1 : 0);
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+      return std::strtod(text, nullptr);
+    case kTimestamp:
+      return NormalTimestamp(text);
+    case kBytea: {
+      size_t length = 0;
+      unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &length);
+      SqlBlob blob{std::string(reinterpret_cast<const char*>(bytes), length)};
+      PQfreemem(bytes);
+      return blob;
+    }
+    default:
+      return std::string(text, static_cast<size_t>(PQgetlength(r, row, c)));
+  }
+}
+
+// Text forms of the parameters; blobs go in binary.
+struct Params {
+  explicit Params(const std::vector<SqlValue>& values) {
+    for (const SqlValue& value : values) {
+      int format = 0;
+      std::string text;
+      bool null = false;
+      if (auto v = std::get_if<int64_t>(&value))
+        text = std::to_string(*v);
+      else if (auto d = std::get_if<double>(&value)) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
+        text = buffer;
+      } else if (auto t = std::get_if<std::string>(&value))
+        text = *t;
+      else if (auto b = std::get_if<SqlBlob>(&value)) {
+        text = b->bytes;
+        format = 1;
+      } else
+        null = true;
+      texts.push_back(std::move(text));
+      nulls.push_back(null);
+      formats.push_back(format);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+      pointers.push_back(nulls[i] ? nullptr : texts[i].data());
+      lengths.push_back(static_cast<int>(texts[i].size()));
+    }
+  }
+  int count() const { return static_cast<int>(texts.size()); }
+  std::vector<std::string> texts;
+  std::vector<bool> nulls;
+  std::vector<const char*> pointers;
+  std::vector<int> lengths;
+  std::vector<int> formats;
+};
+
+}  // namespace
+
+void PgConnection::ConnDeleter::operator()(pg_conn* conn) const noexcept { PQfinish(conn); }
+
+PgConnection::PgConnection(const std::string& url) : url_(url), owner_(PQconnectdb(url.c_str())) {
+  if (!owner_ || PQstatus(owner_.get()) != CONNECTION_OK)
+    throw StorageError(StorageFailure::Lost,
+                       std::string("cannot connect: ") +
+                           (owner_ ? PQerrorMessage(owner_.get()) : "out of memory"));
+  command(owner_.get(), "SET client_min_messages = warning");
+  command(owner_.get(), "SET client_encoding = 'UTF8'");
+}
+
+PgConnection::~PgConnection() = default;
+
+bool PgConnection::healthy() const noexcept {
+  if (broken_ || PQstatus(owner_.get()) != CONNECTION_OK) return false;
+  for (const auto& [access, conn] : clients_)
+    if (PQstatus(conn.get()) != CONNECTION_OK) return false;
+  return true;
+}
+
+std::string PgConnection::database() const { return PQdb(owner_.get()); }
+
+SqlResult PgConnection::collect(PGresult* raw, pg_conn* conn, const std::string& what) {
+  Result result(raw);
+  const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+    if (PQstatus(conn) != CONNECTION_OK) {
+      broken_ = true;
+      throw StorageError(StorageFailure::Lost, what + ": " + PQerrorMessage(conn));
+    }
+    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const std::string code = state ? state : "";
+    const std::string detail =
+        what + ": " + (result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn));
+    if (code == "23505") throw StorageError(StorageFailure::UniqueViolation, detail);
+    if (code == "P0001" && detail.find(kCounterGuardText) != std::string::npos)
+      throw StorageError(StorageFailure::CounterNotIncreased, detail);
+    if (code == "42501" || code == "25006") throw StorageError(StorageFailure::Refused, detail);
+    if (code.starts_with("42")) throw StorageError(StorageFailure::Syntax, detail);
+    throw StorageError(StorageFailure::Other, detail);
+  }
+  SqlResult out;
+  const int columns = PQnfields(result.get());
+  for (int c = 0; c < columns; ++c) out.columns.push_back(ColumnOf(result.get(), c));
+  const int rows = PQntuples(result.get());
+  out.rows.reserve(static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    std::vector<SqlValue> row;
+    row.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) row.push_back(ValueOf(result.get(), r, c));
+    out.rows.push_back(std::move(row));
+  }
+  const char* tuples = PQcmdTuples(result.get());
+  out.changes = tuples && *tuples ? std::strtoll(tuples, nullptr, 10) : 0;
+  return out;
+}
+
+void PgConnection::command(pg_conn* conn, const char* sql) {
+  collect(PQexec(conn, sql), conn, sql);
+}
+
+SqlResult PgConnection::run(const std::string& sql, const std::vector<SqlValue>& params) {
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    const std::string name = "zr" + std::to_string(prepared_.size() + 1);
+    collect(PQprepare(owner_.get(), name.c_str(), sql.c_str(), 0, nullptr), owner_.get(),
+            "prepare");
+    it = prepared_.emplace(sql, name).first;
+  }
+  const Params p(params);
+  return collect(PQexecPrepared(owner_.get(), it->second.c_str(), p.count(), p.pointers.data(),
+                                p.lengths.data(), p.formats.data(), 0),
+                 owner_.get(), "execute");
+}
+
+pg_conn* PgConnection::clientConnection(Access access) {
+  if (auto it = clients_.find(access); it != clients_.end()) return it->second.get();
+  const std::string role = ClientRoleName(database(), access);
+  const SqlResult secret = run("SELECT SECRET FROM ZR_CLIENT_ROLES WHERE ROLE_NAME = $1", {role});
+  if (secret.rows.empty()) throw StorageError(StorageFailure::Other, "no client role " + role);
+  const std::string password = std::get<std::string>(secret.rows[0][0]);
+  const char* keys[] = {"dbname", "user", "password", nullptr};
+  const char* values[] = {url_.c_str(), role.c_str(), password.c_str(), nullptr};
+  Conn conn(PQconnectdbParams(keys, values, 1));
+  if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
+    throw StorageError(StorageFailure::Lost, "cannot connect as " + role);
+  command(conn.get(), "SET client_encoding = 'UTF8'");
+  return clients_.emplace(access, std::move(conn)).first->second.get();
+}
+
+SqlResult PgConnection::runClient(const std::string& sql, const std::vector<SqlValue>& params,
+                                  Access access, bool query) {
+  pg_conn* conn = clientConnection(access);
+  const std::string limit =
+      "SET LOCAL statement_timeout = " + std::to_string(kClientStatementTimeoutMs);
+  const std::string text = query ? "SELECT * FROM (" + sql + "\n) q" : sql;
+  const Params p(params);
+  try {
+    command(conn, query ? "BEGIN READ ONLY" : "BEGIN");
+    command(conn, limit.c_str());
+    SqlResult result =
+        collect(PQexecParams(conn, text.c_str(), p.count(), nullptr, p.pointers.data(),
+                             p.lengths.data(), p.formats.data(), 0),
+                conn, "client statement");
+    command(conn, "COMMIT");
+    command(conn, "DISCARD ALL");
+    return result;
+  } catch (...) {
+    if (PQstatus(conn) == CONNECTION_OK) {
+      PQclear(PQexec(conn, "ROLLBACK"));
+      PQclear(PQexec(conn, "DISCARD ALL"));
+    }
+    throw;
+  }
+}
+
+void PgConnection::script(const std::string& sql) { command(owner_.get(), sql.c_str()); }
+void PgConnection::begin() { command(owner_.get(), "BEGIN"); }
+void PgConnection::commit() { command(owner_.get(), "COMMIT"); }
+void PgConnection::rollback() noexcept {
+  if (PQstatus(owner_.get()) == CONNECTION_OK) PQclear(PQexec(owner_.get(), "ROLLBACK"));
+}
+
+std::string PgConnection::counterGuardScript() const {
+  return "CREATE FUNCTION GN_CORMT_SOLO_AUMENTA() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
+         "BEGIN\n"
+         "  IF NEW.RMT_MAXI IS NULL OR OLD.RMT_MAXI IS NULL OR NEW.RMT_MAXI <= OLD.RMT_MAXI THEN\n"
+         "    RAISE EXCEPTION '" +
+         std::string(kCounterGuardText) +
+         "';\n"
+         "  END IF;\n"
+         "  RETURN NEW;\n"
+         "END $f$;\n"
+         "CREATE TRIGGER GN_CORMT_SOLO_AUMENTA BEFORE UPDATE ON GN_CORMT\n"
+         "  FOR EACH ROW EXECUTE FUNCTION GN_CORMT_SOLO_AUMENTA();\n";
+}
+
+namespace {
+
+std::string RandomHex() {
+  std::string hex;
+  std::FILE* urandom = std::fopen("/dev/urandom", "rb");
+  unsigned char bytes[24] = {};
+  const bool read = urandom && std::fread(bytes, 1, sizeof bytes, urandom) == sizeof bytes;
+  if (urandom) std::fclose(urandom);
+  if (!read) throw StorageError(StorageFailure::Other, "no random bytes");
+  static const char digits[] = "0123456789abcdef";
+  for (unsigned char b : bytes) {
+    hex += digits[b >> 4];
+    hex += digits[b & 15];
+  }
+  return hex;
+}
+
+bool PlainIdentifier(const std::string& name) {
+  if (name.empty() || name.size() > 50) return false;
+  for (char c : name)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  return true;
+}
+
+}  // namespace
+
+void PgConnection::secureClientAccess() {
+  const std::string db = database();
+  if (!PlainIdentifier(db))
+    throw StorageError(StorageFailure::Other,
+                       "database name must be lower-case letters, digits and _");
+  std::string sql =
+      "CREATE TABLE IF NOT EXISTS ZR_CLIENT_ROLES (ROLE_NAME VARCHAR(63) PRIMARY KEY, SECRET "
+      "VARCHAR(64) NOT NULL);\n"
+      "REVOKE ALL ON ZR_CLIENT_ROLES FROM PUBLIC;\n"
+      "REVOKE EXECUTE ON FUNCTION pg_catalog.set_config(text, text, boolean) FROM PUBLIC;\n"
+      "DO $r$ DECLARE f record; BEGIN\n"
+      "  FOR f IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+      "p.pronamespace\n"
+      "    WHERE n.nspname = 'pg_catalog' AND (p.proname LIKE 'pg\\_%advisory%' OR p.proname LIKE "
+      "'lo\\_%'\n"
+      "      OR p.proname IN ('pg_notify', 'pg_sleep', 'pg_sleep_for', 'pg_sleep_until',\n"
+      "                       'pg_cancel_backend', 'pg_terminate_backend'))\n"
+      "  LOOP EXECUTE 'REVOKE EXECUTE ON FUNCTION ' || f.sig || ' FROM PUBLIC'; END LOOP;\n"
+      "END $r$;\n"
+      "REVOKE CREATE ON SCHEMA public FROM PUBLIC;\n"
+      "REVOKE TEMPORARY ON DATABASE " +
+      db + " FROM PUBLIC;\n";
+  for (Access access : {Access::Lookup, Access::Plan, Access::Company, Access::Counter}) {
+    const std::string role = ClientRoleName(db, access);
+    const std::string secret = RandomHex();  // our own hex: safe in the text
+    sql += "DO $r$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '" + role +
+           "') THEN CREATE ROLE " + role + "; END IF; END $r$;\n";
+    sql += "ALTER ROLE " + role +
+           " WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT CONNECTION LIMIT 200 "
+           "PASSWORD '" +
+           secret + "';\n";
+    sql += "ALTER ROLE " + role +
+           " SET statement_timeout = " + std::to_string(kClientStatementTimeoutMs) + ";\n";
+    sql += "GRANT CONNECT ON DATABASE " + db + " TO " + role +
+           ";\nGRANT USAGE ON SCHEMA public TO " + role + ";\n";
+    for (const std::string& table : ReadableTables(access))
+      sql += "GRANT SELECT ON " + table + " TO " + role + ";\n";
+    if (access == Access::Counter) sql += "GRANT INSERT, UPDATE ON GN_CORMT TO " + role + ";\n";
+    sql += "INSERT INTO ZR_CLIENT_ROLES VALUES ('" + role + "', '" + secret +
+           "') ON CONFLICT (ROLE_NAME) DO UPDATE SET SECRET = EXCLUDED.SECRET;\n";
+  }
+  script(sql);
+}

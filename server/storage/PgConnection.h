@@ -1,0 +1,62 @@
+#pragma once
+// The PostgreSQL back-end (libpq). The server's own statements run on the owner's
+// connection, prepared once per text. Client statements run on a separate connection
+// per access kind, logged in as that kind's low-privilege role: reads inside a
+// read-only transaction with the text wrapped as a sub-query, every request under a
+// statement time limit, and the session reset (DISCARD ALL) after it.
+// Thread rule: one thread at a time.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/storage/Connection.h"
+
+struct pg_conn;
+struct pg_result;
+
+class PgConnection : public Connection {
+ public:
+  explicit PgConnection(const std::string& url);
+  ~PgConnection() override;
+
+  SqlResult run(const std::string& sql, const std::vector<SqlValue>& params) override;
+  SqlResult runClient(const std::string& sql, const std::vector<SqlValue>& params, Access access,
+                      bool query) override;
+  void script(const std::string& sql) override;
+  void begin() override;
+  void commit() override;
+  void rollback() noexcept override;
+
+  std::string placeholder(int index) const override { return "$" + std::to_string(index); }
+  std::string nullSafeEquals(const std::string& column, int index) const override {
+    return column + " IS NOT DISTINCT FROM " + placeholder(index);
+  }
+  std::string blobType() const override { return "BYTEA"; }
+  std::string counterGuardScript() const override;
+  bool isPostgres() const noexcept override { return true; }
+  void secureClientAccess() override;
+  bool healthy() const noexcept override;
+
+  // The database's name (role names derive from it).
+  std::string database() const;
+
+  // Statement time limit of client statements, milliseconds.
+  static constexpr int kClientStatementTimeoutMs = 5000;
+
+ private:
+  struct ConnDeleter {
+    void operator()(pg_conn* conn) const noexcept;
+  };
+  using Conn = std::unique_ptr<pg_conn, ConnDeleter>;
+
+  pg_conn* clientConnection(Access access);
+  SqlResult collect(pg_result* result, pg_conn* conn, const std::string& what);
+  void command(pg_conn* conn, const char* sql);
+
+  std::string url_;
+  Conn owner_;
+  std::map<Access, Conn> clients_;
+  std::map<std::string, std::string> prepared_;  // text -> statement name
+  bool broken_ = false;
+};

@@ -1,0 +1,91 @@
+#include "server/storage/Schema.h"
+
+#include <string>
+
+#include "server/storage/StorageError.h"
+
+namespace {
+
+std::string Version1(const Connection& c) {
+  const std::string blob = c.blobType();
+  return "CREATE TABLE GN_EMPRE (COD_EMPR SMALLINT NOT NULL PRIMARY KEY, NOM_EMPR VARCHAR(60) NOT "
+         "NULL,"
+         " INI_EMPR VARCHAR(10) NOT NULL, NIT_EMPR VARCHAR(20) NOT NULL, BMP_REPO " +
+         blob +
+         ");\n"
+         "CREATE TABLE BI_EMPLE (COD_EMPR SMALLINT NOT NULL, COD_EMPL DOUBLE PRECISION NOT NULL,"
+         " NOM_EMPL VARCHAR(25) NOT NULL, APE_EMPL VARCHAR(25) NOT NULL, COD_INTE VARCHAR(10),"
+         " PRIMARY KEY (COD_EMPR, COD_EMPL));\n"
+         "CREATE TABLE NM_CONTR (COD_EMPR SMALLINT NOT NULL, COD_EMPL DOUBLE PRECISION NOT NULL,"
+         " NRO_CONT VARCHAR(12) NOT NULL, FEC_INGR TIMESTAMP, PRIMARY KEY (COD_EMPR, COD_EMPL, "
+         "NRO_CONT));\n"
+         "CREATE TABLE BI_FAMIL (COD_EMPR SMALLINT NOT NULL, COD_EMPL DOUBLE PRECISION NOT NULL,"
+         " COD_FAMI DOUBLE PRECISION NOT NULL, NOM_FAMI VARCHAR(40), APE_FAMI VARCHAR(40),"
+         " PRIMARY KEY (COD_EMPR, COD_EMPL, COD_FAMI));\n"
+         "CREATE TABLE GN_TERCE (COD_EMPR SMALLINT NOT NULL, COD_TERC DOUBLE PRECISION NOT NULL,"
+         " NOM_TERC CHAR(40) NOT NULL, APE_TERC CHAR(40) NOT NULL, PRIMARY KEY (COD_EMPR, "
+         "COD_TERC));\n"
+         "CREATE TABLE NM_CONCE (COD_EMPR SMALLINT NOT NULL, COD_CONC SMALLINT NOT NULL, NOM_CONC "
+         "CHAR(40),"
+         " PRIMARY KEY (COD_EMPR, COD_CONC));\n"
+         "CREATE TABLE NM_TPROT (COD_EMPR SMALLINT NOT NULL, COD_PROT SMALLINT NOT NULL, NOM_PROT "
+         "VARCHAR(40),"
+         " PRIMARY KEY (COD_EMPR, COD_PROT));\n"
+         "CREATE TABLE NM_MDEJA (COD_EMPR SMALLINT NOT NULL, COD_MDEJ VARCHAR(10) NOT NULL, "
+         "NOM_MDEJ VARCHAR(40),"
+         " PRIMARY KEY (COD_EMPR, COD_MDEJ));\n"
+         "CREATE TABLE NM_PLEDU (ACT_USUA VARCHAR(8), ACT_HORA TIMESTAMP, ACT_ESTA CHAR(1),"
+         " COD_EMPR SMALLINT NOT NULL, RMT_PLED INTEGER NOT NULL, COD_EMPL DOUBLE PRECISION, "
+         "NRO_CONT VARCHAR(12),"
+         " COD_BENE DOUBLE PRECISION, COD_CONC SMALLINT, VAL_PLAN DOUBLE PRECISION, FEC_PAGO "
+         "TIMESTAMP,"
+         " COD_TERC DOUBLE PRECISION, IND_OPER CHAR(1), NUM_CUOT SMALLINT, PRIMARY KEY (COD_EMPR, "
+         "RMT_PLED));\n"
+         "CREATE TABLE GN_CORMT (COD_EMPR SMALLINT NOT NULL, NOM_TABL VARCHAR(30) NOT NULL,"
+         " RMT_MAXI INTEGER NOT NULL, PRIMARY KEY (COD_EMPR, NOM_TABL));\n"
+         "CREATE TABLE ZR_USERS (USER_CODE VARCHAR(30) NOT NULL PRIMARY KEY, PASSWORD_HASH "
+         "VARCHAR(200) NOT NULL,"
+         " USER_TYPE VARCHAR(4) NOT NULL);\n"
+         "CREATE TABLE ZR_USER_COMPANIES (USER_CODE VARCHAR(30) NOT NULL REFERENCES ZR_USERS "
+         "(USER_CODE) ON DELETE CASCADE,"
+         " COD_EMPR SMALLINT NOT NULL, PRIMARY KEY (USER_CODE, COD_EMPR));\n"
+         "CREATE TABLE ZR_SESSIONS (TOKEN_HASH VARCHAR(64) NOT NULL PRIMARY KEY, USER_CODE "
+         "VARCHAR(30) NOT NULL,"
+         " CREATED_AT BIGINT NOT NULL, LAST_USED_AT BIGINT NOT NULL);\n"
+         "CREATE TABLE ZR_PROGRAMS (PROG_CODE VARCHAR(20) NOT NULL PRIMARY KEY, PROG_NAME "
+         "VARCHAR(60) NOT NULL,"
+         " HELP_PATH VARCHAR(200) NOT NULL);\n"
+         "CREATE TABLE ZR_PROGRAM_GRANTS (USER_TYPE VARCHAR(4) NOT NULL, PROG_CODE VARCHAR(20) NOT "
+         "NULL"
+         " REFERENCES ZR_PROGRAMS (PROG_CODE), PRIMARY KEY (USER_TYPE, PROG_CODE));\n" +
+         c.counterGuardScript();
+}
+
+}  // namespace
+
+int SchemaVersion(Connection& connection) {
+  const std::string probe =
+      connection.isPostgres() ? "SELECT COUNT(*) FROM pg_tables WHERE tablename = 'schema_version'"
+                              : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SCHEMA_VERSION'";
+  if (std::get<int64_t>(connection.run(probe, {}).rows.at(0).at(0)) == 0) return 0;
+  const SqlResult r = connection.run("SELECT MAX(VERSION) FROM SCHEMA_VERSION", {});
+  return IsNull(r.rows.at(0).at(0)) ? 0 : static_cast<int>(std::get<int64_t>(r.rows[0][0]));
+}
+
+void CreateOrUpgradeSchema(Connection& connection) {
+  {
+    Transaction transaction(connection);
+    int version = SchemaVersion(connection);
+    if (version > kSchemaVersion)
+      throw StorageError(StorageFailure::Other, "the database schema is newer than this server");
+    if (version == 0) {
+      connection.script("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY);");
+      connection.script(Version1(connection));
+      version = 1;
+      connection.run("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (1)", {});
+    }
+    // Later versions add their steps here, each raising SCHEMA_VERSION by one.
+    transaction.commit();
+  }
+  connection.secureClientAccess();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Plain values, columns and results of the storage layer. Texts are UTF-8; timestamps
+// travel as text "YYYY-MM-DD HH:MM:SS.mmm" (the column kind says what a text means).
+// Thread rule: value types.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct SqlBlob {
+  std::string bytes;
+  friend bool operator==(const SqlBlob&, const SqlBlob&) = default;
+};
+
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string, SqlBlob>;
+
+inline bool IsNull(const SqlValue& v) noexcept { return std::holds_alternative<std::monostate>(v); }
+
+// The declared type of a result column; Unknown for expressions without a declared type.
+enum class ColumnKind : uint8_t {
+  Unknown,
+  Text,
+  FixedText,
+  Int16,
+  Int32,
+  Int64,
+  Double,
+  Timestamp,
+  Blob
+};
+
+struct SqlColumn {
+  std::string name;  // upper case
+  ColumnKind kind = ColumnKind::Unknown;
+  int size = 0;  // characters of Text and FixedText
+};
+
+struct SqlResult {
+  std::vector<SqlColumn> columns;
+  std::vector<std::vector<SqlValue>> rows;
+  int64_t changes = 0;  // rows written by a statement that writes
+};
+
+// "VARCHAR(40)", "CHAR(1)", "SMALLINT", ... as a column kind and size.
+SqlColumn ColumnFromDeclaredType(std::string name, const std::string& declared);
+std::string UpperAscii(std::string text);

@@ -1,0 +1,224 @@
+#include "server/storage/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+
+#include "server/storage/StorageError.h"
+
+namespace {
+
+// Functions a client statement may call; everything else is refused.
+bool AllowedFunction(const std::string& name) {
+  static const std::array<const char*, 18> allowed{
+      "max",   "min", "count", "sum",    "avg",    "upper", "lower",    "trim",   "ltrim",
+      "rtrim", "abs", "round", "substr", "length", "like",  "coalesce", "ifnull", "replace"};
+  return std::any_of(allowed.begin(), allowed.end(), [&](const char* f) { return name == f; });
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+}  // namespace
+
+void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) const noexcept {
+  sqlite3_finalize(statement);
+}
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StorageError(StorageFailure::Other, "cannot open " + path + ": " + message);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
+  sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, 100000);
+  sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, 200);
+  sqlite3_limit(db_, SQLITE_LIMIT_EXPR_DEPTH, 100);
+  sqlite3_limit(db_, SQLITE_LIMIT_COMPOUND_SELECT, 8);
+  sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 200);
+  sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, 200);
+  sqlite3_limit(db_, SQLITE_LIMIT_TRIGGER_DEPTH, 4);
+  sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
+  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+}
+
+SqliteConnection::~SqliteConnection() {
+  cache_.clear();
+  sqlite3_close(db_);
+}
+
+int SqliteConnection::authorize(void* self, int action, const char* a, const char* b,
+                                const char* db, const char*) {
+  const Access access = static_cast<SqliteConnection*>(self)->access_;
+  if (access == Access::Server) return SQLITE_OK;
+  const std::string first = a ? a : "";
+  switch (action) {
+    case SQLITE_SELECT:
+      return SQLITE_OK;
+    case SQLITE_READ:
+      if (db && std::string(db) != "main") return SQLITE_DENY;
+      return Contains(ReadableTables(access), UpperAscii(first)) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_UPDATE:
+    case SQLITE_INSERT:
+      return WritableTable(access, UpperAscii(first)) ? SQLITE_OK : SQLITE_DENY;
+    case SQLITE_FUNCTION:
+      return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+void SqliteConnection::fail(int code, const std::string& what) const {
+  const std::string detail = what + ": " + sqlite3_errmsg(db_);
+  const int primary = code & 0xff;
+  if (primary == SQLITE_AUTH) throw StorageError(StorageFailure::Refused, detail);
+  if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+    throw StorageError(StorageFailure::UniqueViolation, detail);
+  if (code == SQLITE_CONSTRAINT_TRIGGER && detail.find(kCounterGuardText) != std::string::npos)
+    throw StorageError(StorageFailure::CounterNotIncreased, detail);
+  if (primary == SQLITE_ERROR) throw StorageError(StorageFailure::Syntax, detail);
+  throw StorageError(StorageFailure::Other, detail);
+}
+
+sqlite3_stmt* SqliteConnection::prepare(const std::string& sql, Access access) {
+  auto key = std::make_pair(access, sql);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+  access_ = access;
+  sqlite3_stmt* raw = nullptr;
+  const char* tail = nullptr;
+  const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+                                    SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+  access_ = Access::Server;
+  Statement statement(raw);
+  if (rc != SQLITE_OK) fail(rc, "prepare");
+  if (!statement) throw StorageError(StorageFailure::Refused, "empty statement");
+  const std::string rest(tail ? tail : "");
+  if (!std::all_of(rest.begin(), rest.end(),
+                   [](unsigned char c) { return c <= ' ' || c == ';'; }) ||
+      (rest.find(';') != std::string::npos && access != Access::Server))
+    throw StorageError(StorageFailure::Refused, "text after the first statement");
+  sqlite3_stmt* result = statement.get();
+  cache_.emplace(std::move(key), std::move(statement));
+  return result;
+}
+
+SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<SqlValue>& params,
+                                    Access access) {
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (static_cast<size_t>(sqlite3_bind_parameter_count(statement)) > params.size())
+    throw StorageError(StorageFailure::Other, "fewer values than placeholders");
+  for (size_t i = 0; i < params.size(); ++i) {
+    const int index = static_cast<int>(i + 1);
+    const SqlValue& value = params[i];
+    int rc = SQLITE_OK;
+    if (auto v = std::get_if<int64_t>(&value))
+      rc = sqlite3_bind_int64(statement, index, *v);
+    else if (auto d = std::get_if<double>(&value))
+      rc = sqlite3_bind_double(statement, index, *d);
+    else if (auto t = std::get_if<std::string>(&value))
+      rc = sqlite3_bind_text64(statement, index, t->data(), t->size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
+    else if (auto b = std::get_if<SqlBlob>(&value))
+      rc =
+          sqlite3_bind_blob64(statement, index, b->bytes.data(), b->bytes.size(), SQLITE_TRANSIENT);
+    else
+      rc = sqlite3_bind_null(statement, index);
+    if (rc != SQLITE_OK && rc != SQLITE_RANGE) fail(rc, "bind");
+  }
+  SqlResult result;
+  const int columns = sqlite3_column_count(statement);
+  for (int c = 0; c < columns; ++c) {
+    const char* declared = sqlite3_column_decltype(statement, c);
+    result.columns.push_back(
+        ColumnFromDeclaredType(sqlite3_column_name(statement, c), declared ? declared : ""));
+  }
+  access_ = access;
+  for (;;) {
+    const int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) {
+      access_ = Access::Server;
+      sqlite3_reset(statement);
+      fail(rc, "step");
+    }
+    std::vector<SqlValue> row;
+    row.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+      switch (sqlite3_column_type(statement, c)) {
+        case SQLITE_INTEGER:
+          row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(statement, c)));
+          break;
+        case SQLITE_FLOAT:
+          row.emplace_back(sqlite3_column_double(statement, c));
+          break;
+        case SQLITE_TEXT:
+          row.emplace_back(
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                          static_cast<size_t>(sqlite3_column_bytes(statement, c))));
+          break;
+        case SQLITE_BLOB: {
+          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
+          row.emplace_back(SqlBlob{std::string(
+              bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, c)))});
+          break;
+        }
+        default:
+          row.emplace_back(std::monostate{});
+      }
+    }
+    result.rows.push_back(std::move(row));
+  }
+  access_ = Access::Server;
+  result.changes = sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(db_);
+  sqlite3_reset(statement);
+  return result;
+}
+
+SqlResult SqliteConnection::run(const std::string& sql, const std::vector<SqlValue>& params) {
+  return execute(prepare(sql, Access::Server), params, Access::Server);
+}
+
+SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<SqlValue>& params,
+                                      Access access, bool query) {
+  sqlite3_stmt* statement = prepare(sql, access);
+  // The authorizer already confines the tables; a query must also be a plain read.
+  if (query != (sqlite3_stmt_readonly(statement) != 0) ||
+      (query && sqlite3_column_count(statement) == 0))
+    throw StorageError(StorageFailure::Refused, "statement kind does not match the request");
+  return execute(statement, params, access);
+}
+
+void SqliteConnection::script(const std::string& sql) {
+  char* message = nullptr;
+  const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    throw StorageError(StorageFailure::Other, "script: " + text);
+  }
+}
+
+void SqliteConnection::begin() { run("BEGIN IMMEDIATE", {}); }
+void SqliteConnection::commit() { run("COMMIT", {}); }
+void SqliteConnection::rollback() noexcept {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::string SqliteConnection::counterGuardScript() const {
+  return "CREATE TRIGGER GN_CORMT_SOLO_AUMENTA BEFORE UPDATE OF RMT_MAXI ON GN_CORMT\n"
+         "WHEN NEW.RMT_MAXI IS NULL OR OLD.RMT_MAXI IS NULL OR NEW.RMT_MAXI <= OLD.RMT_MAXI\n"
+         "BEGIN SELECT RAISE(ABORT, '" +
+         std::string(kCounterGuardText) + "'); END;\n";
+}

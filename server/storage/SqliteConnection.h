@@ -1,0 +1,55 @@
+#pragma once
+// The SQLite back-end: one file in WAL mode, defensive, with limits, a busy time-out,
+// BEGIN IMMEDIATE for writes, and prepared statements cached by access kind and text.
+// Client statements are checked by an allow-list authorizer at prepare time.
+// Thread rule: one thread at a time.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "server/storage/Connection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteConnection : public Connection {
+ public:
+  explicit SqliteConnection(const std::string& path);
+  ~SqliteConnection() override;
+
+  SqlResult run(const std::string& sql, const std::vector<SqlValue>& params) override;
+  SqlResult runClient(const std::string& sql, const std::vector<SqlValue>& params, Access access,
+                      bool query) override;
+  void script(const std::string& sql) override;
+  void begin() override;
+  void commit() override;
+  void rollback() noexcept override;
+
+  std::string placeholder(int index) const override { return "?" + std::to_string(index); }
+  std::string nullSafeEquals(const std::string& column, int index) const override {
+    return column + " IS " + placeholder(index);
+  }
+  std::string blobType() const override { return "BLOB"; }
+  std::string counterGuardScript() const override;
+  bool isPostgres() const noexcept override { return false; }
+  void secureClientAccess() override {}
+  bool healthy() const noexcept override { return db_ != nullptr; }
+
+ private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const noexcept;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+  sqlite3_stmt* prepare(const std::string& sql, Access access);
+  SqlResult execute(sqlite3_stmt* statement, const std::vector<SqlValue>& params, Access access);
+  [[noreturn]] void fail(int code, const std::string& what) const;
+  static int authorize(void* self, int action, const char* a, const char* b, const char* db,
+                       const char* trigger);
+
+  sqlite3* db_ = nullptr;
+  Access access_ = Access::Server;  // what the authorizer allows right now
+  std::map<std::pair<Access, std::string>, Statement> cache_;
+};

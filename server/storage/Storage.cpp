@@ -1,0 +1,63 @@
+#include "server/storage/Storage.h"
+
+#include "server/storage/PgConnection.h"
+#include "server/storage/SqliteConnection.h"
+#include "server/storage/StorageError.h"
+
+ConnectionLease::~ConnectionLease() {
+  if (connection_) storage_->release(std::move(connection_));
+}
+
+Storage::Storage(Factory factory, size_t maxConnections)
+    : factory_(std::move(factory)), maxConnections_(maxConnections) {
+  // Open one connection now so that a bad URL fails here, not at the first request.
+  open_ = 1;
+  release(factory_());
+}
+
+Storage::~Storage() = default;
+
+ConnectionLease Storage::acquire() {
+  std::unique_lock lock(mutex_);
+  freed_.wait(lock, [this] { return !idle_.empty() || open_ < maxConnections_; });
+  if (!idle_.empty()) {
+    auto connection = std::move(idle_.back());
+    idle_.pop_back();
+    return ConnectionLease(*this, std::move(connection));
+  }
+  ++open_;
+  lock.unlock();
+  try {
+    return ConnectionLease(*this, factory_());
+  } catch (...) {
+    std::lock_guard relock(mutex_);
+    --open_;
+    freed_.notify_one();
+    throw;
+  }
+}
+
+void Storage::release(std::unique_ptr<Connection> connection) noexcept {
+  std::lock_guard lock(mutex_);
+  if (connection->healthy())
+    idle_.push_back(std::move(connection));
+  else
+    --open_;
+  freed_.notify_one();
+}
+
+std::unique_ptr<Storage> OpenStorage(const std::string& url) {
+  if (url.starts_with("sqlite:")) {
+    const std::string path = url.substr(7);
+    if (path.empty()) throw StorageError(StorageFailure::Other, "empty SQLite path");
+    return std::make_unique<Storage>([path] { return std::make_unique<SqliteConnection>(path); },
+                                     16);
+  }
+  if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
+    return std::make_unique<Storage>([url] { return std::make_unique<PgConnection>(url); }, 16);
+  throw StorageError(StorageFailure::Other, "unknown database URL form");
+}
+
+std::string ClientRoleName(const std::string& database, Access access) {
+  return database + "_" + AccessName(access);
+}

@@ -1,0 +1,58 @@
+#include "suite/base/FormaMaestro.h"
+
+#include <algorithm>
+
+#include "platform/rtl/StringUtils.h"
+#include "platform/vcl/Application.h"
+
+namespace {
+
+constexpr int kMenuHeight = 41;
+
+}  // namespace
+
+TfrmFormaMaestro::TfrmFormaMaestro(TComponent* owner)
+    : TfrmFormaMaestro(owner, UnicodeString(u"frmFormaMaestro")) {}
+
+TfrmFormaMaestro::TfrmFormaMaestro(TComponent* owner, const UnicodeString& name) : TForm(owner) {
+  setName(name);
+  build();
+}
+
+TfrmFormaMaestro::~TfrmFormaMaestro() = default;
+
+void TfrmFormaMaestro::build() {
+  setClientWidth(800);
+  setClientHeight(500);
+  pnlMenu_ = new TPanel(this);
+  pnlMenu_->setName(u"PnlMenu");
+  pnlMenu_->setHeight(kMenuHeight);
+  pnlMenu_->setAlign(TAlign::alTop);
+  pnlMenu_->setParent(this);
+  scBFrm_ = new TScrollBox(this);
+  scBFrm_->setName(u"ScBFrm");
+  scBFrm_->setAlign(TAlign::alClient);
+  scBFrm_->setParent(this);
+}
+
+void TfrmFormaMaestro::DoCreate() {
+  FormCreate(this);
+  TForm::DoCreate();
+}
+
+void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
+  if (gStCodiUsua.isEmpty()) gStCodiUsua = gStParUsu;
+  if (gStPassUsua.isEmpty()) gStPassUsua = gStParPas;
+  if (gStCodiEmpr.isEmpty()) gStCodiEmpr = gStParEmp;
+  int32_t company = 0;
+  if (TryStrToInt(gStCodiEmpr, company)) Application->setTag(company);
+}
+
+void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {}
+
+void TfrmFormaMaestro::CambiarTamano(int32_t A, int32_t B) {
+  setClientWidth(std::max(A, 0));
+  setClientHeight(std::max(B, 0));
+}
+
+void TfrmFormaMaestro::CambiarAltura(int32_t H) { setClientHeight(std::max(H, 0)); }

@@ -1,0 +1,75 @@
+// The yanuva-host program run as a user runs it, headless.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct HostRun {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+HostRun runHost(const QStringList& arguments, const QString& password = QString()) {
+  QProcess host;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.remove("YANUVA_PASSWORD");
+  if (!password.isNull()) env.insert("YANUVA_PASSWORD", password);
+  host.setProcessEnvironment(env);
+  host.start(YANUVA_HOST_PATH, QStringList{"--module", ZIRIRIDA_PATH} + arguments);
+  host.closeWriteChannel();  // standard input is no terminal: no prompt
+  EXPECT_TRUE(host.waitForFinished(60000));
+  return {host.exitCode(), QString::fromUtf8(host.readAllStandardOutput()),
+          QString::fromUtf8(host.readAllStandardError())};
+}
+
+TEST(HostProgram, VersionPrintsTheModuleIdentity) {
+  const HostRun run = runHost({"--version"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, QString("Módulo: %1\nFileVersion=18.0.1.1\nProductVersion=18.0.0.0\n"
+                             "Comments=ZIrIrida\nLanguage=0x240A\nCodePage=1252\n")
+                         .arg(ZIRIRIDA_PATH));
+}
+
+TEST(HostProgram, SessionPrintsEveryGlobalWithThePasswordMasked) {
+  const HostRun run = runHost({"--session", "--user", "ana", "--company", "9", "--params",
+                               "uno \"dos tres\" \"AND x=1\"", "--client", "18.0;2024-05-01"},
+                              "s3creto-unico");
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+  for (const char* line :
+       {"gStParUsu=ana", "gStParPas=********", "gStPassUsua=********", "gStParEmp=9",
+        "gStParHpv=AND x=1", "gSlParams[0]=uno", "gSlParams[1]=dos tres", "gStVersionCliente=18.0",
+        "gStFechaCliente=2024-05-01", "gStServerName=ZUvAraru.ZUvAraruDmr",
+        "gStPublicKeyToken=3f9a7c21e5b84d60", "gStNombProg=ZUvAraru"}) {
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
+  }
+  EXPECT_FALSE(run.out.contains("s3creto-unico"));
+  EXPECT_FALSE(run.err.contains("s3creto-unico"));
+}
+
+TEST(HostProgram, ScreenshotSavesThePaintedWindowAndSaysWhere) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("ventana.png");
+  const HostRun run = runHost({"--screenshot", path});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "Captura de pantalla guardada en: " + path + "\n");
+  const QImage image(path, "PNG");
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(817, 467));
+}
+
+TEST(HostProgram, PasswordOnTheCommandLineIsRefused) {
+  const HostRun run = runHost({"--password", "x", "--session"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "La clave no se acepta en la línea de órdenes: use --password-file o la variable "
+            "YANUVA_PASSWORD\n");
+  EXPECT_TRUE(run.out.isEmpty());
+}
+
+}  // namespace

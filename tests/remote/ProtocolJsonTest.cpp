@@ -1,0 +1,294 @@
+// The JSON codec both transport ends share: every value kind and every request and
+// answer type must come back exactly as sent, and malformed input must be refused
+// whole with one clear error.
+
+#include "platform/remote/ProtocolJson.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using protocol::Json;
+
+// Same kind and same value, element by element; NaN equals NaN here.
+void expectSameVariant(const Variant& expected, const Variant& actual, const std::string& where) {
+  ASSERT_EQ(Variant::typeName(expected.type()), Variant::typeName(actual.type())) << where;
+  switch (expected.type()) {
+    case VarType::Empty:
+    case VarType::Null:
+      return;
+    case VarType::Double:
+      if (std::isnan(expected.toDouble())) {
+        EXPECT_TRUE(std::isnan(actual.toDouble())) << where;
+        return;
+      }
+      EXPECT_EQ(expected.toDouble(), actual.toDouble()) << where;
+      EXPECT_EQ(std::signbit(expected.toDouble()), std::signbit(actual.toDouble())) << where;
+      return;
+    case VarType::AnsiText:
+      EXPECT_EQ(expected.toAnsi().bytes(), actual.toAnsi().bytes()) << where;
+      return;
+    case VarType::Date:
+      EXPECT_EQ(expected.toDateTime(), actual.toDateTime()) << where;
+      return;
+    case VarType::Array:
+      ASSERT_EQ(expected.arrayLowBound(), actual.arrayLowBound()) << where;
+      ASSERT_EQ(expected.arrayHighBound(), actual.arrayHighBound()) << where;
+      for (int i = expected.arrayLowBound(); i <= expected.arrayHighBound(); ++i)
+        expectSameVariant(expected.at(i), actual.at(i), where + "[" + std::to_string(i) + "]");
+      return;
+    default:
+      EXPECT_TRUE(expected == actual) << where;
+  }
+}
+
+Variant ansi(const std::string& utf8) { return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(utf8))); }
+
+Variant arrayOf(int low, std::vector<Variant> items) {
+  Variant array = Variant::array(low, low + static_cast<int>(items.size()) - 1);
+  for (size_t i = 0; i < items.size(); ++i) array.at(low + static_cast<int>(i)) = items[i];
+  return array;
+}
+
+struct ValueCase {
+  const char* name;
+  Variant value;
+  const char* wire;  // the JSON text sent; nullptr: only the round trip is checked
+};
+
+TEST(ProtocolJsonValues, EveryKindRoundTripsWithItsWireForm) {
+  const ValueCase cases[] = {
+      {"empty", Variant(), R"({"empty":0})"},
+      {"null", Variant::Null(), "null"},
+      {"smallint", Variant(int16_t{-32768}), R"({"smallint":-32768})"},
+      {"integer", Variant(int32_t{7}), "7"},
+      {"integer min", Variant(std::numeric_limits<int32_t>::min()), "-2147483648"},
+      {"integer max", Variant(std::numeric_limits<int32_t>::max()), "2147483647"},
+      {"double with fraction", Variant(0.1), "0.1"},
+      {"integral double stays double", Variant(3.0), "3.0"},
+      {"negative zero", Variant(-0.0), "-0.0"},
+      {"huge double", Variant(1e300), nullptr},
+      {"nan", Variant(std::numeric_limits<double>::quiet_NaN()), R"({"double":"nan"})"},
+      {"infinity", Variant(std::numeric_limits<double>::infinity()), R"({"double":"inf"})"},
+      {"minus infinity", Variant(-std::numeric_limits<double>::infinity()), R"({"double":"-inf"})"},
+      {"true", Variant(true), "true"},
+      {"false", Variant(false), "false"},
+      {"unicode text", Variant(UnicodeString::fromUtf8("Añoño ñandú € 😀")), "\"Añoño ñandú € 😀\""},
+      {"empty unicode text", Variant(UnicodeString()), "\"\""},
+      {"cp1252 text with accents", ansi("José Peña € “x”"), R"({"ansi":"José Peña € “x”"})"},
+      {"empty cp1252 text", Variant(AnsiString()), R"({"ansi":""})"},
+      {"bytes that are not text", Variant(AnsiString(std::string("\x00\xff\x81\x9d", 4))), nullptr},
+      {"date", Variant::fromDateTime(45292.75), R"({"date":45292.75})"},
+      {"empty array", Variant::array(0, -1), R"({"array":[],"low":0})"},
+      {"array with bounds", arrayOf(1, {Variant(int32_t{1}), Variant::Null(), ansi("ñ")}),
+       R"({"array":[1,null,{"ansi":"ñ"}],"low":1})"},
+      {"nested array", arrayOf(0, {arrayOf(0, {Variant(true)}), Variant()}), nullptr},
+  };
+  for (const auto& c : cases) {
+    Json json = protocol::toJson(c.value);
+    std::string text = protocol::dump(json);
+    if (c.wire) {
+      EXPECT_EQ(text, c.wire) << c.name;
+    }
+    expectSameVariant(c.value, protocol::variantFromJson(protocol::parse(text)), c.name);
+  }
+}
+
+TEST(ProtocolJsonValues, BlobValuesTravelAsBase64EvenWhenTheyLookLikeText) {
+  Variant blob(AnsiString(std::string("BM\x00\x01", 4)));
+  EXPECT_EQ(protocol::dump(protocol::toJson(blob, true)), R"({"bytes":"Qk0AAQ=="})");
+  Variant plain(AnsiString("abc"));
+  EXPECT_EQ(protocol::dump(protocol::toJson(plain, true)), R"({"bytes":"YWJj"})");
+  expectSameVariant(plain, protocol::variantFromJson(protocol::toJson(plain, true)), "plain blob");
+}
+
+DataPacket samplePacket() {
+  DataPacket packet;
+  packet.fields = {{"COD_EMPL", TFieldType::ftFloat, 0, true},
+                   {"NOM_EMPL", TFieldType::ftString, 40, false},
+                   {"INI_EMPR", TFieldType::ftFixedChar, 10, false},
+                   {"NUM_CUOT", TFieldType::ftSmallint, 0, false},
+                   {"RMT_PLED", TFieldType::ftInteger, 0, true},
+                   {"FEC_PAGO", TFieldType::ftDateTime, 0, false},
+                   {"IND_ACTI", TFieldType::ftBoolean, 0, false},
+                   {"BMP_REPO", TFieldType::ftBlob, 0, false}};
+  packet.values = {Variant(1017.0), ansi("Íñigo Muñoz"), ansi("ACME"), Variant(int16_t{12}),
+                   Variant(int32_t{1}), Variant::fromDateTime(45000.0), Variant(true),
+                   Variant(AnsiString(std::string("\x89PNG\r\n\x1a\n\x00", 9))),
+                   // a row of nulls
+                   Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+                   Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null()};
+  return packet;
+}
+
+void expectSamePacket(const DataPacket& expected, const DataPacket& actual) {
+  ASSERT_EQ(expected.fields, actual.fields);
+  ASSERT_EQ(expected.values.size(), actual.values.size());
+  for (size_t i = 0; i < expected.values.size(); ++i)
+    expectSameVariant(expected.values[i], actual.values[i], "value " + std::to_string(i));
+}
+
+TEST(ProtocolJsonPackets, RoundTripWithNullsBlobsAndAccents) {
+  DataPacket packet = samplePacket();
+  Json json = protocol::parse(protocol::dump(protocol::toJson(packet)));
+  expectSamePacket(packet, protocol::dataPacketFromJson(json));
+}
+
+TEST(ProtocolJsonPackets, FieldsGoOnceAndRowsAsArrays) {
+  DataPacket packet = samplePacket();
+  Json json = protocol::toJson(packet);
+  ASSERT_EQ(json["fields"].size(), 8u);
+  EXPECT_EQ(json["fields"][1].dump(),
+            R"({"name":"NOM_EMPL","required":false,"size":40,"type":"String"})");
+  ASSERT_EQ(json["rows"].size(), 2u);
+  EXPECT_EQ(json["rows"][1].dump(), "[null,null,null,null,null,null,null,null]");
+  EXPECT_TRUE(json["rows"][0][7].contains("bytes"));
+}
+
+TEST(ProtocolJsonPackets, EmptyResultsKeepTheirFields) {
+  DataPacket noRows;
+  noRows.fields = {{"COD_TERC", TFieldType::ftFloat, 0, true}};
+  expectSamePacket(noRows, protocol::dataPacketFromJson(protocol::toJson(noRows)));
+  expectSamePacket(DataPacket{}, protocol::dataPacketFromJson(protocol::toJson(DataPacket{})));
+}
+
+TEST(ProtocolJsonRequests, ChangeRecordsOfEveryKindRoundTrip) {
+  std::vector<FieldDef> fields = {{"COD_EMPR", TFieldType::ftSmallint, 0, true},
+                                  {"NOM_BENE", TFieldType::ftString, 60, false},
+                                  {"FOTO", TFieldType::ftBlob, 0, false}};
+  std::vector<Variant> before = {Variant(int16_t{1}), ansi("Ñusta"), Variant(AnsiString("ab"))};
+  std::vector<Variant> after = {Variant(int16_t{1}), ansi("Nuñez"), Variant::Null()};
+  const ChangeRecord cases[] = {{ChangeKind::Insert, fields, {}, after},
+                                {ChangeKind::Modify, fields, before, after},
+                                {ChangeKind::Delete, fields, before, {}}};
+  for (const auto& change : cases) {
+    Json json = protocol::toJson(change);
+    EXPECT_EQ(json["old"].size(), change.oldValues.size());
+    ChangeRecord back = protocol::changeRecordFromJson(protocol::parse(protocol::dump(json)));
+    EXPECT_EQ(back.kind, change.kind);
+    EXPECT_EQ(back.fields, change.fields);
+    ASSERT_EQ(back.oldValues.size(), change.oldValues.size());
+    ASSERT_EQ(back.newValues.size(), change.newValues.size());
+    for (size_t i = 0; i < back.oldValues.size(); ++i)
+      expectSameVariant(change.oldValues[i], back.oldValues[i], "old " + std::to_string(i));
+    for (size_t i = 0; i < back.newValues.size(); ++i)
+      expectSameVariant(change.newValues[i], back.newValues[i], "new " + std::to_string(i));
+  }
+  // The blob column travels as bytes even when the bytes are plain text.
+  EXPECT_TRUE(protocol::toJson(cases[1])["old"][2].contains("bytes"));
+}
+
+TEST(ProtocolJsonRequests, SignOnSessionParametersAndMethodsRoundTrip) {
+  SignOnRequest signOn{"ZUVARARU", "DEMO", "cla've \"ñ\""};
+  SignOnRequest signOnBack = protocol::signOnRequestFromJson(protocol::toJson(signOn));
+  EXPECT_EQ(signOnBack.alias, signOn.alias);
+  EXPECT_EQ(signOnBack.user, signOn.user);
+  EXPECT_EQ(signOnBack.password, signOn.password);
+
+  SessionInfo info{std::string(64, 'a'), "ZUvAraru.ZUvAraruDmr",
+                   "{4F2A9C1E-7B3D-4E8A-9C61-2D5B8E0F3A17}"};
+  SessionInfo infoBack = protocol::sessionInfoFromJson(protocol::toJson(info));
+  EXPECT_EQ(infoBack.token, info.token);
+  EXPECT_EQ(infoBack.serverName, info.serverName);
+  EXPECT_EQ(infoBack.serverGuid, info.serverGuid);
+
+  std::vector<ParamValue> params = {{"PSMCOD_EMPR", TFieldType::ftSmallint, Variant(int16_t{3})},
+                                    {"PSTNOM", TFieldType::ftString, ansi("Peña")},
+                                    {"BMP", TFieldType::ftBlob, Variant(AnsiString("GIF8"))},
+                                    {"ANY", TFieldType::ftUnknown, Variant::Null()}};
+  auto paramsBack = protocol::paramValuesFromJson(protocol::toJson(params));
+  ASSERT_EQ(paramsBack.size(), params.size());
+  for (size_t i = 0; i < params.size(); ++i) {
+    EXPECT_EQ(paramsBack[i].name, params[i].name);
+    EXPECT_EQ(paramsBack[i].type, params[i].type);
+    expectSameVariant(params[i].value, paramsBack[i].value, params[i].name);
+  }
+  EXPECT_TRUE(protocol::toJson(params[2])["value"].contains("bytes"));
+
+  MethodCall call{"BuscarPathProgramaArreglo",
+                  {arrayOf(0, {UnicodeString::fromUtf8("YNmContr")}),
+                   UnicodeString::fromUtf8("DEMO demo 1A"), Variant(), Variant(), Variant()}};
+  MethodCall callBack = protocol::methodCallFromJson(protocol::toJson(call));
+  EXPECT_EQ(callBack.name, call.name);
+  ASSERT_EQ(callBack.args.size(), call.args.size());
+  for (size_t i = 0; i < call.args.size(); ++i)
+    expectSameVariant(call.args[i], callBack.args[i], "arg " + std::to_string(i));
+
+  MethodResult result{{Variant(UnicodeString::fromUtf8("A")), Variant(int32_t{5})},
+                      arrayOf(0, {UnicodeString::fromUtf8("YNmContr=ayuda\\contr.htm")})};
+  MethodResult resultBack = protocol::methodResultFromJson(protocol::toJson(result));
+  ASSERT_EQ(resultBack.args.size(), 2u);
+  expectSameVariant(result.args[0], resultBack.args[0], "args[0]");
+  expectSameVariant(result.args[1], resultBack.args[1], "args[1]");
+  expectSameVariant(result.result, resultBack.result, "result");
+}
+
+TEST(ProtocolJsonErrors, ErrorAnswersRaiseTheirExactMessage) {
+  Json json = protocol::errorJson(UnicodeString::fromUtf8("Usuario o contraseña no válidos"));
+  EXPECT_EQ(protocol::dump(json), R"({"error":{"message":"Usuario o contraseña no válidos"}})");
+  try {
+    protocol::raiseIfError(protocol::parse(protocol::dump(json)));
+    FAIL() << "no error raised";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message().toUtf8(), "Usuario o contraseña no válidos");
+  }
+  EXPECT_NO_THROW(protocol::raiseIfError(Json{{"rowsAffected", 1}}));
+}
+
+std::string nestedArrays(int depth) {
+  std::string text = "null";
+  for (int i = 0; i < depth; ++i) text = R"({"low":0,"array":[)" + text + "]}";
+  return text;
+}
+
+struct MalformedCase {
+  const char* name;
+  std::string text;
+  void (*decode)(const Json&);
+};
+
+TEST(ProtocolJsonErrors, MalformedInputIsRefusedWhole) {
+  auto value = [](const Json& j) { protocol::variantFromJson(j); };
+  auto packet = [](const Json& j) { protocol::dataPacketFromJson(j); };
+  auto change = [](const Json& j) { protocol::changeRecordFromJson(j); };
+  auto signOn = [](const Json& j) { protocol::signOnRequestFromJson(j); };
+  auto params = [](const Json& j) { protocol::paramValuesFromJson(j); };
+  const MalformedCase cases[] = {
+      {"integer beyond 32 bits", "2147483648", value},
+      {"smallint beyond 16 bits", R"({"smallint":40000})", value},
+      {"unknown tag", R"({"currency":1})", value},
+      {"two tags", R"({"ansi":"a","date":1})", value},
+      {"bad base64", R"({"bytes":"@@@"})", value},
+      {"array without low bound", R"({"array":[]})", value},
+      {"array past the integer range", R"({"array":[1,2],"low":2147483647})", value},
+      {"arrays nested too deeply", nestedArrays(40), value},
+      {"row narrower than the fields",
+       R"({"fields":[{"name":"A","type":"Integer","size":0,"required":false}],"rows":[[]]})", packet},
+      {"rows without fields", R"({"fields":[],"rows":[[1]]})", packet},
+      {"unknown field type",
+       R"({"fields":[{"name":"A","type":"Money","size":0,"required":false}],"rows":[]})", packet},
+      {"packet without rows", R"({"fields":[]})", packet},
+      {"unknown change kind", R"({"kind":"upsert","fields":[],"old":[],"new":[]})", change},
+      {"sign-on with a numeric password", R"({"alias":"A","user":"U","password":123})", signOn},
+      {"parameters not an array", R"({"name":"P"})", params},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.decode(protocol::parse(c.text));
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message().toUtf8(), "Mensaje mal formado") << c.name;
+    }
+  }
+  try {
+    protocol::parse("{\"alias\":");
+    ADD_FAILURE() << "truncated JSON accepted";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message().toUtf8(), "Mensaje mal formado");
+  }
+}
+
+}  // namespace

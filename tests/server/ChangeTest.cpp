@@ -1,0 +1,141 @@
+// Plan changes by key with the stale-modification refusal, company rights, and the
+// counter that only increases, so that two clerks never store the same plan number.
+
+#include "tests/server/ServerFixture.h"
+
+namespace {
+
+using enum TFieldType;
+
+const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint},     {"RMT_PLED", ftInteger},
+                                        {"COD_EMPL", ftFloat},        {"VAL_PLAN", ftFloat},
+                                        {"FEC_PAGO", ftDateTime},     {"ACT_USUA", ftString, 8},
+                                        {"DtfNomConce", ftString, 40}};
+
+std::vector<Variant> Plan(int company, int number, double value) {
+  return {Small(company),     Int(number), Float(123),       Float(value),
+          DateOf(2024, 4, 1), Text("ANA"), Text("calculado")};
+}
+
+ChangeRecord Change(ChangeKind kind, std::vector<Variant> oldValues,
+                    std::vector<Variant> newValues) {
+  return ChangeRecord{kind, kPlanFields, std::move(oldValues), std::move(newValues)};
+}
+
+const char* const kStale =
+    "El registro fue modificado por otro usuario. Vuelva a consultar los datos.";
+const char* const kTaken = "Otro usuario tomó el mismo número de plan; grabe el registro de nuevo.";
+
+class ChangeTest : public ServerTest {
+ protected:
+  DataPacket plan(int company, int number) {
+    return get(
+        "DtsPNmPledu",
+        "SELECT COD_EMPR, RMT_PLED, COD_EMPL, VAL_PLAN, FEC_PAGO, ACT_USUA FROM NM_PLEDU"
+        " WHERE COD_EMPR = :E AND RMT_PLED = :N",
+        {ParamValue{"E", ftSmallint, Int(company)}, ParamValue{"N", ftInteger, Int(number)}});
+  }
+  void apply(const ChangeRecord& change) { server_->applyChange(token_, "DtsPNmPledu", change); }
+};
+
+TEST_P(ChangeTest, InsertModifyDeleteByKey) {
+  apply(Change(ChangeKind::Insert, {}, Plan(7, 4, 1000.25)));
+  ASSERT_EQ(plan(7, 4).rowCount(), 1u);
+  EXPECT_EQ(plan(7, 4).value(0, 3), Float(1000.25));
+  EXPECT_EQ(plan(7, 4).value(0, 4), DateOf(2024, 4, 1));
+
+  // The client's original values are the ones it fetched (dates included).
+  std::vector<Variant> fetched(plan(7, 4).values);
+  fetched.push_back(Text("calculado"));
+  apply(Change(ChangeKind::Modify, fetched, Plan(7, 4, 2000)));
+  EXPECT_EQ(plan(7, 4).value(0, 3), Float(2000));
+
+  apply(Change(ChangeKind::Delete, Plan(7, 4, 2000), {}));
+  EXPECT_EQ(plan(7, 4).rowCount(), 0u);
+}
+
+TEST_P(ChangeTest, StaleOriginalValuesAreRefusedAndNothingIsOverwritten) {
+  apply(Change(ChangeKind::Insert, {}, Plan(7, 4, 1000)));
+  apply(Change(ChangeKind::Modify, Plan(7, 4, 1000), Plan(7, 4, 1500)));  // the other clerk
+  struct Case {
+    const char* label;
+    ChangeRecord change;
+  } cases[] = {
+      {"modify with an old amount", Change(ChangeKind::Modify, Plan(7, 4, 1000), Plan(7, 4, 9999))},
+      {"delete with an old amount", Change(ChangeKind::Delete, Plan(7, 4, 1000), {})},
+      {"modify of a null read as a value",
+       Change(ChangeKind::Modify,
+              {Small(7), Int(3), Float(456), Float(0), Null(), Text("PEDRO"), Null()},
+              Plan(7, 3, 1))},
+      {"modify of a row deleted meanwhile",
+       Change(ChangeKind::Modify, Plan(7, 99, 1), Plan(7, 99, 2))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(MessageOf([&] { apply(c.change); }), kStale);
+  }
+  EXPECT_EQ(plan(7, 4).value(0, 3), Float(1500));
+  // A null original matches a stored null.
+  apply(Change(ChangeKind::Modify,
+               {Small(7), Int(3), Float(456), Null(), Null(), Text("PEDRO"), Null()},
+               Plan(7, 3, 1)));
+  EXPECT_EQ(plan(7, 3).value(0, 3), Float(1));
+}
+
+TEST_P(ChangeTest, OnlyThePermittedCompaniesAreWritten) {
+  EXPECT_EQ(MessageOf([&] { apply(Change(ChangeKind::Insert, {}, Plan(9, 2, 1))); }),
+            "No tiene permiso para la empresa 9");
+  EXPECT_EQ(MessageOf([&] { apply(Change(ChangeKind::Delete, Plan(9, 1, 1), {})); }),
+            "No tiene permiso para la empresa 9");
+  EXPECT_EQ(
+      MessageOf([&] { apply(Change(ChangeKind::Modify, Plan(7, 1, 1500000.5), Plan(9, 1, 1))); }),
+      "No tiene permiso para la empresa 9");
+  EXPECT_EQ(plan(9, 2).rowCount(), 0u);
+}
+
+TEST_P(ChangeTest, ADuplicatePlanNumberAsksToPostAgain) {
+  apply(Change(ChangeKind::Insert, {}, Plan(7, 4, 1)));
+  EXPECT_EQ(MessageOf([&] { apply(Change(ChangeKind::Insert, {}, Plan(7, 4, 2))); }), kTaken);
+  EXPECT_EQ(plan(7, 4).value(0, 3), Float(1));
+}
+
+const char* const kCounterUpdate[] = {" UPDATE GN_CORMT SET RMT_MAXI = :RMTMAXI ",
+                                      " WHERE COD_EMPR = 7", " AND NOM_TABL = 'NM_PLEDU'"};
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += std::string(line) + "\r\n";
+  return text;
+}
+
+TEST_P(ChangeTest, TheCounterOnlyIncreases) {
+  const UnicodeString update =
+      UnicodeString::fromUtf8(Lines({kCounterUpdate[0], kCounterUpdate[1], kCounterUpdate[2]}));
+  auto write = [&](int number) {
+    return server_->execute(token_, "DtsPTrabajo", update,
+                            {ParamValue{"RMTMAXI", ftInteger, Int(number)}});
+  };
+  EXPECT_EQ(write(4), 1);
+  // The second clerk read 3 as well and now writes 4 again; then an older value.
+  for (int number : {4, 2}) EXPECT_EQ(MessageOf([&] { write(number); }), kTaken) << number;
+  EXPECT_EQ(get("DtsPGnCormt", "",
+                {ParamValue{"CODEMPR", ftUnknown, Int(7)},
+                 ParamValue{"NOMTABL", ftUnknown, Text("'NM_PLEDU'")}})
+                .value(0, 0),
+            Int(4));
+}
+
+TEST_P(ChangeTest, TheFirstCounterRowIsInsertedOnce) {
+  const std::vector<FieldDef> fields{
+      {"COD_EMPR", ftSmallint}, {"NOM_TABL", ftString, 30}, {"RMT_MAXI", ftInteger}};
+  const ChangeRecord first{ChangeKind::Insert, fields, {}, {Small(8), Text("NM_PLEDU"), Int(1)}};
+  server_->applyChange(token_, "DtsPTrabajo", first);
+  EXPECT_EQ(MessageOf([&] { server_->applyChange(token_, "DtsPTrabajo", first); }), kTaken);
+  const ChangeRecord foreign{ChangeKind::Insert, fields, {}, {Small(9), Text("NM_PLEDU"), Int(1)}};
+  EXPECT_EQ(MessageOf([&] { server_->applyChange(token_, "DtsPTrabajo", foreign); }),
+            "No tiene permiso para la empresa 9");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ChangeTest, ::testing::Values("sqlite", "postgresql"));
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Named placeholders become positional ones; quoted text, comments and casts stay.
+
+#include "server/ClientStatement.h"
+
+#include <gtest/gtest.h>
+
+#include "server/ProgramLinks.h"
+
+namespace {
+
+struct Case {
+  const char* label;
+  const char* sql;
+  const char* text;
+  std::vector<std::string> parameters;
+  bool several;
+  const char* keyword;
+};
+
+const Case kCases[] = {
+    {"two parameters",
+     "SELECT A FROM T WHERE X = :PSMCOD_EMPR AND Y = :pflcod_empl",
+     "SELECT A FROM T WHERE X = $1 AND Y = $2",
+     {"PSMCOD_EMPR", "PFLCOD_EMPL"},
+     false,
+     "SELECT"},
+    {"one name used twice", "SELECT :A, :A", "SELECT $1, $2", {"A", "A"}, false, "SELECT"},
+    {"a cast is no parameter",
+     "SELECT X::text FROM T WHERE Y = :B",
+     "SELECT X::text FROM T WHERE Y = $1",
+     {"B"},
+     false,
+     "SELECT"},
+    {"quoted text and identifiers",
+     "SELECT ':A', \":B\", 'it''s :C' FROM T",
+     "SELECT ':A', \":B\", 'it''s :C' FROM T",
+     {},
+     false,
+     "SELECT"},
+    {"comments",
+     "SELECT 1 -- :A\n/* :B */ FROM T",
+     "SELECT 1 -- :A\n/* :B */ FROM T",
+     {},
+     false,
+     "SELECT"},
+    {"a second statement", "SELECT 1; DROP TABLE T", "SELECT 1 DROP TABLE T", {}, true, "SELECT"},
+    {"an ending semicolon",
+     " UPDATE T SET A = :A ;\r\n",
+     " UPDATE T SET A = $1 \r\n",
+     {"A"},
+     false,
+     "UPDATE"},
+    {"a time of day is no parameter",
+     "SELECT '10:30' FROM T",
+     "SELECT '10:30' FROM T",
+     {},
+     false,
+     "SELECT"},
+};
+
+TEST(ClientStatementTest, RewritesPlaceholders) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const ClientStatement s =
+        ParseClientStatement(c.sql, [](int n) { return "$" + std::to_string(n); });
+    EXPECT_EQ(s.text, c.text);
+    EXPECT_EQ(s.parameters, c.parameters);
+    EXPECT_EQ(s.severalStatements, c.several);
+    EXPECT_EQ(s.firstKeyword, c.keyword);
+  }
+}
+
+TEST(CommaTextTest, SplitsAndJoinsByTheCommaTextRules) {
+  EXPECT_EQ(SplitCommaText("\"YNmContr\", \"YBiEmple\",YGnTerce \"a b\""),
+            (std::vector<std::string>{"YNmContr", "YBiEmple", "YGnTerce", "a b"}));
+  EXPECT_EQ(SplitCommaText(""), std::vector<std::string>{});
+  EXPECT_EQ(JoinCommaText({"A=x", "B=a b", "C=\"q\""}), "A=x,\"B=a b\",\"C=\"\"q\"\"\"");
+  EXPECT_EQ(SplitCommaText(JoinCommaText({"A=x", "B=a b", "C=\"q\""})),
+            (std::vector<std::string>{"A=x", "B=a b", "C=\"q\""}));
+}
+
+}  // namespace

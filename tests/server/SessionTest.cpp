@@ -1,0 +1,120 @@
+// Sign-on, session time-outs, sessions shared by two servers on one database, and the
+// program links method with its written-back arguments.
+
+#include "server/ServerIdentity.h"
+#include "tests/server/ServerFixture.h"
+
+namespace {
+
+const char* const kBadLogin = "Usuario o contraseña no válidos";
+const char* const kExpired = "La sesión expiró; vuelva a ingresar";
+
+class SessionTest : public ServerTest {
+ protected:
+  bool works(const std::string& token) {
+    return MessageOf([&] { server_->getRecords(token, "DtsPError", {}, {}); }).empty();
+  }
+};
+
+TEST_P(SessionTest, WrongUserOrPasswordGetsOneMessage) {
+  struct Case {
+    const char* user;
+    const char* password;
+  } cases[] = {
+      {"ANA", "clave"}, {"ANA", ""}, {"NADIE", "clave secreta"}, {"LUIS", "clave secreta"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MessageOf([&] { signOn(c.user, c.password); }), kBadLogin) << c.user;
+}
+
+TEST_P(SessionTest, SignOnGivesTheServerIdentityAndAFreshToken) {
+  const SessionInfo info = server_->signOn(SignOnRequest{"DBYanuva", "ana", "clave secreta"});
+  EXPECT_EQ(info.serverName, "ZUvAraru.ZUvAraruDmr");
+  EXPECT_EQ(info.serverGuid, kServerGuid);
+  EXPECT_EQ(info.token.size(), 64u);
+  EXPECT_NE(info.token, token_);
+}
+
+TEST_P(SessionTest, IdleAndAbsoluteTimeOuts) {
+  now_ += 29 * 60;
+  EXPECT_TRUE(works(token_));  // and the idle clock starts again
+  for (int i = 0; i < 24; ++i) {
+    now_ += 29 * 60;
+    EXPECT_TRUE(works(token_)) << i;
+  }
+  now_ += 29 * 60;  // past 12 hours since sign-on
+  EXPECT_EQ(MessageOf([&] { server_->getRecords(token_, "DtsPError", {}, {}); }), kExpired);
+
+  const std::string idle = signOn("ANA", "clave secreta");
+  now_ += 30 * 60 + 1;
+  EXPECT_EQ(MessageOf([&] {
+              server_->callMethod(idle, MethodCall{"BuscarPathProgramaArreglo", {}});
+            }),
+            kExpired);
+}
+
+TEST_P(SessionTest, SignedOffAndUnknownTokensAreRefused) {
+  server_->signOff(token_);
+  EXPECT_EQ(MessageOf([&] { server_->getRecords(token_, "DtsPError", {}, {}); }), kExpired);
+  EXPECT_EQ(MessageOf([&] { server_->getRecords(std::string(64, '0'), "DtsPError", {}, {}); }),
+            kExpired);
+}
+
+TEST_P(SessionTest, TwoServersShareTheSessionsOfOneDatabase) {
+  AppServerOptions options;
+  options.logRequests = false;
+  options.clock = [this] { return now_; };
+  auto second = OpenAppServer(db_->url(), options);
+  EXPECT_EQ(second->getRecords(token_, "DtsPGnEmpre", {}, {}).rowCount(), 2u);
+  second->signOff(token_);
+  EXPECT_EQ(MessageOf([&] { server_->getRecords(token_, "DtsPError", {}, {}); }), kExpired);
+}
+
+MethodCall ProgramLinks(const std::string& credentials) {
+  Variant programs = Variant::array(0, 0);
+  programs.at(0) = Variant(u"\"YNmContr\", \"YBiEmple\", \"YBiFamil\", \"YGnTerce\", \"YNmConce\"");
+  return MethodCall{"BuscarPathProgramaArreglo",
+                    {programs, Variant(UnicodeString::fromUtf8(credentials)), Variant(u"X"),
+                     Variant(u"ana"), Variant()}};
+}
+
+TEST_P(SessionTest, ProgramLinksWriteBackTypeCodeAndLinksInRequestOrder) {
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* credentials;
+    const char* type;
+    const char* links;
+  } cases[] = {
+      {"ANA", "clave secreta", "ana clave secreta 7A", "A",
+       "YNmContr=ayuda/contratos.htm,YBiEmple=ayuda/empleados.htm,\"YBiFamil=ayuda/familiares del "
+       "empleado.htm\","
+       "YGnTerce=ayuda/terceros.htm,YNmConce=ayuda/conceptos.htm"},
+      {"LUIS", "otra", "LUIS otra 8C", "C",
+       "YNmContr=ayuda/contratos.htm,YGnTerce=ayuda/terceros.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    const MethodResult result =
+        server_->callMethod(signOn(c.user, c.password), ProgramLinks(c.credentials));
+    ASSERT_EQ(result.args.size(), 5u);
+    EXPECT_EQ(result.args[2].toString().toUtf8(), c.type);
+    EXPECT_EQ(result.args[3].toString().toUtf8(), c.user);
+    ASSERT_EQ(result.args[4].type(), VarType::Array);
+    EXPECT_EQ(result.args[4].arrayLowBound(), 0);
+    EXPECT_EQ(result.args[4].arrayHighBound(), 0);
+    EXPECT_EQ(result.args[4].at(0).toString().toUtf8(), c.links);
+  }
+}
+
+TEST_P(SessionTest, ProgramLinksRefuseAnotherUsersCredentials) {
+  EXPECT_EQ(MessageOf([&] { server_->callMethod(token_, ProgramLinks("LUIS otra 8C")); }),
+            "Las credenciales no corresponden a la sesión");
+  EXPECT_EQ(MessageOf([&] {
+              server_->callMethod(token_, MethodCall{"Borrar", {}});
+            }),
+            "Método desconocido: Borrar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, ::testing::Values("sqlite", "postgresql"));
+
+}  // namespace

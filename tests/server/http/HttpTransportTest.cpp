@@ -1,0 +1,320 @@
+// The HTTP transport end to end in one process: the real HTTP server on a loopback
+// port serving a recording AppServer, reached by the real HTTP client.
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "platform/remote/http/HttpAppServer.h"
+#include "server/http/HttpServer.h"
+#include "tests/server/http/RawHttp.h"
+#include "tests/server/http/RecordingAppServer.h"
+#include "tests/server/http/TestCertificate.h"
+
+namespace {
+
+const std::string kToken = RecordingAppServer::kToken;
+
+class HttpTransport : public ::testing::Test {
+ protected:
+  void SetUp() override { start({}); }
+
+  void start(HttpServerOptions options) {
+    options.maxBodyBytes = 64 * 1024;
+    server_ = std::make_unique<HttpServer>(app_, std::move(options), log_);
+  }
+
+  HttpClientOptions clientOptions() const {
+    HttpClientOptions options;
+    options.server = "127.0.0.1:" + std::to_string(server_->port());
+    return options;
+  }
+  std::unique_ptr<HttpAppServer> client() const {
+    return std::make_unique<HttpAppServer>(clientOptions());
+  }
+  std::string url(const std::string& call) const {
+    return "http://127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/" + call;
+  }
+  std::vector<std::string> logLines() {
+    std::lock_guard lock(logMutex_);
+    return lines_;
+  }
+
+  RecordingAppServer app_;
+  std::mutex logMutex_;
+  std::vector<std::string> lines_;
+  RequestLog log_{[this](const std::string& line) {
+    std::lock_guard lock(logMutex_);
+    lines_.push_back(line);
+  }};
+  std::unique_ptr<HttpServer> server_;
+};
+
+template <typename Call>
+std::string messageOf(Call call) {
+  try {
+    call();
+  } catch (const Exception& e) {
+    return e.Message().toUtf8();
+  }
+  return "(no error)";
+}
+
+TEST_F(HttpTransport, EveryCallCrossesWithItsValues) {
+  auto remote = client();
+  SessionInfo session = remote->signOn({"ZUVARARU", "DEMO", "demo"});
+  EXPECT_EQ(session.token, kToken);
+  EXPECT_EQ(session.serverName, "ZUvAraru.ZUvAraruDmr");
+  EXPECT_EQ(session.serverGuid, "{4F2A9C1E-7B3D-4E8A-9C61-2D5B8E0F3A17}");
+
+  std::vector<ParamValue> params = {
+      {"PSTNOM", TFieldType::ftString, Variant(AnsiString::fromUnicode(std::u16string_view(u"Peña")))},
+      {"PFLCOD", TFieldType::ftFloat, Variant(1017.5)},
+      {"PNULL", TFieldType::ftUnknown, Variant::Null()}};
+  DataPacket packet =
+      remote->getRecords(session.token, "DtsPTemporal", UnicodeString::fromUtf8("SELECT 'ñ'"), params);
+  ASSERT_EQ(packet.rowCount(), 3u);
+  EXPECT_EQ(packet.value(0, 0).toAnsi().bytes(), "PSTNOM");
+  EXPECT_EQ(packet.value(0, 1).toString().toUtf8(), "Peña");
+  EXPECT_EQ(packet.value(0, 1).type(), VarType::AnsiText);
+  EXPECT_EQ(packet.value(1, 1).type(), VarType::Double);
+  EXPECT_EQ(packet.value(1, 1).toDouble(), 1017.5);
+  EXPECT_TRUE(packet.value(2, 1).isNull());
+  EXPECT_EQ(packet.value(2, 2).toString().toUtf8(), "SELECT 'ñ'");
+
+  EXPECT_EQ(remote->execute(session.token, "DtsPTrabajo", u"UPDATE", {params[0]}), 601);
+
+  ChangeRecord change{ChangeKind::Modify,
+                      {{"RMT_PLED", TFieldType::ftInteger, 0, true}},
+                      {Variant(int32_t{4})},
+                      {Variant(int32_t{5})}};
+  remote->applyChange(session.token, "DtsPNmPledu", change);
+  EXPECT_EQ(app_.lastProvider(), "DtsPNmPledu");
+  ChangeRecord received = app_.lastChange();
+  EXPECT_EQ(received.kind, ChangeKind::Modify);
+  EXPECT_EQ(received.fields, change.fields);
+  EXPECT_EQ(received.oldValues.at(0).toInt(), 4);
+  EXPECT_EQ(received.newValues.at(0).toInt(), 5);
+
+  MethodResult result = remote->callMethod(
+      session.token, {"BuscarPathProgramaArreglo", {Variant(int32_t{1}), Variant(u"dos")}});
+  ASSERT_EQ(result.args.size(), 2u);
+  EXPECT_EQ(result.args[0].toString().toUtf8(), "dos");
+  EXPECT_EQ(result.args[1].toInt(), 1);
+  EXPECT_EQ(result.result.toString().toUtf8(), "BuscarPathProgramaArreglo");
+
+  remote->signOff(session.token);
+  EXPECT_EQ(app_.signOffs(), 1);
+}
+
+TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
+  auto remote = client();
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wrong password", [&] { remote->signOn({"ZUVARARU", "DEMO", "nope"}); },
+       "Usuario o contraseña no válidos"},
+      {"expired session", [&] { remote->getRecords("stale", "DtsPNmPledu", u"", {}); },
+       "La sesión expiró; vuelva a ingresar"},
+      {"no session at all", [&] { remote->signOff(""); }, "Falta la sesión en la solicitud"},
+      {"refused statement", [&] { remote->execute(kToken, "Refuse", u"DELETE", {}); },
+       "Sentencia no permitida para el proveedor Refuse"},
+      {"internal fault in a query", [&] { remote->getRecords(kToken, "Boom", u"", {}); },
+       "Error interno del servidor de aplicaciones"},
+      {"internal fault in a method", [&] { remote->callMethod(kToken, {"Boom", {}}); },
+       "Error interno del servidor de aplicaciones"},
+      {"body over the limit",
+       [&] { remote->execute(kToken, "DtsPTrabajo", UnicodeString(std::u16string(70000, u'x')), {}); },
+       "La solicitud excede el tamaño permitido"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(messageOf(c.call), c.message) << c.name;
+  // The connection survives refusals: the next call works on it.
+  EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}), 100);
+}
+
+TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
+  auto remote = client();
+  remote->signOn({"ZUVARARU", "DEMO", "demo"});
+  remote->getRecords(kToken, "DtsPNmPledu", u"SELECT", {{"P", TFieldType::ftString, Variant(u"VALOR-SECRETO")}});
+  EXPECT_THROW(remote->getRecords(kToken, "Refuse", u"", {}), EDatabaseError);
+  EXPECT_THROW(remote->callMethod(kToken, {"Boom", {}}), EDatabaseError);
+  EXPECT_THROW(remote->signOn({"ZUVARARU", "DEMO", "clave-erronea"}), EDatabaseError);
+
+  auto lines = logLines();
+  ASSERT_EQ(lines.size(), 5u);
+  const std::pair<const char*, const char*> expected[] = {
+      {"api call=signOn target=- us=", "outcome=ok"},
+      {"api call=getRecords target=DtsPNmPledu us=", "outcome=ok"},
+      {"api call=getRecords target=Refuse us=",
+       "outcome=refused reason=\"Sentencia no permitida para el proveedor Refuse: authorizer denied\""},
+      {"api call=callMethod target=Boom us=", "outcome=error"},
+      {"api call=signOn target=- us=", "outcome=refused"},
+  };
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind(expected[i].first, 0), 0u) << lines[i];
+    EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
+    for (const char* secret : {"demo\"", "clave-erronea", "VALOR-SECRETO", RecordingAppServer::kToken})
+      EXPECT_EQ(lines[i].find(secret), std::string::npos) << lines[i];
+  }
+  // The internal fault's own text is for the log only.
+  EXPECT_NE(lines[3].find(RecordingAppServer::kSecret), std::string::npos) << lines[3];
+}
+
+TEST_F(HttpTransport, RequestsNoClientSendsAreRefusedPlainly) {
+  RawHttp raw;
+  struct Case {
+    const char* name;
+    const char* method;
+    std::string call;
+    std::string body;
+    std::string header;
+    long status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not a POST", "GET", "signOn", "", "", 405, "Método no permitido"},
+      {"unknown call", "POST", "dropTables", "{}", "Authorization: Bearer x", 404, "Llamada desconocida"},
+      {"body that is not JSON", "POST", "signOn", "{\"user\":", "", 400, "Solicitud mal formada"},
+      {"body of the wrong shape", "POST", "getRecords", R"({"provider":1})",
+       "Authorization: Bearer " + kToken, 400, "Solicitud mal formada"},
+      {"token in the wrong form", "POST", "signOff", "{}", "Authorization: Basic abc", 401,
+       "Falta la sesión en la solicitud"},
+      {"declared body over the limit", "POST", "signOn", std::string(70000, ' '), "", 413,
+       "La solicitud excede el tamaño permitido"},
+  };
+  for (const auto& c : cases) {
+    RawHttp::Answer answer = raw.send(c.method, url(c.call), c.body, c.header);
+    EXPECT_EQ(answer.status, c.status) << c.name;
+    EXPECT_EQ(answer.body, std::string(R"({"error":{"message":")") + c.message + "\"}}") << c.name;
+  }
+}
+
+TEST_F(HttpTransport, ConnectionIsKeptAliveBetweenCalls) {
+  RawHttp raw;
+  std::string body = R"({"alias":"A","user":"DEMO","password":"demo"})";
+  EXPECT_EQ(raw.send("POST", url("signOn"), body).newConnections, 1);
+  for (int i = 0; i < 3; ++i) {
+    RawHttp::Answer answer = raw.send("POST", url("signOn"), body);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.newConnections, 0) << "call " << i << " opened a new connection";
+  }
+}
+
+TEST_F(HttpTransport, ConcurrentClientsGetTheirOwnAnswers) {
+  constexpr int kThreads = 12;
+  constexpr int kCalls = 40;
+  std::vector<std::future<int>> done;
+  for (int t = 0; t < kThreads; ++t)
+    done.push_back(std::async(std::launch::async, [&, t] {
+      auto remote = client();
+      int right = 0;
+      for (int i = 0; i < kCalls; ++i) {
+        std::vector<ParamValue> params(static_cast<size_t>(t), {"P", TFieldType::ftInteger, Variant(int32_t{i})});
+        DataPacket packet = remote->getRecords(kToken, "DtsPNmPledu", u"Q", params);
+        right += packet.rowCount() == static_cast<size_t>(t) &&
+                 (t == 0 || packet.value(t - 1, 1).toInt() == i);
+      }
+      return right;
+    }));
+  for (auto& f : done) EXPECT_EQ(f.get(), kCalls);
+}
+
+TEST_F(HttpTransport, LostServerIsAConnectionLostError) {
+  auto remote = client();
+  EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}), 100);
+  server_->stop();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      remote->execute(kToken, "DtsPTrabajo", u"X", {});
+      ADD_FAILURE() << "a stopped server answered";
+    } catch (const EConnectionLost& e) {
+      EXPECT_EQ(e.Message().toUtf8(), "Se perdió la conexión con el servidor de aplicaciones");
+    }
+  }
+}
+
+TEST_F(HttpTransport, StopFinishesTheRequestUnderWayAndRefusesNewConnections) {
+  auto holder = client();
+  auto held = std::async(std::launch::async,
+                         [&] { return holder->execute(kToken, "Hold", u"ABC", {}); });
+  app_.waitUntilHeld();
+  auto stopped = std::async(std::launch::async, [&] { server_->stop(); });
+  // Once quiesced, a new connection is refused while the held request still runs.
+  bool refused = false;
+  for (int i = 0; i < 500 && !refused; ++i) {
+    try {
+      client()->signOn({"ZUVARARU", "DEMO", "demo"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } catch (const EConnectionLost&) {
+      refused = true;
+    }
+  }
+  EXPECT_TRUE(refused);
+  app_.release();
+  EXPECT_EQ(held.get(), 300);
+  stopped.get();
+}
+
+TEST(HttpTransportTls, VerifiedCertificateWorksAndAnUnknownOneIsRefused) {
+  TestCertificate certificate;
+  RecordingAppServer app;
+  RequestLog log([](const std::string&) {});
+  HttpServerOptions options;
+  options.tlsCertPem = certificate.certPem();
+  options.tlsKeyPem = certificate.keyPem();
+  HttpServer server(app, options, log);
+
+  HttpClientOptions trusted;
+  trusted.tls = true;
+  trusted.server = "127.0.0.1:" + std::to_string(server.port());
+  trusted.caFile = certificate.certFile();
+  EXPECT_EQ(HttpAppServer(trusted).signOn({"Z", "DEMO", "demo"}).token, kToken);
+  HttpClientOptions byName = trusted;
+  byName.server = "localhost:" + std::to_string(server.port());
+  EXPECT_EQ(HttpAppServer(byName).execute(kToken, "P", u"AB", {}), 200);
+
+  HttpClientOptions untrusted = trusted;
+  untrusted.caFile.clear();
+  EXPECT_EQ(messageOf([&] { HttpAppServer(untrusted).signOn({"Z", "DEMO", "demo"}); }),
+            "No se pudo verificar el certificado del servidor de aplicaciones");
+
+  HttpClientOptions plain = trusted;
+  plain.tls = false;
+  plain.totalTimeoutMs = 3000;
+  EXPECT_THROW(HttpAppServer(plain).signOn({"Z", "DEMO", "demo"}), EConnectionLost);
+}
+
+TEST(HttpServerStart, UnusableSettingsAreRefusedWithTheirReason) {
+  RecordingAppServer app;
+  RequestLog log([](const std::string&) {});
+  HttpServerOptions taken;
+  HttpServer first(app, taken, log);
+  struct Case {
+    const char* name;
+    HttpServerOptions options;
+    std::string message;
+  };
+  HttpServerOptions busy;
+  busy.port = first.port();
+  HttpServerOptions badHost;
+  badHost.host = "no-such-host.invalid";
+  HttpServerOptions halfTls;
+  halfTls.tlsCertPem = "x";
+  HttpServerOptions badPem;
+  badPem.tlsCertPem = "not a certificate";
+  badPem.tlsKeyPem = "not a key";
+  const Case cases[] = {
+      {"port in use", busy, "No se pudo iniciar el servidor HTTP en 127.0.0.1:" + std::to_string(first.port())},
+      {"unknown host", badHost, "Dirección de escucha no válida: no-such-host.invalid:0"},
+      {"certificate without key", halfTls, "Se necesitan el certificado y la clave TLS"},
+      {"certificate not PEM", badPem, "No se pudo iniciar el servidor HTTP en 127.0.0.1:0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(messageOf([&] { HttpServer(app, c.options, log); }), c.message) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#pragma once
+// ServeProcess: `zuvararu-server` run as a real child process for the transport tests,
+// its standard error kept in a file; killed at the end if still running.
+// The program is found in YANUVA_BIN_DIR (set by the test registration).
+// Thread rule: one test thread.
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+inline std::string ServerProgram() {
+  const char* dir = std::getenv("YANUVA_BIN_DIR");
+  return std::string(dir ? dir : ".") + "/zuvararu-server";
+}
+
+// A loopback port that was free a moment ago (the server binds it itself).
+inline int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+class ServeProcess {
+ public:
+  // Starts `zuvararu-server <args>` with standard error in `logFile`.
+  ServeProcess(const std::vector<std::string>& args, std::string logFile) : logFile_(std::move(logFile)) {
+    std::vector<std::string> argv{ServerProgram()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    int rc = posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
+  }
+  ~ServeProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  ServeProcess(const ServeProcess&) = delete;
+  ServeProcess& operator=(const ServeProcess&) = delete;
+
+  // True once `port` accepts connections; false when the process ended first or after
+  // a generous start-up allowance.
+  bool waitUntilListening(int port) {
+    for (int i = 0; i < 2000; ++i) {
+      if (pid_ <= 0 || waitpid(pid_, &status_, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      int fd = socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(static_cast<uint16_t>(port));
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      close(fd);
+      if (up) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  void signal(int number) { kill(pid_, number); }
+
+  // The exit code, or 128 + the signal that ended it.
+  int wait() {
+    if (pid_ > 0) {
+      waitpid(pid_, &status_, 0);
+      pid_ = -1;
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+  }
+
+  std::string log() const {
+    std::ifstream in(logFile_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+ private:
+  std::string logFile_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+};
+
+// Runs `zuvararu-server <args>` to the end; its exit code.
+inline int RunServerCommand(const std::vector<std::string>& args, const std::string& logFile) {
+  ServeProcess process(args, logFile);
+  return process.wait();
+}
