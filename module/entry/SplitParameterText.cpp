@@ -1,4 +1,6 @@
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "module/entry/SepararParametros.h"
 
@@ -35,6 +37,7 @@ UnicodeString toText(std::u16string_view v) { return UnicodeString(v); }
 // token, trimmed, equals the rest, trimmed" the same as "the scan has reached the last
 // significant character", which keeps every pass linear instead of comparing texts.
 void SplitParameterText(UnicodeString& text, TStringList& items) {
+  std::vector<UnicodeString> found;
   const std::u16string_view whole = text.view();
   size_t lastSignificant = whole.size();
   for (size_t i = whole.size(); i > 0; --i) {
@@ -53,7 +56,7 @@ void SplitParameterText(UnicodeString& text, TStringList& items) {
       if (c == kBlank || (c != kQuote && i >= restEnd)) {
         // The token is the rest's first i characters (plus c itself when c is no blank).
         const size_t tokenLength = c == kBlank ? i : i + 1;
-        items.Add(toText(trimmed(rest.substr(0, tokenLength))));
+        found.push_back(toText(trimmed(rest.substr(0, tokenLength))));
         rest = trimmed(rest.substr(tokenLength));
         break;
       }
@@ -62,10 +65,10 @@ void SplitParameterText(UnicodeString& text, TStringList& items) {
         std::u16string_view afterFirst = rest.substr(1);
         const size_t quote = afterFirst.find(kQuote);
         if (quote == std::u16string_view::npos) {
-          items.Add(UnicodeString());
+          found.push_back(UnicodeString());
           rest = trimmed(afterFirst);
         } else {
-          items.Add(toText(trimmed(afterFirst.substr(0, quote))));
+          found.push_back(toText(trimmed(afterFirst.substr(0, quote))));
           rest = trimmed(afterFirst.substr(quote + 1));
         }
         break;
@@ -73,11 +76,16 @@ void SplitParameterText(UnicodeString& text, TStringList& items) {
     }
   }
 
+  // Items beginning with AND leave the list; the text keeps the first of them. One forward
+  // walk gives what a backward walk deleting them one by one gives, without the deletions.
   UnicodeString remainder;
-  for (int i = items.Count() - 1; i >= 0; --i) {
-    if (beginsWithAnd(items[i].view())) {
-      remainder = items[i];
-      items.Delete(i);
+  bool haveRemainder = false;
+  for (UnicodeString& item : found) {
+    if (!beginsWithAnd(item.view())) {
+      items.Add(item);
+    } else if (!haveRemainder) {
+      remainder = std::move(item);
+      haveRemainder = true;
     }
   }
   text = remainder;

@@ -1,5 +1,6 @@
 #include "module/window/FrmNmPledu.h"
 
+#include "module/entry/ServerIdentity.h"
 #include "suite/base/SessionGlobals.h"
 
 TFrmNmPledu::TFrmNmPledu(TComponent* owner)
@@ -7,6 +8,8 @@ TFrmNmPledu::TFrmNmPledu(TComponent* owner)
   setCaption("GESTIÓN ADMON. REC. HUMANOS - Nómina - Plan Educacional"_us);
   setClientWidth(817);
   setClientHeight(467);
+  DCOMCnction()->ServerName = server_identity::kServerName;
+  DCOMCnction()->ServerGUID = server_identity::kServerGUID;
 }
 
 TFrmNmPledu::~TFrmNmPledu() = default;

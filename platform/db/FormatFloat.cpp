@@ -1,5 +1,6 @@
 #include "platform/db/FormatFloat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,32 +85,33 @@ Picture parse(std::u16string_view section) {
 void decimalForm(double value, int decimals, std::string& integer, std::string& fraction) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-  std::string digits;
+  char digits[16];
+  int count = 0;
   const char* p = buffer;
   for (; *p && *p != 'e'; ++p)
-    if (*p != '.') digits += *p;
+    if (*p != '.' && count < 15) digits[count++] = *p;
   int before = (*p == 'e' ? std::atoi(p + 1) : 0) + 1;  // digits before the point
-  if (before <= 0) {
-    integer = "0";
-    fraction = std::string(static_cast<size_t>(-before), '0') + digits;
-  } else if (static_cast<size_t>(before) >= digits.size()) {
-    integer = digits + std::string(static_cast<size_t>(before) - digits.size(), '0');
-    fraction.clear();
-  } else {
-    integer = digits.substr(0, static_cast<size_t>(before));
-    fraction = digits.substr(static_cast<size_t>(before));
+  int integerLength = std::max(before, 1);
+  // The integer digits, the wanted decimals and one more that decides the rounding.
+  std::vector<char> fixed(static_cast<size_t>(integerLength + decimals + 1), '0');
+  for (int i = 0; i < count; ++i) {
+    size_t at = static_cast<size_t>(integerLength - before + i);
+    if (at < fixed.size()) fixed[at] = digits[i];
   }
-  bool up = fraction.size() > static_cast<size_t>(decimals) &&
-            fraction[static_cast<size_t>(decimals)] >= '5';
-  if (fraction.size() > static_cast<size_t>(decimals)) fraction.resize(static_cast<size_t>(decimals));
-  if (!up) return;
-  std::string all = integer + fraction;
-  size_t i = all.size();
-  while (i > 0 && all[i - 1] == '9') all[--i] = '0';
-  if (i == 0) all.insert(all.begin(), '1');
-  else ++all[i - 1];
-  integer = all.substr(0, all.size() - fraction.size());
-  fraction = all.substr(all.size() - fraction.size());
+  bool up = fixed.back() >= '5';
+  fixed.pop_back();
+  if (up) {
+    size_t i = fixed.size();
+    while (i > 0 && fixed[i - 1] == '9') fixed[--i] = '0';
+    if (i == 0) {
+      fixed.insert(fixed.begin(), '1');
+      ++integerLength;
+    } else {
+      ++fixed[i - 1];
+    }
+  }
+  integer.assign(fixed.data(), static_cast<size_t>(integerLength));
+  fraction.assign(fixed.data() + integerLength, static_cast<size_t>(decimals));
 }
 
 std::u16string render(const Picture& p, double value) {
@@ -139,7 +141,8 @@ std::u16string render(const Picture& p, double value) {
 bool roundsToZero(const Picture& p, double value) {
   std::string integer, decimals;
   decimalForm(value, p.maxDecimals, integer, decimals);
-  return (integer + decimals).find_first_not_of('0') == std::string::npos;
+  return integer.find_first_not_of('0') == std::string::npos &&
+         decimals.find_first_not_of('0') == std::string::npos;
 }
 
 }  // namespace
@@ -154,7 +157,9 @@ UnicodeString FormatFloat(const UnicodeString& format, double value) {
   if (value < 0 && !roundsToZero(positive, value)) {
     if (sections.size() > 1 && !sections[1].empty())
       return UnicodeString(render(parse(sections[1]), value));
-    return UnicodeString(u"-" + render(positive, value));
+    std::u16string text = render(positive, value);
+    text.insert(text.begin(), u'-');
+    return UnicodeString(text);
   }
   return UnicodeString(render(positive, value));
 }

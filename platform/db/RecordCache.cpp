@@ -1,5 +1,7 @@
 #include "platform/db/RecordCache.h"
 
+#include <cstring>
+
 namespace {
 
 bool isText(TFieldType t) {
@@ -22,209 +24,151 @@ bool storedAsIs(TFieldType t, VarType v) {
   return false;
 }
 
-template <typename T>
-size_t bytes(const std::vector<T>& v) {
-  return v.capacity() * sizeof(T);
+Variant convert(TFieldType t, const Variant& value) {
+  if (value.isEmptyOrNull()) return Variant::Null();
+  if (storedAsIs(t, value.type())) return value;
+  switch (t) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftBlob: return Variant(value.toAnsi());
+    case TFieldType::ftSmallint: return Variant(value.toSmallInt());
+    case TFieldType::ftInteger: return Variant(value.toInt());
+    case TFieldType::ftFloat: return Variant(value.toDouble());
+    case TFieldType::ftDateTime: return Variant::fromDateTime(value.toDateTime());
+    case TFieldType::ftBoolean: return Variant(value.toBool());
+    case TFieldType::ftUnknown: break;
+  }
+  return value;
 }
 
-template <typename T>
-void insertAt(std::vector<T>& v, size_t at, T value) {
-  v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), value);
+uint64_t doubleBits(double d) {
+  uint64_t w;
+  std::memcpy(&w, &d, sizeof w);
+  return w;
 }
 
-template <typename T>
-void eraseAt(std::vector<T>& v, size_t at) {
-  v.erase(v.begin() + static_cast<std::ptrdiff_t>(at));
+double bitsDouble(uint64_t w) {
+  double d;
+  std::memcpy(&d, &w, sizeof d);
+  return d;
 }
 
 }  // namespace
 
 void RecordCache::reset(std::vector<TFieldType> types) {
-  columns_.clear();
-  columns_.resize(types.size());
-  for (size_t c = 0; c < types.size(); ++c) columns_[c].type = types[c];
+  types_ = std::move(types);
+  columns_ = types_.size();
+  stride_ = columns_ + (columns_ + 63) / 64;
+  words_ = {};
+  arena_ = {};
+  others_ = {};
   rows_ = 0;
 }
 
-void RecordCache::reserve(size_t rows) {
-  for (Column& c : columns_) {
-    switch (c.type) {
-      case TFieldType::ftString:
-      case TFieldType::ftFixedChar:
-      case TFieldType::ftBlob:
-        c.offsets.reserve(rows);
-        c.lengths.reserve(rows);
-        break;
-      case TFieldType::ftSmallint: c.smallints.reserve(rows), c.nulls.reserve(rows); break;
-      case TFieldType::ftInteger: c.integers.reserve(rows), c.nulls.reserve(rows); break;
-      case TFieldType::ftFloat:
-      case TFieldType::ftDateTime: c.doubles.reserve(rows), c.nulls.reserve(rows); break;
-      case TFieldType::ftBoolean: c.booleans.reserve(rows), c.nulls.reserve(rows); break;
-      case TFieldType::ftUnknown: c.others.reserve(rows); break;
-    }
-  }
-}
+void RecordCache::reserve(size_t rows) { words_.reserve(rows * stride_); }
 
-void RecordCache::shrink() {
-  for (Column& c : columns_) c.arena.shrink_to_fit();
-}
-
-Variant RecordCache::convert(const Column& column, const Variant& value) const {
-  if (value.isEmptyOrNull()) return Variant::Null();
-  switch (column.type) {
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftBlob:
-      return value.type() == VarType::AnsiText ? value : Variant(value.toAnsi());
-    case TFieldType::ftSmallint:
-      return value.type() == VarType::SmallInt ? value : Variant(value.toSmallInt());
-    case TFieldType::ftInteger:
-      return value.type() == VarType::Integer ? value : Variant(value.toInt());
-    case TFieldType::ftFloat:
-      return value.type() == VarType::Double ? value : Variant(value.toDouble());
-    case TFieldType::ftDateTime:
-      return value.type() == VarType::Date ? value : Variant::fromDateTime(value.toDateTime());
-    case TFieldType::ftBoolean:
-      return value.type() == VarType::Boolean ? value : Variant(value.toBool());
-    case TFieldType::ftUnknown:
-      break;
-  }
-  return value;
-}
+void RecordCache::shrink() { arena_.shrink_to_fit(); }
 
 std::vector<Variant> RecordCache::convertRow(const Variant* values) const {
   std::vector<Variant> row;
-  row.reserve(columns_.size());
-  for (size_t c = 0; c < columns_.size(); ++c) row.push_back(convert(columns_[c], values[c]));
+  row.reserve(columns_);
+  for (size_t c = 0; c < columns_; ++c) row.push_back(convert(types_[c], values[c]));
   return row;
 }
 
-// Writes an already converted value into an existing slot.
-void RecordCache::put(Column& c, size_t row, const Variant& v) {
-  bool null = v.isEmptyOrNull();
-  if (isText(c.type)) {
-    if (null) {
-      c.lengths[row] = kNull;
-      return;
+// Writes a value already of the column's type.
+void RecordCache::write(size_t row, size_t column, const Variant& v) {
+  uint64_t* data = rowData(row);
+  uint64_t bit = uint64_t(1) << (column % 64);
+  uint64_t& nulls = data[columns_ + column / 64];
+  if (v.isEmptyOrNull() && types_[column] != TFieldType::ftUnknown) {
+    nulls |= bit;
+    data[column] = 0;
+    return;
+  }
+  nulls &= ~bit;
+  uint64_t& slot = data[column];
+  switch (types_[column]) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftBlob: {
+      AnsiString text = v.toAnsi();
+      slot = uint64_t(arena_.size()) | (uint64_t(text.bytes().size()) << 32);
+      arena_ += text.bytes();
+      break;
     }
-    AnsiString text = v.toAnsi();
-    c.offsets[row] = static_cast<uint32_t>(c.arena.size());
-    c.lengths[row] = static_cast<uint32_t>(text.bytes().size());
-    c.arena += text.bytes();
-    return;
+    case TFieldType::ftSmallint: slot = uint64_t(int64_t(v.toSmallInt())); break;
+    case TFieldType::ftInteger: slot = uint64_t(int64_t(v.toInt())); break;
+    case TFieldType::ftFloat: slot = doubleBits(v.toDouble()); break;
+    case TFieldType::ftDateTime: slot = doubleBits(v.toDateTime()); break;
+    case TFieldType::ftBoolean: slot = v.toBool() ? 1 : 0; break;
+    case TFieldType::ftUnknown:
+      slot = others_.size();
+      others_.push_back(v);
+      break;
   }
-  if (c.type == TFieldType::ftUnknown) {
-    c.others[row] = v;
-    return;
-  }
-  c.nulls[row] = null;
-  switch (c.type) {
-    case TFieldType::ftSmallint: c.smallints[row] = null ? int16_t(0) : v.toSmallInt(); break;
-    case TFieldType::ftInteger: c.integers[row] = null ? 0 : v.toInt(); break;
-    case TFieldType::ftFloat: c.doubles[row] = null ? 0.0 : v.toDouble(); break;
-    case TFieldType::ftDateTime: c.doubles[row] = null ? 0.0 : v.toDateTime(); break;
-    case TFieldType::ftBoolean: c.booleans[row] = null ? 0 : v.toBool(); break;
-    default: break;
-  }
-}
-
-void RecordCache::insertSlot(Column& c, size_t at) {
-  if (isText(c.type)) {
-    insertAt(c.offsets, at, 0u);
-    insertAt(c.lengths, at, kNull);
-    return;
-  }
-  switch (c.type) {
-    case TFieldType::ftSmallint: insertAt(c.smallints, at, int16_t(0)); break;
-    case TFieldType::ftInteger: insertAt(c.integers, at, 0); break;
-    case TFieldType::ftFloat:
-    case TFieldType::ftDateTime: insertAt(c.doubles, at, 0.0); break;
-    case TFieldType::ftBoolean: insertAt(c.booleans, at, uint8_t(0)); break;
-    case TFieldType::ftUnknown: insertAt(c.others, at, Variant::Null()); return;
-    default: break;
-  }
-  insertAt(c.nulls, at, uint8_t(1));
 }
 
 void RecordCache::appendRow(const Variant* values) {
-  // Conversions first, so that a failing value adds nothing.
-  for (size_t c = 0; c < columns_.size(); ++c) {
-    const Variant& v = values[c];
-    if (!v.isEmptyOrNull() && !storedAsIs(columns_[c].type, v.type())) {
+  for (size_t c = 0; c < columns_; ++c) {
+    if (!values[c].isEmptyOrNull() && !storedAsIs(types_[c], values[c].type())) {
       std::vector<Variant> row = convertRow(values);
       insertRow(rows_, row);
       return;
     }
   }
-  for (Column& col : columns_) insertSlot(col, rows_);
-  for (size_t c = 0; c < columns_.size(); ++c) put(columns_[c], rows_, values[c]);
+  words_.resize(words_.size() + stride_);
   ++rows_;
+  for (size_t c = 0; c < columns_; ++c) write(rows_ - 1, c, values[c]);
 }
 
 void RecordCache::insertRow(size_t at, const std::vector<Variant>& values) {
   std::vector<Variant> row = convertRow(values.data());
-  for (Column& col : columns_) insertSlot(col, at);
+  words_.insert(words_.begin() + static_cast<std::ptrdiff_t>(at * stride_), stride_, 0);
   ++rows_;
-  for (size_t c = 0; c < columns_.size(); ++c) put(columns_[c], at, row[c]);
+  for (size_t c = 0; c < columns_; ++c) write(at, c, row[c]);
 }
 
 void RecordCache::setRow(size_t row, const std::vector<Variant>& values) {
   std::vector<Variant> converted = convertRow(values.data());
-  for (size_t c = 0; c < columns_.size(); ++c) put(columns_[c], row, converted[c]);
+  for (size_t c = 0; c < columns_; ++c) write(row, c, converted[c]);
 }
 
 void RecordCache::eraseRow(size_t row) {
-  for (Column& c : columns_) {
-    if (isText(c.type)) {
-      eraseAt(c.offsets, row);
-      eraseAt(c.lengths, row);
-      continue;
-    }
-    switch (c.type) {
-      case TFieldType::ftSmallint: eraseAt(c.smallints, row); break;
-      case TFieldType::ftInteger: eraseAt(c.integers, row); break;
-      case TFieldType::ftFloat:
-      case TFieldType::ftDateTime: eraseAt(c.doubles, row); break;
-      case TFieldType::ftBoolean: eraseAt(c.booleans, row); break;
-      case TFieldType::ftUnknown: eraseAt(c.others, row); continue;
-      default: break;
-    }
-    eraseAt(c.nulls, row);
-  }
+  auto first = words_.begin() + static_cast<std::ptrdiff_t>(row * stride_);
+  words_.erase(first, first + static_cast<std::ptrdiff_t>(stride_));
   --rows_;
 }
 
 Variant RecordCache::value(size_t row, size_t column) const {
-  const Column& c = columns_[column];
-  if (isText(c.type)) {
-    uint32_t length = c.lengths[row];
-    if (length == kNull) return Variant::Null();
-    return Variant(AnsiString(c.arena.substr(c.offsets[row], length)));
+  const uint64_t* data = rowData(row);
+  TFieldType type = types_[column];
+  if (type != TFieldType::ftUnknown && isNull(data, column)) return Variant::Null();
+  uint64_t slot = data[column];
+  switch (type) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+    case TFieldType::ftBlob:
+      return Variant(AnsiString(std::string(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32)));
+    case TFieldType::ftSmallint: return Variant(static_cast<int16_t>(int64_t(slot)));
+    case TFieldType::ftInteger: return Variant(static_cast<int32_t>(int64_t(slot)));
+    case TFieldType::ftFloat: return Variant(bitsDouble(slot));
+    case TFieldType::ftDateTime: return Variant::fromDateTime(bitsDouble(slot));
+    case TFieldType::ftBoolean: return Variant(slot != 0);
+    case TFieldType::ftUnknown: return others_[slot];
   }
-  if (c.type == TFieldType::ftUnknown) return c.others[row];
-  if (c.nulls[row]) return Variant::Null();
-  switch (c.type) {
-    case TFieldType::ftSmallint: return Variant(c.smallints[row]);
-    case TFieldType::ftInteger: return Variant(c.integers[row]);
-    case TFieldType::ftFloat: return Variant(c.doubles[row]);
-    case TFieldType::ftDateTime: return Variant::fromDateTime(c.doubles[row]);
-    case TFieldType::ftBoolean: return Variant(c.booleans[row] != 0);
-    default: return Variant::Null();
-  }
+  return Variant::Null();
 }
 
 bool RecordCache::text(size_t row, size_t column, std::string_view& out) const {
-  const Column& c = columns_[column];
-  if (!isText(c.type) || c.lengths[row] == kNull) return false;
-  out = std::string_view(c.arena).substr(c.offsets[row], c.lengths[row]);
+  const uint64_t* data = rowData(row);
+  if (!isText(types_[column]) || isNull(data, column)) return false;
+  uint64_t slot = data[column];
+  out = std::string_view(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32);
   return true;
 }
 
 size_t RecordCache::allocatedBytes() const noexcept {
-  size_t total = columns_.capacity() * sizeof(Column);
-  for (const Column& c : columns_)
-    total += bytes(c.nulls) + bytes(c.smallints) + bytes(c.integers) + bytes(c.doubles) +
-             bytes(c.booleans) + bytes(c.offsets) + bytes(c.lengths) + c.arena.capacity() +
-             bytes(c.others);
-  return total;
+  return words_.capacity() * sizeof(uint64_t) + arena_.capacity() +
+         others_.capacity() * sizeof(Variant) + types_.capacity() * sizeof(TFieldType);
 }

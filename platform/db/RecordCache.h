@@ -1,7 +1,8 @@
 #pragma once
-// RecordCache: the rows of a client dataset, column by column, in compact form: texts
-// and blobs as byte ranges in one arena per column, numbers, dates and booleans in
-// arrays of their own width, nulls flagged. Values are converted to the column's type
+// RecordCache: the rows of a client dataset in compact form, row after row so that a
+// walk reads memory in order: each row is one 8-byte slot per column (numbers, dates
+// and booleans by value, texts and blobs as a range of one shared byte arena) followed
+// by a bitmap of its nulls. Values are converted to the column's type
 // on the way in (the runtime's conversion errors), so that reading gives typed variants:
 // texts and blobs AnsiText, small integers SmallInt, integers Integer, floats Double,
 // date-times Date, booleans Boolean. A changed text takes new arena space; the old
@@ -25,7 +26,7 @@ class RecordCache {
   void shrink();
 
   size_t rowCount() const noexcept { return rows_; }
-  size_t columnCount() const noexcept { return columns_.size(); }
+  size_t columnCount() const noexcept { return columns_; }
 
   // `values` holds one value per column; the row is added only when all convert.
   void appendRow(const Variant* values);
@@ -40,25 +41,19 @@ class RecordCache {
   size_t allocatedBytes() const noexcept;
 
  private:
-  struct Column {
-    TFieldType type = TFieldType::ftUnknown;
-    std::vector<uint8_t> nulls;     // numbers, dates, booleans
-    std::vector<int16_t> smallints;
-    std::vector<int32_t> integers;
-    std::vector<double> doubles;    // floats and date-times
-    std::vector<uint8_t> booleans;
-    std::vector<uint32_t> offsets;  // texts: start in the arena
-    std::vector<uint32_t> lengths;  // texts: byte count; kNull when null
-    std::string arena;
-    std::vector<Variant> others;    // columns of unknown type
-  };
-  static constexpr uint32_t kNull = UINT32_MAX;
-
   std::vector<Variant> convertRow(const Variant* values) const;
-  Variant convert(const Column& column, const Variant& value) const;
-  void put(Column& column, size_t row, const Variant& value);
-  void insertSlot(Column& column, size_t at);
+  void write(size_t row, size_t column, const Variant& value);
+  uint64_t* rowData(size_t row) noexcept { return words_.data() + row * stride_; }
+  const uint64_t* rowData(size_t row) const noexcept { return words_.data() + row * stride_; }
+  bool isNull(const uint64_t* row, size_t column) const noexcept {
+    return (row[columns_ + column / 64] >> (column % 64)) & 1u;
+  }
 
-  std::vector<Column> columns_;
+  std::vector<TFieldType> types_;
+  size_t columns_ = 0;
+  size_t stride_ = 0;            // words per row: the slots, then the null bitmap
+  std::vector<uint64_t> words_;  // rows_ * stride_
+  std::string arena_;            // text and blob bytes
+  std::vector<Variant> others_;  // values of columns of unknown type, by slot
   size_t rows_ = 0;
 };

@@ -43,8 +43,10 @@ TDataSet::~TDataSet() {
 
 // --- state -----------------------------------------------------------------------------
 
-void TDataSet::checkActive() const {
-  if (state_ == TDataSetState::dsInactive) dberrors::closed();
+void TDataSet::closedError() { dberrors::closed(); }
+
+void TDataSet::indexError(int index) {
+  throw EListError(u"Índice de lista fuera de límites (" + IntToStr(index) + u")");
 }
 
 void TDataSet::Open() {
@@ -347,6 +349,8 @@ TDataSet::RowView TDataSet::activeView() const noexcept {
 
 Variant TDataSet::fieldValue(const TField& field) const {
   checkActive();
+  if (field.kind_ == TFieldKind::fkData && !view_ && state_ == TDataSetState::dsBrowse)
+    return cur_ < 0 ? Variant::Null() : InternalGetValue(cur_, field.column_);
   RowView v = activeView();
   switch (field.kind_) {
     case TFieldKind::fkData:
@@ -566,11 +570,6 @@ TField* TDataSet::FieldByName(std::string_view utf8) const {
   return f;
 }
 
-TField* TDataSet::Fields(int index) const {
-  if (index < 0 || index >= FieldCount())
-    throw EListError(u"Índice de lista fuera de límites (" + IntToStr(index) + u")");
-  return fields_[static_cast<size_t>(index)];
-}
 
 // --- notifications ---------------------------------------------------------------------
 

@@ -136,7 +136,10 @@ class TDataSet : public TComponent {
   TField* FieldByName(std::string_view utf8) const;
   TField* FindField(const UnicodeString& name) const noexcept;  // null when absent
   TField* FindField(std::string_view utf8) const noexcept;
-  TField* Fields(int index) const;  // raises EListError out of range
+  TField* Fields(int index) const {  // raises EListError out of range
+    if (index < 0 || index >= FieldCount()) indexError(index);
+    return fields_[static_cast<size_t>(index)];
+  }
   int FieldCount() const noexcept { return static_cast<int>(fields_.size()); }
 
   void DisableControls() noexcept { ++disableCount_; }
@@ -199,7 +202,11 @@ class TDataSet : public TComponent {
   friend class TField;
   friend class TDataSource;
 
-  void checkActive() const;
+  void checkActive() const {
+    if (state_ == TDataSetState::dsInactive) closedError();
+  }
+  [[noreturn]] static void closedError();
+  [[noreturn]] static void indexError(int index);
   RowView activeView() const noexcept;
   Variant fieldValue(const TField& field) const;
   Variant lookupValue(const TField& field) const;

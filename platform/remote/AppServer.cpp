@@ -25,6 +25,12 @@ void RegisterAppServerProtocol(const std::string& protocol, AppServerFactory fac
   r.factories[protocol] = std::move(factory);
 }
 
+bool HasAppServerProtocol(const std::string& protocol) {
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  return r.factories.count(protocol) != 0;
+}
+
 std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol, const std::string& server) {
   AppServerFactory factory;
   {

@@ -78,6 +78,7 @@ class AppServer {
 // needs no server code.
 using AppServerFactory = std::function<std::unique_ptr<AppServer>(const std::string& server)>;
 YRTL_EXPORT void RegisterAppServerProtocol(const std::string& protocol, AppServerFactory factory);
+YRTL_EXPORT bool HasAppServerProtocol(const std::string& protocol);
 // Raises EDatabaseError "Protocolo de conexión desconocido: <protocol>" when none is registered.
 YRTL_EXPORT std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol,
                                                        const std::string& server);

@@ -71,10 +71,10 @@ struct FieldTypeName {
 };
 
 constexpr FieldTypeName kFieldTypes[] = {
-    {TFieldType::ftUnknown, "Unknown"},   {TFieldType::ftString, "String"},
+    {TFieldType::ftUnknown, "Unknown"},     {TFieldType::ftString, "String"},
     {TFieldType::ftFixedChar, "FixedChar"}, {TFieldType::ftSmallint, "Smallint"},
-    {TFieldType::ftInteger, "Integer"},   {TFieldType::ftFloat, "Float"},
-    {TFieldType::ftDateTime, "DateTime"}, {TFieldType::ftBoolean, "Boolean"},
+    {TFieldType::ftInteger, "Integer"},     {TFieldType::ftFloat, "Float"},
+    {TFieldType::ftDateTime, "DateTime"},   {TFieldType::ftBoolean, "Boolean"},
     {TFieldType::ftBlob, "Blob"},
 };
 
@@ -179,9 +179,9 @@ Json toJson(const Variant& value, bool asBytes) {
     case VarType::String:
       return Json(value.toString().toUtf8());
     case VarType::AnsiText: {
-      const std::string& bytes = value.toAnsi().bytes();
-      if (asBytes || !isPlainCp1252(bytes)) return Json{{"bytes", base64(bytes)}};
-      return Json{{"ansi", value.toAnsi().toUnicode().toUtf8()}};
+      AnsiString text = value.toAnsi();
+      if (asBytes || !isPlainCp1252(text.bytes())) return Json{{"bytes", base64(text.bytes())}};
+      return Json{{"ansi", text.toUnicode().toUtf8()}};
     }
     case VarType::Date:
       return Json{{"date", value.toDateTime()}};
@@ -377,7 +377,9 @@ void raiseIfError(const Json& json) {
   throw EDatabaseError(UnicodeString::fromUtf8(stringMember(*it, "message")));
 }
 
-std::string dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+std::string dump(const Json& json) {
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 Json parse(std::string_view text) {
   Json json = Json::parse(text, nullptr, false);

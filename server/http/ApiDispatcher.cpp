@@ -52,23 +52,23 @@ Json dispatch(AppServer& app, std::string_view call, std::string_view authorizat
   }
   target = decoded([&] { return protocol::stringMember(request, "provider"); });
   if (call == "applyChange") {
-    ChangeRecord change =
-        decoded([&] { return protocol::changeRecordFromJson(protocol::member(request, "change")); });
+    ChangeRecord change = decoded(
+        [&] { return protocol::changeRecordFromJson(protocol::member(request, "change")); });
     app.applyChange(token, target, change);
     return Json::object();
   }
-  UnicodeString commandText =
-      decoded([&] { return UnicodeString::fromUtf8(protocol::stringMember(request, "commandText")); });
+  UnicodeString commandText = decoded(
+      [&] { return UnicodeString::fromUtf8(protocol::stringMember(request, "commandText")); });
   std::vector<ParamValue> params =
       decoded([&] { return protocol::paramValuesFromJson(protocol::member(request, "params")); });
-  if (call == "getRecords") return protocol::toJson(app.getRecords(token, target, commandText, params));
+  if (call == "getRecords")
+    return protocol::toJson(app.getRecords(token, target, commandText, params));
   return Json{{"rowsAffected", app.execute(token, target, commandText, params)}};
 }
 
 }  // namespace
 
-ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call,
-                                             std::string_view authorization,
+ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_view authorization,
                                              std::string_view body) {
   Outcome outcome;
   try {

@@ -18,10 +18,10 @@ class ApiDispatcher {
  public:
   struct Outcome {
     int status = 200;
-    std::string body;     // JSON
-    std::string target;   // provider or method name, for the log
-    std::string result;   // "ok", "refused" or "error"
-    std::string reason;   // for the log only
+    std::string body;    // JSON
+    std::string target;  // provider or method name, for the log
+    std::string result;  // "ok", "refused" or "error"
+    std::string reason;  // for the log only
   };
 
   explicit ApiDispatcher(AppServer& app) : app_(app) {}  // borrows `app`

@@ -49,7 +49,8 @@ struct HttpServer::Callbacks {
         outcome.body.size(), const_cast<char*>(outcome.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
-    MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(outcome.status), response);
+    MHD_Result queued =
+        MHD_queue_response(connection, static_cast<unsigned>(outcome.status), response);
     MHD_destroy_response(response);
     return queued;
   }
@@ -59,8 +60,8 @@ struct HttpServer::Callbacks {
                               size_t* uploadSize, void** requestState) {
     auto& server = *static_cast<HttpServer*>(self);
     std::string_view path(url);
-    std::string call(path.substr(0, kApiPrefix.size()) == kApiPrefix ? path.substr(kApiPrefix.size())
-                                                                     : path);
+    std::string call(
+        path.substr(0, kApiPrefix.size()) == kApiPrefix ? path.substr(kApiPrefix.size()) : path);
     if (call.size() > 64) call.resize(64);
     if (!*requestState) {
       *requestState = new RequestState;
@@ -153,14 +154,11 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
       {MHD_OPTION_END, 0, nullptr},
   };
   daemon_ = MHD_start_daemon(
-      flags, options_.port, nullptr, nullptr, &Callbacks::onRequest, this,
-      MHD_OPTION_SOCK_ADDR, address.list->ai_addr,
-      MHD_OPTION_THREAD_POOL_SIZE, options_.threads,
-      MHD_OPTION_CONNECTION_TIMEOUT, options_.connectionTimeoutSeconds,
-      MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this,
-      MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this,
-      MHD_OPTION_ARRAY, tlsOptions,
-      MHD_OPTION_END);
+      flags, options_.port, nullptr, nullptr, &Callbacks::onRequest, this, MHD_OPTION_SOCK_ADDR,
+      address.list->ai_addr, MHD_OPTION_THREAD_POOL_SIZE, options_.threads,
+      MHD_OPTION_CONNECTION_TIMEOUT, options_.connectionTimeoutSeconds, MHD_OPTION_NOTIFY_COMPLETED,
+      &Callbacks::onCompleted, this, MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this,
+      MHD_OPTION_ARRAY, tlsOptions, MHD_OPTION_END);
   if (!daemon_)
     cannotStart("No se pudo iniciar el servidor HTTP en " + where,
                 tls ? "address in use, or the certificate or key is not valid PEM"

@@ -12,7 +12,7 @@ struct HttpServerOptions {
   unsigned threads = 8;            // worker threads, each serving many connections
   std::string tlsCertPem;          // both empty: plain HTTP
   std::string tlsKeyPem;
-  size_t maxBodyBytes = 8 * 1024 * 1024;  // larger bodies get 413
+  size_t maxBodyBytes = 8 * 1024 * 1024;   // larger bodies get 413
   unsigned connectionTimeoutSeconds = 60;  // idle connections are closed after this
   unsigned stopGraceSeconds = 60;          // longest wait for requests under way at stop
 };

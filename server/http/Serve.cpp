@@ -73,7 +73,8 @@ int RunServe(const ServeOptions& options) {
     log.note("serve: stopped");
     return 0;
   } catch (const EDatabaseError& e) {
-    log.note("serve: " + e.Message().toUtf8() + (e.detail().empty() ? "" : " (" + e.detail() + ")"));
+    log.note("serve: " + e.Message().toUtf8() +
+             (e.detail().empty() ? "" : " (" + e.detail() + ")"));
   } catch (const std::exception& e) {
     log.note(std::string("serve: ") + e.what());
   }

@@ -82,7 +82,9 @@ int SqliteConnection::authorize(void* self, int action, const char* a, const cha
 void SqliteConnection::fail(int code, const std::string& what) const {
   const std::string detail = what + ": " + sqlite3_errmsg(db_);
   const int primary = code & 0xff;
-  if (primary == SQLITE_AUTH) throw StorageError(StorageFailure::Refused, detail);
+  // A function outside SQLite's set is as much out of bounds as one the authorizer denies.
+  if (primary == SQLITE_AUTH || detail.find("no such function") != std::string::npos)
+    throw StorageError(StorageFailure::Refused, detail);
   if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
     throw StorageError(StorageFailure::UniqueViolation, detail);
   if (code == SQLITE_CONSTRAINT_TRIGGER && detail.find(kCounterGuardText) != std::string::npos)

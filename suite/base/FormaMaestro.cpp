@@ -33,6 +33,19 @@ void TfrmFormaMaestro::build() {
   scBFrm_->setName(u"ScBFrm");
   scBFrm_->setAlign(TAlign::alClient);
   scBFrm_->setParent(this);
+
+  dcomCnction_ = new SDCOMConnection(this);
+  dcomCnction_->setName(u"DCOMCnction");
+  cdsGnEmpre_ = new SClientDataSet(this);
+  cdsGnEmpre_->setName(u"CdsGnEmpre");
+  cdsGnEmpre_->setProviderName(u"DtsPGnEmpre");
+  cdsGnEmpre_->setRemoteServer(dcomCnction_);
+  cdsTrabajo_ = new SWorkDataSet(this);
+  cdsTrabajo_->setName(u"CdsTrabajo");
+  cdsTrabajo_->setProviderName(u"DtsPTrabajo");
+  cdsTrabajo_->setRemoteServer(dcomCnction_);
+  dtsFrm_ = new TDataSource(this);
+  dtsFrm_->setName(u"dtsFrm");
 }
 
 void TfrmFormaMaestro::DoCreate() {
@@ -46,6 +59,23 @@ void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
   if (gStCodiEmpr.isEmpty()) gStCodiEmpr = gStParEmp;
   int32_t company = 0;
   if (TryStrToInt(gStCodiEmpr, company)) Application->setTag(company);
+  if (!gStParSrv.isEmpty() && HasAppServerProtocol(gStProtocolo.toUtf8())) signOn();
+}
+
+void TfrmFormaMaestro::signOn() {
+  dcomCnction_->Protocol = gStProtocolo;
+  dcomCnction_->Server = gStParSrv;
+  dcomCnction_->Alias = gStAliasCnx;
+  dcomCnction_->User = gStParUsu;
+  dcomCnction_->Password = gStParPas;
+  dcomCnction_->Open();
+  cdsGnEmpre_->Open();
+  if (cdsGnEmpre_->IsEmpty()) return;
+  if (!cdsGnEmpre_->Locate(u"COD_EMPR", Variant(static_cast<int32_t>(Application->Tag()))))
+    cdsGnEmpre_->First();
+  const int32_t company = cdsGnEmpre_->FieldByName("COD_EMPR")->AsInteger();
+  Application->setTag(company);
+  gStCodiEmpr = IntToStr(company);
 }
 
 void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {}

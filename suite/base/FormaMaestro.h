@@ -1,16 +1,23 @@
 #pragma once
 // TfrmFormaMaestro: the suite's base maintenance window that a module's main window
 // derives from. It brings the button panel PnlMenu (top) and the scroll box ScBFrm that
-// holds the record form (the rest of the client area), the creation and company-change
-// handlers that a derived window replaces and calls, and the resizing the host asks for.
-// Thread rule: user-interface thread only.
+// holds the record form (the rest of the client area), the application-server connection
+// DCOMCnction with the companies dataset CdsGnEmpre and the work dataset CdsTrabajo, the
+// form data source dtsFrm, the creation and company-change handlers that a derived window
+// replaces and calls, and the resizing the host asks for.
+// Ownership: the window owns every component named here; the accessors' pointers stay
+// valid for the window's life. Thread rule: user-interface thread only.
 
 #include <cstdint>
 
+#include "platform/db/TDataSource.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Panel.h"
 #include "platform/vcl/ScrollBox.h"
 #include "suite/base/SessionGlobals.h"
+#include "suite/controls/SClientDataSet.h"
+#include "suite/controls/SDCOMConnection.h"
+#include "suite/controls/SWorkDataSet.h"
 
 class YBASE_EXPORT TfrmFormaMaestro : public TForm {
  public:
@@ -21,7 +28,13 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   // Creation handler. Fills the user globals from the sign-on data where they are still
   // empty (gStCodiUsua from gStParUsu, gStPassUsua from gStParPas, gStCodiEmpr from
   // gStParEmp) and makes gStCodiEmpr, when it is an integer, the Application's Tag (the
-  // current company). A derived window sets its own globals first, then calls this.
+  // current company). When the host named an application server (gStParSrv not empty)
+  // on a protocol this process can reach (see AppServer.h), it signs on through DCOMCnction with gStProtocolo, gStParSrv, gStAliasCnx, gStParUsu
+  // and gStParPas, and opens CdsGnEmpre, the user's companies; the current company must
+  // be one of them, else the first one becomes current. Sign-on errors propagate. On
+  // another protocol the window opens without a session, and the first request to the
+  // server raises "Protocolo de conexión desconocido: <protocol>".
+  // A derived window sets its own globals first, then calls this.
   virtual void FormCreate(TComponent* Sender);
   // Company-change handler; a derived window calls it first.
   virtual void cmbEmpresaChange(TComponent* Sender);
@@ -34,6 +47,11 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
 
   TPanel* PnlMenu() const noexcept { return pnlMenu_; }
   TScrollBox* ScBFrm() const noexcept { return scBFrm_; }
+  SDCOMConnection* DCOMCnction() const noexcept { return dcomCnction_; }
+  SClientDataSet* CdsGnEmpre() const noexcept { return cdsGnEmpre_; }
+  // Client statements on the counter table: provider "DtsPTrabajo".
+  SWorkDataSet* CdsTrabajo() const noexcept { return cdsTrabajo_; }
+  TDataSource* dtsFrm() const noexcept { return dtsFrm_; }
 
  protected:
   // For derived windows: builds the frame under `name` instead of "frmFormaMaestro".
@@ -42,7 +60,12 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
 
  private:
   void build();
+  void signOn();
 
   TPanel* pnlMenu_ = nullptr;     // owned by the form
   TScrollBox* scBFrm_ = nullptr;  // owned by the form
+  SDCOMConnection* dcomCnction_ = nullptr;
+  SClientDataSet* cdsGnEmpre_ = nullptr;
+  SWorkDataSet* cdsTrabajo_ = nullptr;
+  TDataSource* dtsFrm_ = nullptr;
 };

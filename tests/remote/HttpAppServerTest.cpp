@@ -55,8 +55,9 @@ std::string messageOf(Call call) {
 }
 
 TEST(HttpAppServerAddress, ServerArgumentMustBeHostAndPort) {
-  const char* refused[] = {"", "localhost", "localhost:", ":8080", "host:0", "host:65536",
-                           "host:80x", "host/path:80", "user@host:80", "host:80/x", "ho st:80"};
+  const char* refused[] = {"",           "localhost", "localhost:",   ":8080",        "host:0",
+                           "host:65536", "host:80x",  "host/path:80", "user@host:80", "host:80/x",
+                           "ho st:80"};
   for (const char* server : refused) {
     HttpClientOptions options;
     options.server = server;

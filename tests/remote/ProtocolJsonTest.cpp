@@ -45,7 +45,9 @@ void expectSameVariant(const Variant& expected, const Variant& actual, const std
   }
 }
 
-Variant ansi(const std::string& utf8) { return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(utf8))); }
+Variant ansi(const std::string& utf8) {
+  return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(utf8)));
+}
 
 Variant arrayOf(int low, std::vector<Variant> items) {
   Variant array = Variant::array(low, low + static_cast<int>(items.size()) - 1);
@@ -266,7 +268,8 @@ TEST(ProtocolJsonErrors, MalformedInputIsRefusedWhole) {
       {"array past the integer range", R"({"array":[1,2],"low":2147483647})", value},
       {"arrays nested too deeply", nestedArrays(40), value},
       {"row narrower than the fields",
-       R"({"fields":[{"name":"A","type":"Integer","size":0,"required":false}],"rows":[[]]})", packet},
+       R"({"fields":[{"name":"A","type":"Integer","size":0,"required":false}],"rows":[[]]})",
+       packet},
       {"rows without fields", R"({"fields":[],"rows":[[1]]})", packet},
       {"unknown field type",
        R"({"fields":[{"name":"A","type":"Money","size":0,"required":false}],"rows":[]})", packet},

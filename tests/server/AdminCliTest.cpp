@@ -19,9 +19,12 @@ struct CliRun {
 };
 
 CliRun Cli(const std::string& arguments) {
+  // The command line program is built next to this test.
   const char* dir = std::getenv("YANUVA_BIN_DIR");
-  const std::string command =
-      std::string(dir ? dir : ".") + "/zuvararu-server " + arguments + " 2>&1";
+  std::string bin = dir ? std::string(dir) : std::string();
+  if (!std::filesystem::exists(bin + "/zuvararu-server"))
+    bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  const std::string command = bin + "/zuvararu-server " + arguments + " 2>&1";
   CliRun run{0, {}};
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[512];
@@ -61,17 +64,17 @@ TEST(AdminCliTest, InitThenAddUserWhoCanSignOn) {
   const std::filesystem::path file =
       std::filesystem::path(url.substr(7)).parent_path() / "clave.txt";
   std::ofstream(file) << "Ñandú 2024\n";
-  const CliRun added = Cli("user add carla --type C --companies 1,7 --password-file " + file.string() +
-                        " --database " + url);
+  const CliRun added = Cli("user add carla --type C --companies 1,7 --password-file " +
+                           file.string() + " --database " + url);
   EXPECT_EQ(added.status, 0) << added.output;
   EXPECT_EQ(added.output.find("Ñandú"), std::string::npos);
 
-  const CliRun again = Cli("user add CARLA --type C --companies 1 --password-file " + file.string() +
-                        " --database " + url);
+  const CliRun again = Cli("user add CARLA --type C --companies 1 --password-file " +
+                           file.string() + " --database " + url);
   EXPECT_EQ(again.status, 1);
   EXPECT_NE(again.output.find("El usuario CARLA ya existe"), std::string::npos) << again.output;
-  const CliRun missing = Cli("user add PEPE --type C --companies 5 --password-file " + file.string() +
-                          " --database " + url);
+  const CliRun missing = Cli("user add PEPE --type C --companies 5 --password-file " +
+                             file.string() + " --database " + url);
   EXPECT_NE(missing.output.find("La empresa 5 no existe"), std::string::npos) << missing.output;
 
   AppServerOptions options;

@@ -1,6 +1,9 @@
 // Plan changes by key with the stale-modification refusal, company rights, and the
 // counter that only increases, so that two clerks never store the same plan number.
 
+#include <atomic>
+#include <thread>
+
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -134,6 +137,45 @@ TEST_P(ChangeTest, TheFirstCounterRowIsInsertedOnce) {
   const ChangeRecord foreign{ChangeKind::Insert, fields, {}, {Small(9), Text("NM_PLEDU"), Int(1)}};
   EXPECT_EQ(MessageOf([&] { server_->applyChange(token_, "DtsPTrabajo", foreign); }),
             "No tiene permiso para la empresa 9");
+}
+
+// Clerks allocate the way the plan window does (read the counter, write it back in a
+// separate request, then store the plan), all at once; a refused write allocates again.
+TEST_P(ChangeTest, ClerksPostingAtOnceNeverShareAPlanNumber) {
+  constexpr int kClerks = 6;
+  constexpr int kPlansEach = 15;
+  const UnicodeString update =
+      UnicodeString::fromUtf8(Lines({kCounterUpdate[0], kCounterUpdate[1], kCounterUpdate[2]}));
+  std::vector<std::string> tokens;
+  for (int i = 0; i < kClerks; ++i) tokens.push_back(signOn("ANA", "clave secreta"));
+  std::atomic<int> refused{0};
+  std::vector<std::thread> clerks;
+  for (int i = 0; i < kClerks; ++i)
+    clerks.emplace_back([&, token = tokens[static_cast<size_t>(i)]] {
+      for (int posted = 0; posted < kPlansEach;) {
+        try {
+          const DataPacket counter =
+              server_->getRecords(token, "DtsPGnCormt", {},
+                                  {ParamValue{"CODEMPR", ftUnknown, Int(7)},
+                                   ParamValue{"NOMTABL", ftUnknown, Text("'NM_PLEDU'")}});
+          const int number = counter.value(0, 0).toInt() + 1;
+          server_->execute(token, "DtsPTrabajo", update,
+                           {ParamValue{"RMTMAXI", ftInteger, Int(number)}});
+          server_->applyChange(token, "DtsPNmPledu",
+                               Change(ChangeKind::Insert, {}, Plan(7, number, posted)));
+          ++posted;
+        } catch (const EDatabaseError& e) {
+          if (e.Message().toUtf8() != kTaken) throw;
+          ++refused;
+        }
+      }
+    });
+  for (std::thread& clerk : clerks) clerk.join();
+  const DataPacket numbers = get(
+      "DtsPNmPledu",
+      "SELECT COUNT(DISTINCT RMT_PLED) AS N, MAX(RMT_PLED) AS M FROM NM_PLEDU WHERE COD_EMPR = 7");
+  EXPECT_EQ(numbers.value(0, 0).toInt(), 3 + kClerks * kPlansEach);
+  EXPECT_EQ(numbers.value(0, 1).toInt(), 3 + kClerks * kPlansEach);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChangeTest, ::testing::Values("sqlite", "postgresql"));

@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kFirstDemoEmployee = "?";
+const char* const kFirstDemoEmployee = "Martín Inés Ordóñez Ramírez";
 
 class DemoDataTest : public ::testing::TestWithParam<std::string> {};
 

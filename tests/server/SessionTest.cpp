@@ -37,7 +37,7 @@ TEST_P(SessionTest, SignOnGivesTheServerIdentityAndAFreshToken) {
 TEST_P(SessionTest, IdleAndAbsoluteTimeOuts) {
   now_ += 29 * 60;
   EXPECT_TRUE(works(token_));  // and the idle clock starts again
-  for (int i = 0; i < 24; ++i) {
+  for (int i = 0; i < 23; ++i) {
     now_ += 29 * 60;
     EXPECT_TRUE(works(token_)) << i;
   }

@@ -55,9 +55,8 @@ class HttpAppServer::Connection {
 
  private:
   static EDatabaseError unreadable(long status) {
-    return EDatabaseError(
-        UnicodeString::fromUtf8("Respuesta no válida del servidor de aplicaciones (HTTP " +
-                                std::to_string(status) + ")"));
+    return EDatabaseError(UnicodeString::fromUtf8(
+        "Respuesta no válida del servidor de aplicaciones (HTTP " + std::to_string(status) + ")"));
   }
 
   std::mutex mutex_;
@@ -121,7 +120,8 @@ void HttpAppServer::applyChange(const std::string& token, const std::string& pro
 int HttpAppServer::execute(const std::string& token, const std::string& provider,
                            const UnicodeString& commandText,
                            const std::vector<ParamValue>& params) {
-  Json answer = connection_->call("execute", statementRequest(provider, commandText, params), token);
+  Json answer =
+      connection_->call("execute", statementRequest(provider, commandText, params), token);
   return decodeAnswer(answer, [](const Json& json) {
     auto it = json.find("rowsAffected");
     if (it == json.end() || !it->is_number_integer())

@@ -5,9 +5,9 @@
 #include <string>
 
 struct HttpClientOptions {
-  bool tls = false;          // https: the server's certificate is always verified
-  std::string server;        // HOST:PORT
+  bool tls = false;    // https: the server's certificate is always verified
+  std::string server;  // HOST:PORT
   long connectTimeoutMs = 5000;
   long totalTimeoutMs = 60000;  // a whole request and its answer
-  std::string caFile;        // extra trusted certificates (PEM); empty: the system's
+  std::string caFile;           // extra trusted certificates (PEM); empty: the system's
 };

@@ -77,9 +77,9 @@ HttpConnection::Answer HttpConnection::post(const std::string& call, const std::
   if (code != CURLE_OK) {
     std::string detail = std::string(curl_easy_strerror(code)) + ": " + errorText_;
     if (isCertificateFailure(code))
-      throw EDatabaseError(
-          UnicodeString::fromUtf8("No se pudo verificar el certificado del servidor de aplicaciones"),
-          detail);
+      throw EDatabaseError(UnicodeString::fromUtf8(
+                               "No se pudo verificar el certificado del servidor de aplicaciones"),
+                           detail);
     throw EConnectionLost(UnicodeString::fromUtf8(kConnectionLost), detail);
   }
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);

@@ -69,11 +69,12 @@ TEST_F(HttpTransport, EveryCallCrossesWithItsValues) {
   EXPECT_EQ(session.serverGuid, "{4F2A9C1E-7B3D-4E8A-9C61-2D5B8E0F3A17}");
 
   std::vector<ParamValue> params = {
-      {"PSTNOM", TFieldType::ftString, Variant(AnsiString::fromUnicode(std::u16string_view(u"Peña")))},
+      {"PSTNOM", TFieldType::ftString,
+       Variant(AnsiString::fromUnicode(std::u16string_view(u"Peña")))},
       {"PFLCOD", TFieldType::ftFloat, Variant(1017.5)},
       {"PNULL", TFieldType::ftUnknown, Variant::Null()}};
-  DataPacket packet =
-      remote->getRecords(session.token, "DtsPTemporal", UnicodeString::fromUtf8("SELECT 'ñ'"), params);
+  DataPacket packet = remote->getRecords(session.token, "DtsPTemporal",
+                                         UnicodeString::fromUtf8("SELECT 'ñ'"), params);
   ASSERT_EQ(packet.rowCount(), 3u);
   EXPECT_EQ(packet.value(0, 0).toAnsi().bytes(), "PSTNOM");
   EXPECT_EQ(packet.value(0, 1).toString().toUtf8(), "Peña");
@@ -116,7 +117,10 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
     const char* message;
   };
   const Case cases[] = {
-      {"wrong password", [&] { remote->signOn({"ZUVARARU", "DEMO", "nope"}); },
+      {"wrong password",
+       [&] {
+         remote->signOn({"ZUVARARU", "DEMO", "nope"});
+       },
        "Usuario o contraseña no válidos"},
       {"expired session", [&] { remote->getRecords("stale", "DtsPNmPledu", u"", {}); },
        "La sesión expiró; vuelva a ingresar"},
@@ -125,10 +129,15 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
        "Sentencia no permitida para el proveedor Refuse"},
       {"internal fault in a query", [&] { remote->getRecords(kToken, "Boom", u"", {}); },
        "Error interno del servidor de aplicaciones"},
-      {"internal fault in a method", [&] { remote->callMethod(kToken, {"Boom", {}}); },
+      {"internal fault in a method",
+       [&] {
+         remote->callMethod(kToken, {"Boom", {}});
+       },
        "Error interno del servidor de aplicaciones"},
       {"body over the limit",
-       [&] { remote->execute(kToken, "DtsPTrabajo", UnicodeString(std::u16string(70000, u'x')), {}); },
+       [&] {
+         remote->execute(kToken, "DtsPTrabajo", UnicodeString(std::u16string(70000, u'x')), {});
+       },
        "La solicitud excede el tamaño permitido"},
   };
   for (const auto& c : cases) EXPECT_EQ(messageOf(c.call), c.message) << c.name;
@@ -139,7 +148,8 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
 TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
   auto remote = client();
   remote->signOn({"ZUVARARU", "DEMO", "demo"});
-  remote->getRecords(kToken, "DtsPNmPledu", u"SELECT", {{"P", TFieldType::ftString, Variant(u"VALOR-SECRETO")}});
+  remote->getRecords(kToken, "DtsPNmPledu", u"SELECT",
+                     {{"P", TFieldType::ftString, Variant(u"VALOR-SECRETO")}});
   EXPECT_THROW(remote->getRecords(kToken, "Refuse", u"", {}), EDatabaseError);
   EXPECT_THROW(remote->callMethod(kToken, {"Boom", {}}), EDatabaseError);
   EXPECT_THROW(remote->signOn({"ZUVARARU", "DEMO", "clave-erronea"}), EDatabaseError);
@@ -150,14 +160,16 @@ TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
       {"api call=signOn target=- us=", "outcome=ok"},
       {"api call=getRecords target=DtsPNmPledu us=", "outcome=ok"},
       {"api call=getRecords target=Refuse us=",
-       "outcome=refused reason=\"Sentencia no permitida para el proveedor Refuse: authorizer denied\""},
+       "outcome=refused reason=\"Sentencia no permitida para el proveedor Refuse: authorizer "
+       "denied\""},
       {"api call=callMethod target=Boom us=", "outcome=error"},
       {"api call=signOn target=- us=", "outcome=refused"},
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].rfind(expected[i].first, 0), 0u) << lines[i];
     EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
-    for (const char* secret : {"demo\"", "clave-erronea", "VALOR-SECRETO", RecordingAppServer::kToken})
+    for (const char* secret :
+         {"demo\"", "clave-erronea", "VALOR-SECRETO", RecordingAppServer::kToken})
       EXPECT_EQ(lines[i].find(secret), std::string::npos) << lines[i];
   }
   // The internal fault's own text is for the log only.
@@ -177,7 +189,8 @@ TEST_F(HttpTransport, RequestsNoClientSendsAreRefusedPlainly) {
   };
   const Case cases[] = {
       {"not a POST", "GET", "signOn", "", "", 405, "Método no permitido"},
-      {"unknown call", "POST", "dropTables", "{}", "Authorization: Bearer x", 404, "Llamada desconocida"},
+      {"unknown call", "POST", "dropTables", "{}", "Authorization: Bearer x", 404,
+       "Llamada desconocida"},
       {"body that is not JSON", "POST", "signOn", "{\"user\":", "", 400, "Solicitud mal formada"},
       {"body of the wrong shape", "POST", "getRecords", R"({"provider":1})",
        "Authorization: Bearer " + kToken, 400, "Solicitud mal formada"},
@@ -213,7 +226,8 @@ TEST_F(HttpTransport, ConcurrentClientsGetTheirOwnAnswers) {
       auto remote = client();
       int right = 0;
       for (int i = 0; i < kCalls; ++i) {
-        std::vector<ParamValue> params(static_cast<size_t>(t), {"P", TFieldType::ftInteger, Variant(int32_t{i})});
+        std::vector<ParamValue> params(static_cast<size_t>(t),
+                                       {"P", TFieldType::ftInteger, Variant(int32_t{i})});
         DataPacket packet = remote->getRecords(kToken, "DtsPNmPledu", u"Q", params);
         right += packet.rowCount() == static_cast<size_t>(t) &&
                  (t == 0 || packet.value(t - 1, 1).toInt() == i);
@@ -239,8 +253,8 @@ TEST_F(HttpTransport, LostServerIsAConnectionLostError) {
 
 TEST_F(HttpTransport, StopFinishesTheRequestUnderWayAndRefusesNewConnections) {
   auto holder = client();
-  auto held = std::async(std::launch::async,
-                         [&] { return holder->execute(kToken, "Hold", u"ABC", {}); });
+  auto held =
+      std::async(std::launch::async, [&] { return holder->execute(kToken, "Hold", u"ABC", {}); });
   app_.waitUntilHeld();
   auto stopped = std::async(std::launch::async, [&] { server_->stop(); });
   // Once quiesced, a new connection is refused while the held request still runs.
@@ -279,7 +293,9 @@ TEST(HttpTransportTls, VerifiedCertificateWorksAndAnUnknownOneIsRefused) {
 
   HttpClientOptions untrusted = trusted;
   untrusted.caFile.clear();
-  EXPECT_EQ(messageOf([&] { HttpAppServer(untrusted).signOn({"Z", "DEMO", "demo"}); }),
+  EXPECT_EQ(messageOf([&] {
+              HttpAppServer(untrusted).signOn({"Z", "DEMO", "demo"});
+            }),
             "No se pudo verificar el certificado del servidor de aplicaciones");
 
   HttpClientOptions plain = trusted;
@@ -308,7 +324,8 @@ TEST(HttpServerStart, UnusableSettingsAreRefusedWithTheirReason) {
   badPem.tlsCertPem = "not a certificate";
   badPem.tlsKeyPem = "not a key";
   const Case cases[] = {
-      {"port in use", busy, "No se pudo iniciar el servidor HTTP en 127.0.0.1:" + std::to_string(first.port())},
+      {"port in use", busy,
+       "No se pudo iniciar el servidor HTTP en 127.0.0.1:" + std::to_string(first.port())},
       {"unknown host", badHost, "Dirección de escucha no válida: no-such-host.invalid:0"},
       {"certificate without key", halfTls, "Se necesitan el certificado y la clave TLS"},
       {"certificate not PEM", badPem, "No se pudo iniciar el servidor HTTP en 127.0.0.1:0"},

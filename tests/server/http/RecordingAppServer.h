@@ -97,12 +97,14 @@ class RecordingAppServer : public AppServer {
 
  private:
   static void check(const std::string& token) {
-    if (token != kToken) throw EDatabaseError(UnicodeString::fromUtf8("La sesión expiró; vuelva a ingresar"));
+    if (token != kToken)
+      throw EDatabaseError(UnicodeString::fromUtf8("La sesión expiró; vuelva a ingresar"));
   }
   void misbehave(const std::string& name) {
     if (name == "Refuse")
-      throw EDatabaseError(UnicodeString::fromUtf8("Sentencia no permitida para el proveedor Refuse"),
-                           "authorizer denied");
+      throw EDatabaseError(
+          UnicodeString::fromUtf8("Sentencia no permitida para el proveedor Refuse"),
+          "authorizer denied");
     if (name == "Boom") throw std::runtime_error(kSecret);
     if (name == "Hold") {
       std::unique_lock lock(mutex_);

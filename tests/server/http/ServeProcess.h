@@ -1,7 +1,7 @@
 #pragma once
 // ServeProcess: `zuvararu-server` run as a real child process for the transport tests,
 // its standard error kept in a file; killed at the end if still running.
-// The program is found in YANUVA_BIN_DIR (set by the test registration).
+// The program is found in YANUVA_BIN_DIR, or else next to the test program.
 // Thread rule: one test thread.
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -25,7 +26,8 @@ extern char** environ;
 
 inline std::string ServerProgram() {
   const char* dir = std::getenv("YANUVA_BIN_DIR");
-  return std::string(dir ? dir : ".") + "/zuvararu-server";
+  if (dir && *dir) return std::string(dir) + "/zuvararu-server";
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zuvararu-server";
 }
 
 // A loopback port that was free a moment ago (the server binds it itself).
@@ -44,7 +46,8 @@ inline int FreePort() {
 class ServeProcess {
  public:
   // Starts `zuvararu-server <args>` with standard error in `logFile`.
-  ServeProcess(const std::vector<std::string>& args, std::string logFile) : logFile_(std::move(logFile)) {
+  ServeProcess(const std::vector<std::string>& args, std::string logFile)
+      : logFile_(std::move(logFile)) {
     std::vector<std::string> argv{ServerProgram()};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -52,7 +55,8 @@ class ServeProcess {
     raw.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     int rc = posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -1,0 +1,383 @@
+#include "platform/db/TClientDataSet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DbTestSupport.h"
+
+namespace {
+
+std::vector<std::string> Names(TClientDataSet& ds) {
+  std::vector<std::string> names;
+  for (ds.First(); !ds.Eof(); ds.Next()) names.push_back(ds.FieldByName("NAME")->AsString().toUtf8());
+  return names;
+}
+
+TEST(ClientDataSetFillTest, DefaultFieldsComeFromThePacketDefinitions) {
+  TClientDataSet ds(nullptr);
+  ds.setData(EmployeePacket());
+  ASSERT_EQ(ds.FieldCount(), 3);
+  EXPECT_EQ(ds.Fields(1)->FieldName().toUtf8(), "NAME");
+  EXPECT_EQ(ds.Fields(1)->DataType(), TFieldType::ftString);
+  EXPECT_EQ(ds.Fields(1)->Size(), 10);
+  EXPECT_EQ(ds.Fields(1)->Index(), 1);
+  EXPECT_TRUE(ds.Fields(0)->Required());
+  EXPECT_EQ(ds.FieldByName("name"), ds.Fields(1));
+  EXPECT_EQ(ds.FieldByName(u"Salary"), ds.Fields(2));
+  EXPECT_EQ(ds.FindField("MISSING"), nullptr);
+  ExpectError<EDatabaseError>([&] { ds.FieldByName("COD_EMPL"); }, "Campo 'COD_EMPL' no encontrado");
+  ExpectError<EListError>([&] { ds.Fields(3); }, "Índice de lista fuera de límites (3)");
+  EXPECT_EQ(ds.FieldDefs().Count(), 3);
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(Names(ds), (std::vector<std::string>{"Ana", "Beto", "Carla"}));
+  EXPECT_TRUE(ds.FieldByName("SALARY")->IsNull());
+}
+
+TEST(ClientDataSetFillTest, PersistentFieldsBindByNameAndAMissingOneRaises) {
+  TComponent module(nullptr);
+  TClientDataSet ds(&module);
+  auto* name = new TField(&module, TFieldType::ftString, 4);
+  name->setName(u"QryEmplNAME");
+  name->setFieldName(u"NAME");
+  name->setDataSet(&ds);
+  ds.setData(EmployeePacket());
+  EXPECT_EQ(ds.FieldCount(), 1);
+  EXPECT_EQ(ds.FieldByName("NAME"), name);
+  EXPECT_EQ(ds.FindField("ID"), nullptr);
+  EXPECT_EQ(name->AsString().toUtf8(), "Ana");
+  ds.Edit();
+  ds.FieldByName("NAME")->setAsString("Gabriela");
+  ds.Post();
+  EXPECT_EQ(ds.ChangeLog().back().newValues[1], Text("Gabr"));
+  EXPECT_EQ(ds.ChangeLog().back().newValues[0], Variant(int32_t(1)));  // undeclared column kept
+  ds.Close();
+
+  auto* code = new TField(&module, TFieldType::ftFloat);
+  code->setFieldName(u"COD_EMPL");
+  code->setDataSet(&ds);
+  ExpectError<EDatabaseError>([&] { ds.setData(EmployeePacket()); },
+                              "Campo 'COD_EMPL' no encontrado");
+  EXPECT_FALSE(ds.Active());
+}
+
+TEST(ClientDataSetFillTest, OpenAsksForTheDataAndRefreshAsksAgain) {
+  TClientDataSet ds(nullptr);
+  ExpectError<EDatabaseError>([&] { ds.Open(); }, "Falta el proveedor de datos o el paquete de datos");
+  int requests = 0;
+  ds.setCommandText(u"SELECT * FROM EMPL");
+  ds.OnDataRequest = [&](TClientDataSet& d) {
+    ++requests;
+    EXPECT_EQ(d.CommandText().toUtf8(), "SELECT * FROM EMPL");
+    DataPacket p = EmployeePacket();
+    if (requests > 1) p.values.resize(6);
+    return p;
+  };
+  ds.Open();
+  ds.Last();
+  EXPECT_EQ(ds.RecordCount(), 3);
+  ds.Refresh();
+  EXPECT_EQ(requests, 2);
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.RecNo(), 2);
+  EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), "Beto");
+}
+
+TEST(ClientDataSetNavigationTest, BofEofAndMoveBy) {
+  TClientDataSet ds(nullptr);
+  ds.setData(EmployeePacket());
+  EXPECT_TRUE(ds.Bof());
+  EXPECT_FALSE(ds.Eof());
+  EXPECT_EQ(ds.MoveBy(5), 2);
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_EQ(ds.RecNo(), 3);
+  EXPECT_EQ(ds.MoveBy(-1), -1);
+  EXPECT_FALSE(ds.Eof());
+  EXPECT_EQ(ds.MoveBy(-5), -1);
+  EXPECT_TRUE(ds.Bof());
+  ds.Last();
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_FALSE(ds.Bof());
+  ds.setRecNo(2);
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 2);
+  ds.setRecNo(10);
+  EXPECT_EQ(ds.RecNo(), 3);
+
+  TClientDataSet none(nullptr);
+  none.FieldDefs().Add(u"ID", TFieldType::ftInteger);
+  none.CreateDataSet();
+  EXPECT_TRUE(none.Bof());
+  EXPECT_TRUE(none.Eof());
+  EXPECT_TRUE(none.IsEmpty());
+  EXPECT_EQ(none.RecNo(), 0);
+  EXPECT_TRUE(none.FieldByName("ID")->IsNull());
+}
+
+struct LocateCase {
+  const char* field;
+  Variant key;
+  TLocateOptions options;
+  int recNo;  // 0: not found
+};
+
+class LocateTest : public ::testing::TestWithParam<LocateCase> {};
+
+TEST_P(LocateTest, FindsTheFirstMatchOrStays) {
+  const LocateCase& c = GetParam();
+  TClientDataSet ds(nullptr);
+  DataPacket p = EmployeePacket();
+  p.values.insert(p.values.end(), {Variant(int32_t(4)), Text("ÁNGELA"), Variant(50.0)});
+  ds.setData(p);
+  ds.setRecNo(2);
+  EXPECT_EQ(ds.Locate(c.field, c.key, c.options), c.recNo != 0);
+  EXPECT_EQ(ds.RecNo(), c.recNo ? c.recNo : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LocateTest,
+    ::testing::Values(LocateCase{"NAME", Text("Carla"), 0, 3}, LocateCase{"NAME", Text("carla"), 0, 0},
+                      LocateCase{"NAME", Text("carla"), loCaseInsensitive, 3},
+                      LocateCase{"NAME", Text("Car"), 0, 0},
+                      LocateCase{"NAME", Text("Car"), loPartialKey, 3},
+                      LocateCase{"NAME", Text("an"), loPartialKey, 0},
+                      LocateCase{"NAME", Text("an"), loPartialKey | loCaseInsensitive, 1},
+                      LocateCase{"NAME", Text("ánge"), loPartialKey | loCaseInsensitive, 4},
+                      LocateCase{"NAME", Variant(u"Ana"), 0, 1},
+                      LocateCase{"ID", Variant(int32_t(3)), 0, 3},
+                      LocateCase{"ID", Variant(3.0), 0, 3}, LocateCase{"ID", Variant(u"4"), 0, 4},
+                      LocateCase{"SALARY", Variant::Null(), 0, 3},
+                      LocateCase{"SALARY", Variant(int32_t(200)), 0, 2},
+                      LocateCase{"ID", Variant(int32_t(99)), 0, 0}));
+
+TEST(ClientDataSetLocateTest, UnknownFieldAndBadKeyRaise) {
+  TClientDataSet ds(nullptr);
+  ds.setData(EmployeePacket());
+  ExpectError<EDatabaseError>([&] { ds.Locate("NOPE", Variant(int32_t(1))); },
+                              "Campo 'NOPE' no encontrado");
+  EXPECT_THROW(ds.Locate("ID", Variant(u"x")), EVariantTypeCastError);
+}
+
+// A resolver that refuses: nothing the user typed is lost.
+class ResolverFailureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ds.setData(EmployeePacket());
+    ds.OnResolve = [this](TClientDataSet&, const ChangeRecord& change) {
+      seen.push_back(change);
+      if (refuse) throw EDatabaseError(u"Registro cambiado por otro usuario", "row version");
+    };
+  }
+  TClientDataSet ds{nullptr};
+  std::vector<ChangeRecord> seen;
+  bool refuse = true;
+};
+
+TEST_F(ResolverFailureTest, FailedInsertKeepsTheEntriesAndPostsLater) {
+  ds.Append();
+  ds.FieldByName("ID")->setAsInteger(4);
+  ds.FieldByName("NAME")->setAsString("Dora");
+  ExpectError<EDatabaseError>([&] { ds.Post(); }, "Registro cambiado por otro usuario");
+  EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), "Dora");
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(ds.ChangeCount(), 0);
+  refuse = false;
+  ds.Post();
+  EXPECT_EQ(ds.RecordCount(), 4);
+  EXPECT_EQ(ds.RecNo(), 4);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].kind, ChangeKind::Insert);
+  EXPECT_EQ(seen[1].newValues[1], Text("Dora"));
+  EXPECT_TRUE(seen[1].oldValues.empty());
+}
+
+TEST_F(ResolverFailureTest, FailedEditKeepsTheEntriesAndTheCache) {
+  ds.Edit();
+  ds.FieldByName("SALARY")->setAsFloat(150);
+  ExpectError<EDatabaseError>([&] { ds.Post(); }, "Registro cambiado por otro usuario");
+  EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(ds.FieldByName("SALARY")->AsFloat(), 150);
+  ds.Cancel();
+  EXPECT_EQ(ds.FieldByName("SALARY")->AsFloat(), 100);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].kind, ChangeKind::Modify);
+  EXPECT_EQ(seen[0].oldValues[2], Variant(100.0));
+  EXPECT_EQ(seen[0].newValues[2], Variant(150.0));
+  EXPECT_EQ(seen[0].fields[2].name, "SALARY");
+}
+
+TEST_F(ResolverFailureTest, FailedDeleteKeepsTheRecord) {
+  ds.setRecNo(3);
+  ExpectError<EDatabaseError>([&] { ds.Delete(); }, "Registro cambiado por otro usuario");
+  EXPECT_EQ(ds.RecordCount(), 3);
+  EXPECT_EQ(ds.RecNo(), 3);
+  refuse = false;
+  ds.Delete();
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.ChangeLog().back().kind, ChangeKind::Delete);
+  EXPECT_EQ(ds.ChangeLog().back().oldValues[1], Text("Carla"));
+  EXPECT_EQ(ds.Data().values.size(), 6u);
+}
+
+// Calculated fields: which records are calculated, and when.
+class CalculatedFieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ds.OnCalcFields = [this](TDataSet& d) {
+      EXPECT_EQ(d.State(), TDataSetState::dsCalcFields);
+      EXPECT_TRUE(d.FieldByName("UPPER")->IsNull());
+      calculated.push_back(d.FieldByName("ID")->AsInteger());
+      d.FieldByName("UPPER")->setAsString(d.FieldByName("NAME")->AsString() + u"!");
+    };
+    ds.setData(packet());
+    calculated.clear();
+  }
+  DataPacket packet() {
+    DataPacket p = EmployeePacket();
+    for (int i = 4; i <= 10; ++i)
+      p.values.insert(p.values.end(), {Variant(int32_t(i)), Text("X"), Variant::Null()});
+    return p;
+  }
+  TComponent module{nullptr};
+  TClientDataSet ds{&module};
+  TField* upper = [this] {
+    // Persistent fields: the three columns and one calculated field.
+    for (auto [name, type, size] : {std::tuple{u"ID", TFieldType::ftInteger, 0},
+                                    std::tuple{u"NAME", TFieldType::ftString, 10}}) {
+      auto* f = new TField(&module, type, size);
+      f->setFieldName(name);
+      f->setDataSet(&ds);
+    }
+    auto* f = new TField(&module, TFieldType::ftString, 12);
+    f->setFieldName(u"UPPER");
+    f->setFieldKind(TFieldKind::fkCalculated);
+    f->setDataSet(&ds);
+    return f;
+  }();
+  std::vector<int> calculated;
+};
+
+TEST_F(CalculatedFieldsTest, CurrentRecordIsCalculatedWhenScrolledTo) {
+  ds.setData(packet());
+  EXPECT_EQ(calculated, std::vector<int>{1});
+  EXPECT_EQ(upper->AsString().toUtf8(), "Ana!");
+  ds.Next();
+  ds.Next();
+  ds.First();
+  ds.First();  // no move, no calculation
+  EXPECT_EQ(calculated, (std::vector<int>{1, 2, 3, 1}));
+}
+
+TEST_F(CalculatedFieldsTest, OnlyTheWindowRowsAreCalculated) {
+  ds.CalcRowWindow(2, 3);
+  EXPECT_EQ(calculated, (std::vector<int>{2, 3, 4}));
+  {
+    TDataSet::DisplayRow row(ds, 3);
+    EXPECT_EQ(upper->AsString().toUtf8(), "Carla!");
+    EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), "Carla");
+  }
+  {
+    TDataSet::DisplayRow row(ds, 1);  // the current record reads as itself
+    EXPECT_EQ(upper->AsString().toUtf8(), "Ana!");
+  }
+  EXPECT_EQ(calculated, (std::vector<int>{2, 3, 4}));
+  {
+    TDataSet::DisplayRow row(ds, 9);  // outside the window: calculated once when shown
+    TDataSet::DisplayRow again(ds, 9);
+    EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 9);
+  }
+  EXPECT_EQ(calculated, (std::vector<int>{2, 3, 4, 9}));
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);
+}
+
+TEST_F(CalculatedFieldsTest, DataChangesWhileEditingRecalculate) {
+  ds.Edit();
+  ds.FieldByName("NAME")->setAsString("Eva");
+  EXPECT_EQ(upper->AsString().toUtf8(), "Eva!");
+  upper->setAsString("a mano");  // a rule may write calculated fields while editing
+  EXPECT_EQ(upper->AsString().toUtf8(), "a mano");
+  ds.Cancel();
+  EXPECT_EQ(upper->AsString().toUtf8(), "Ana!");
+  EXPECT_EQ(calculated, (std::vector<int>{1, 1}));
+  ExpectError<EDatabaseError>([&] { upper->setAsString("x"); },
+                              "El conjunto de datos no está en modo de edición o inserción");
+}
+
+TEST_F(CalculatedFieldsTest, CalculationErrorReachesTheCallerAndRestoresTheState) {
+  ds.OnCalcFields = [](TDataSet&) { throw EDatabaseError(u"Conexión perdida"); };
+  ds.Edit();
+  ExpectError<EDatabaseError>([&] { ds.FieldByName("NAME")->setAsString("Eva"); },
+                              "Conexión perdida");
+  EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), "Eva");
+}
+
+// A look-up field follows the look-up dataset's rows as they stand.
+TEST(LookupFieldTest, FollowsTheLookupDatasetContents) {
+  TComponent module(nullptr);
+  auto companies = std::make_unique<TClientDataSet>(&module);
+  DataPacket c;
+  c.fields = {{"COD_EMPR", TFieldType::ftSmallint, 0, true}, {"INI_EMPR", TFieldType::ftString, 20, false}};
+  c.values = {Variant(int16_t(1)), Text("Acme Colombia S.A."), Variant(int16_t(2)), Text("Beta")};
+  companies->setData(c);
+
+  TClientDataSet plans(&module);
+  auto* code = new TField(&module, TFieldType::ftSmallint);
+  code->setFieldName(u"COD_EMPR");
+  code->setDataSet(&plans);
+  auto* name = new TField(&module, TFieldType::ftString, 10);
+  name->setFieldName(u"DtfNmbEmpresa");
+  name->setFieldKind(TFieldKind::fkLookup);
+  name->setKeyFields(u"COD_EMPR");
+  name->setLookupDataSet(companies.get());
+  name->setLookupKeyFields(u"COD_EMPR");
+  name->setLookupResultField(u"INI_EMPR");
+  name->setDataSet(&plans);
+  DataPacket p;
+  p.fields = {{"COD_EMPR", TFieldType::ftSmallint, 0, false}};
+  p.values = {Variant(int16_t(1)), Variant(int16_t(2)), Variant(int16_t(7)), Variant::Null()};
+  plans.setData(p);
+
+  EXPECT_EQ(name->AsString().toUtf8(), "Acme Colom");  // cut to the field's width
+  plans.Next();
+  EXPECT_EQ(name->AsString().toUtf8(), "Beta");
+  companies->setRecNo(2);
+  companies->Edit();
+  companies->FieldByName("INI_EMPR")->setAsString("Beta Ltda");
+  companies->Post();
+  EXPECT_EQ(name->AsString().toUtf8(), "Beta Ltda");
+  plans.Next();
+  EXPECT_TRUE(name->IsNull());  // no company 7
+  plans.Next();
+  EXPECT_TRUE(name->IsNull());  // null key
+  plans.Edit();
+  ExpectError<EDatabaseError>([&] { name->setAsString("x"); },
+                              "El campo 'DtfNmbEmpresa' no se puede modificar");
+  plans.Cancel();
+  plans.First();
+  companies.reset();
+  EXPECT_EQ(name->LookupDataSet(), nullptr);
+  EXPECT_TRUE(name->IsNull());
+}
+
+TEST(ParamsTest, ByNameAndPositionKeepingTheAssignedType) {
+  TClientDataSet ds(nullptr);
+  ds.Params().CreateParam(TFieldType::ftSmallint, u"PSMCOD_EMPR");
+  ds.Params().CreateParam(TFieldType::ftFloat, u"PFLCOD_EMPL");
+  ds.Params().CreateParam(TFieldType::ftString, u"PSTNRO_CONT");
+  ds.ParamByName("psmcod_empr")->setValue(Variant(int32_t(3)));
+  EXPECT_EQ(ds.Params()[0]->Value().type(), VarType::Integer);
+  EXPECT_EQ(ds.Params()[0]->DataType(), TFieldType::ftSmallint);
+  ds.Params()[1]->setValue(Variant(0.0));
+  ds.ParamByName(u"PSTNRO_CONT")->setAsString("C-1");
+  EXPECT_EQ(ds.ParamByName("PSTNRO_CONT")->AsString().toUtf8(), "C-1");
+  EXPECT_EQ(ds.Params()[0]->ParamType(), TParamType::ptInput);
+  EXPECT_TRUE(TParam(u"X", TFieldType::ftInteger).IsNull());
+  ExpectError<EDatabaseError>([&] { ds.ParamByName("CODEMPR"); },
+                              "Parámetro 'CODEMPR' no encontrado");
+  ExpectError<EListError>([&] { ds.Params()[3]; }, "Índice de lista fuera de límites (3)");
+}
+
+}  // namespace

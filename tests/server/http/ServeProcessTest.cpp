@@ -1,0 +1,311 @@
+// `zuvararu-server serve` as a real child process on a loopback port, reached by the
+// real HTTP client: sessions, refusals, hidden internal faults, a killed server, a clean
+// stop, TLS, and two server processes sharing one PostgreSQL database.
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <filesystem>
+
+#include "platform/remote/http/HttpAppServer.h"
+#include "platform/remote/http/HttpProtocols.h"
+#include "tests/server/http/ServeProcess.h"
+#include "tests/server/http/TestCertificate.h"
+
+namespace {
+
+using enum TFieldType;
+
+const char* const kLost = "Se perdió la conexión con el servidor de aplicaciones";
+
+template <typename Call>
+std::string messageOf(Call call) {
+  try {
+    call();
+  } catch (const Exception& e) {
+    return e.Message().toUtf8();
+  }
+  return "(no error)";
+}
+
+std::unique_ptr<HttpAppServer> clientFor(int port) {
+  HttpClientOptions options;
+  options.server = "127.0.0.1:" + std::to_string(port);
+  options.totalTimeoutMs = 20000;
+  return std::make_unique<HttpAppServer>(options);
+}
+
+const char* const kPlans =
+    "SELECT COD_EMPR, RMT_PLED, VAL_PLAN FROM NM_PLEDU WHERE COD_EMPR = :PSMCOD_EMPR ORDER BY "
+    "RMT_PLED";
+
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/yanuva-serve.XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One demo database for the whole suite; each test starts its own server on it.
+class ServeOnSqlite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+    dir_ = new TempDir;
+    url_ = "sqlite:" + dir_->path() + "/demo.db";
+    ready_ =
+        RunServerCommand({"init", "--database", url_, "--demo"}, dir_->path() + "/init.log") == 0;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ready_) << "zuvararu-server init failed; see " << dir_->path();
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+
+  // Starts `serve` on a free port; fails the test when it does not come up.
+  std::unique_ptr<ServeProcess> serve(std::vector<std::string> extra = {}) {
+    port_ = FreePort();
+    std::vector<std::string> args{"serve", "--database", url_, "--listen",
+                                  "127.0.0.1:" + std::to_string(port_)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto process = std::make_unique<ServeProcess>(args, dir_->path() + "/serve.log");
+    EXPECT_TRUE(process->waitUntilListening(port_)) << process->log();
+    return process;
+  }
+
+  static TempDir* dir_;
+  static std::string url_;
+  static bool ready_;
+  int port_ = 0;
+};
+
+TempDir* ServeOnSqlite::dir_ = nullptr;
+std::string ServeOnSqlite::url_;
+bool ServeOnSqlite::ready_ = false;
+
+TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
+  auto server = serve();
+  auto remote = clientFor(port_);
+  SessionInfo session = remote->signOn({"ZUVARARU", "DEMO", "demo"});
+  EXPECT_EQ(session.serverName, "ZUvAraru.ZUvAraruDmr");
+  EXPECT_EQ(session.serverGuid, "{4F2A9C1E-7B3D-4E8A-9C61-2D5B8E0F3A17}");
+  EXPECT_EQ(session.token.size(), 64u);
+
+  DataPacket companies = remote->getRecords(session.token, "DtsPGnEmpre", {}, {});
+  ASSERT_EQ(companies.rowCount(), 3u);
+  Variant company = companies.value(0, companies.fieldIndex("COD_EMPR"));
+  DataPacket plans =
+      remote->getRecords(session.token, "DtsPNmPledu", UnicodeString::fromUtf8(kPlans),
+                         {{"PSMCOD_EMPR", ftSmallint, company}});
+  ASSERT_GT(plans.rowCount(), 0u);
+  EXPECT_EQ(plans.fields[2].name, "VAL_PLAN");
+
+  // A modification from stale values is refused and stores nothing.
+  std::vector<Variant> stored(plans.values.begin(), plans.values.begin() + 3);
+  std::vector<Variant> stale = stored;
+  stale[2] = Variant(stored[2].toDouble() + 1);
+  std::vector<Variant> wanted = stored;
+  wanted[2] = Variant(123456.0);
+  EXPECT_EQ(messageOf([&] {
+              remote->applyChange(session.token, "DtsPNmPledu",
+                                  {ChangeKind::Modify, plans.fields, stale, wanted});
+            }),
+            "El registro fue modificado por otro usuario. Vuelva a consultar los datos.");
+  DataPacket again =
+      remote->getRecords(session.token, "DtsPNmPledu", UnicodeString::fromUtf8(kPlans),
+                         {{"PSMCOD_EMPR", ftSmallint, company}});
+  EXPECT_EQ(again.value(0, 2).toDouble(), stored[2].toDouble());
+
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wrong password",
+       [&] {
+         remote->signOn({"ZUVARARU", "DEMO", "clave-mala"});
+       },
+       "Usuario o contraseña no válidos"},
+      {"write through a read-only provider",
+       [&] { remote->execute(session.token, "DtsPNmContr", u"DELETE FROM NM_CONTR", {}); },
+       "Sentencia no permitida para el proveedor DtsPNmContr"},
+      {"internal fault",
+       [&] {
+         remote->callMethod(session.token, {"BuscarPathProgramaArreglo",
+                                            {Variant::array(0, 0), Variant::array(0, -1), Variant(),
+                                             Variant(), Variant()}});
+       },
+       "Error interno del servidor de aplicaciones"},
+      {"unknown session", [&] { remote->getRecords(std::string(64, '0'), "DtsPGnEmpre", {}, {}); },
+       "La sesión expiró; vuelva a ingresar"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(messageOf(c.call), c.message) << c.name;
+
+  remote->signOff(session.token);
+  server->signal(SIGTERM);
+  EXPECT_EQ(server->wait(), 0);
+  std::string log = server->log();
+  EXPECT_NE(log.find("api call=getRecords target=DtsPNmPledu"), std::string::npos) << log;
+  // The internal fault's text stays in the log; secrets never reach it.
+  EXPECT_NE(log.find("No se puede convertir un variant"), std::string::npos) << log;
+  for (const std::string& secret :
+       {session.token, std::string("clave-mala"), std::string("\"demo\"")})
+    EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(ServeOnSqlite, KilledServerIsAConnectionLostOnTheNextCall) {
+  auto server = serve();
+  auto remote = clientFor(port_);
+  SessionInfo session = remote->signOn({"ZUVARARU", "DEMO", "demo"});
+  server->signal(SIGKILL);
+  EXPECT_EQ(server->wait(), 128 + SIGKILL);
+  EXPECT_EQ(messageOf([&] { remote->getRecords(session.token, "DtsPGnEmpre", {}, {}); }), kLost);
+  EXPECT_EQ(messageOf([&] { remote->signOff(session.token); }), kLost);
+}
+
+TEST_F(ServeOnSqlite, SigtermAndSigintStopCleanly) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    auto server = serve();
+    clientFor(port_)->signOn({"ZUVARARU", "DEMO", "demo"});
+    server->signal(signal);
+    EXPECT_EQ(server->wait(), 0) << server->log();
+    EXPECT_NE(server->log().find("serve: stopped"), std::string::npos) << server->log();
+  }
+}
+
+TEST_F(ServeOnSqlite, HttpsWithACertificateTheClientTrusts) {
+  TestCertificate certificate;
+  auto server = serve({"--tls-cert", certificate.certFile(), "--tls-key", certificate.keyFile()});
+  RegisterHttpProtocols();
+  setenv("YANUVA_CA_FILE", certificate.certFile().c_str(), 1);
+  auto remote = CreateAppServer("https", "localhost:" + std::to_string(port_));
+  unsetenv("YANUVA_CA_FILE");
+  SessionInfo session = remote->signOn({"ZUVARARU", "DEMO", "demo"});
+  EXPECT_EQ(remote->getRecords(session.token, "DtsPGnEmpre", {}, {}).rowCount(), 3u);
+
+  HttpClientOptions plain;
+  plain.server = "127.0.0.1:" + std::to_string(port_);
+  plain.totalTimeoutMs = 5000;
+  EXPECT_THROW(HttpAppServer(plain).signOn({"ZUVARARU", "DEMO", "demo"}), EConnectionLost);
+}
+
+TEST_F(ServeOnSqlite, UnusableSettingsEndWithExitCodeOneAndTheReason) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"listen without a port",
+       {"--listen", "127.0.0.1"},
+       "Dirección de escucha no válida: 127.0.0.1"},
+      {"key file missing",
+       {"--listen", "127.0.0.1:1", "--tls-cert", "/nonexistent/c.pem", "--tls-key",
+        "/nonexistent/k.pem"},
+       "No se pudo leer el archivo /nonexistent/c.pem"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"serve", "--database", url_};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ServeProcess process(args, dir_->path() + "/bad.log");
+    EXPECT_EQ(process.wait(), 1) << c.name;
+    EXPECT_NE(process.log().find(c.reason), std::string::npos) << c.name << ": " << process.log();
+  }
+}
+
+// A fresh database on the test cluster, dropped at the end.
+class PgDatabase {
+ public:
+  PgDatabase() {
+    const char* admin = std::getenv("YANUVA_TEST_PG_URL");
+    if (!admin || !*admin)
+      throw std::runtime_error("YANUVA_TEST_PG_URL is not set (scripts/test.sh sets it)");
+    admin_ = admin;
+    name_ = "yanuva_http_" + std::to_string(getpid());
+    run("DROP DATABASE IF EXISTS " + name_);
+    run("CREATE DATABASE " + name_);
+    size_t slash = admin_.find('/', admin_.find("://") + 3);
+    size_t end = admin_.find('?', slash);
+    url_ =
+        admin_.substr(0, slash + 1) + name_ + (end == std::string::npos ? "" : admin_.substr(end));
+  }
+  ~PgDatabase() {
+    try {
+      run("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+    } catch (const std::exception&) {
+    }
+  }
+  const std::string& url() const { return url_; }
+
+ private:
+  void run(const std::string& sql) {
+    PGconn* connection = PQconnectdb(admin_.c_str());
+    PGresult* result = PQexec(connection, sql.c_str());
+    bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    std::string error = PQerrorMessage(connection);
+    PQclear(result);
+    PQfinish(connection);
+    if (!ok) throw std::runtime_error(sql + ": " + error);
+  }
+  std::string admin_;
+  std::string name_;
+  std::string url_;
+};
+
+TEST(ServeOnPostgresql, TwoServerProcessesShareOneDatabaseAndItsSessions) {
+  std::unique_ptr<PgDatabase> database;
+  try {
+    database = std::make_unique<PgDatabase>();
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  TempDir dir;
+  setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+  ASSERT_EQ(
+      RunServerCommand({"init", "--database", database->url(), "--demo"}, dir.path() + "/init.log"),
+      0)
+      << "init failed";
+  int ports[2] = {FreePort(), 0};
+  ServeProcess first(
+      {"serve", "--database", database->url(), "--listen", "127.0.0.1:" + std::to_string(ports[0])},
+      dir.path() + "/first.log");
+  ASSERT_TRUE(first.waitUntilListening(ports[0])) << first.log();
+  ports[1] = FreePort();
+  ServeProcess second(
+      {"serve", "--database", database->url(), "--listen", "127.0.0.1:" + std::to_string(ports[1])},
+      dir.path() + "/second.log");
+  ASSERT_TRUE(second.waitUntilListening(ports[1])) << second.log();
+
+  auto one = clientFor(ports[0]);
+  auto other = clientFor(ports[1]);
+  SessionInfo session = one->signOn({"ZUVARARU", "DEMO", "demo"});
+  DataPacket companies = other->getRecords(session.token, "DtsPGnEmpre", {}, {});
+  ASSERT_EQ(companies.rowCount(), 3u);
+  DataPacket onFirst =
+      one->getRecords(session.token, "DtsPNmPledu", UnicodeString::fromUtf8(kPlans),
+                      {{"PSMCOD_EMPR", ftSmallint, companies.value(0, 0)}});
+  DataPacket onSecond =
+      other->getRecords(session.token, "DtsPNmPledu", UnicodeString::fromUtf8(kPlans),
+                        {{"PSMCOD_EMPR", ftSmallint, companies.value(0, 0)}});
+  EXPECT_EQ(onFirst.rowCount(), onSecond.rowCount());
+  other->signOff(session.token);
+  EXPECT_EQ(messageOf([&] { one->getRecords(session.token, "DtsPGnEmpre", {}, {}); }),
+            "La sesión expiró; vuelva a ingresar");
+
+  first.signal(SIGTERM);
+  second.signal(SIGTERM);
+  EXPECT_EQ(first.wait(), 0);
+  EXPECT_EQ(second.wait(), 0);
+}
+
+}  // namespace
