@@ -8,7 +8,7 @@
 
 struct HostOptions {
   QString modulePath;  // the module file; the one beside the host when not given
-  QString protocol;
+  QString protocol = QStringLiteral("local");
   QString alias;
   QString server;
   QString user;

@@ -13,7 +13,9 @@
 #include "host/PasswordSource.h"
 #include "host/SessionReport.h"
 #include "host/TaskWindow.h"
+#include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/Exceptions.h"
+#include "server/AppServerCore.h"
 
 namespace {
 
@@ -64,6 +66,9 @@ int run(int argc, char** argv) {
   if (options.version) return printIdentity(options.modulePath);
 
   const bool headless = choosePlatform(options.platform);
+  // The transports the module's connection can use: the embedded server and the network.
+  RegisterEmbeddedProtocol();
+  RegisterHttpProtocols();
   const QString password = ResolvePassword(ProcessPasswordSources(options.passwordFile));
 
   // Qt keeps argc and argv: they outlive the application here.

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/DateUtils.h"
@@ -35,13 +36,14 @@ const DataPacket& PlanPacket() {
     p.values.reserve(size_t(kRows) * p.fields.size());
     TDateTime day = EncodeDate(2024, 1, 1);
     for (int r = 0; r < kRows; ++r) {
-      p.values.insert(p.values.end(),
-                      {Ansi("USR" + std::to_string(r % 1000)), Variant::fromDateTime(day + r * 0.01),
-                       Ansi(r % 2 ? "A" : "M"), Variant(int16_t(1)), Variant(int32_t(r + 1)),
-                       Variant(double(10000000 + r)), Ansi("Ct-" + std::to_string(100000 + r)),
-                       Variant(double(r % 5)), Variant(int16_t(r % 300)), Variant(1500000.5 + r),
-                       Variant::fromDateTime(day + r % 365), Variant(0.0), Ansi("A"),
-                       Variant(int16_t(r % 24))});
+      p.values.insert(
+          p.values.end(),
+          {Ansi("USR" + std::to_string(r % 1000)), Variant::fromDateTime(day + r * 0.01),
+           Ansi(r % 2 ? "A" : "M"), Variant(int16_t(1)), Variant(int32_t(r + 1)),
+           Variant(double(10000000 + r)), Ansi("Ct-" + std::to_string(100000 + r)),
+           Variant(double(r % 5)), Variant(int16_t(r % 300)), Variant(1500000.5 + r),
+           Variant::fromDateTime(day + r % 365), Variant(0.0), Ansi("A"),
+           Variant(int16_t(r % 24))});
     }
     return p;
   }();
@@ -76,6 +78,36 @@ void walk_100k(benchmark::State& state) {
   }
 }
 BENCHMARK(walk_100k)->Unit(benchmark::kMillisecond);
+
+// Every field through the accessor of its type, as the module reads them.
+void walk_100k_typed(benchmark::State& state) {
+  TClientDataSet ds(nullptr);
+  ds.setData(PlanPacket());
+  std::vector<TField*> fields;
+  for (int i = 0; i < ds.FieldCount(); ++i) fields.push_back(ds.Fields(i));
+  for (auto _ : state) {
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      for (TField* f : fields) {
+        switch (f->DataType()) {
+          case TFieldType::ftString:
+          case TFieldType::ftFixedChar:
+            benchmark::DoNotOptimize(f->AsString());
+            break;
+          case TFieldType::ftSmallint:
+          case TFieldType::ftInteger:
+            benchmark::DoNotOptimize(f->AsInteger());
+            break;
+          case TFieldType::ftDateTime:
+            benchmark::DoNotOptimize(f->AsDateTime());
+            break;
+          default:
+            benchmark::DoNotOptimize(f->AsFloat());
+        }
+      }
+    }
+  }
+}
+BENCHMARK(walk_100k_typed)->Unit(benchmark::kMillisecond);
 
 void walk_100k_display_text(benchmark::State& state) {
   TClientDataSet ds(nullptr);

@@ -21,8 +21,10 @@ size_t NameHash::operator()(std::u16string_view s) const noexcept {
 Utf8Name::Utf8Name(std::string_view utf8) {
   bool ascii = utf8.size() <= std::size(buffer_);
   for (size_t i = 0; ascii && i < utf8.size(); ++i) {
-    if (static_cast<unsigned char>(utf8[i]) >= 0x80) ascii = false;
-    else buffer_[i] = static_cast<char16_t>(utf8[i]);
+    if (static_cast<unsigned char>(utf8[i]) >= 0x80)
+      ascii = false;
+    else
+      buffer_[i] = static_cast<char16_t>(utf8[i]);
   }
   if (ascii) {
     view_ = std::u16string_view(buffer_, utf8.size());
@@ -36,11 +38,16 @@ unsigned char upper1252(unsigned char c) noexcept {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
   switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
+    case 0x9A:
+      return 0x8A;  // š
+    case 0x9C:
+      return 0x8C;  // œ
+    case 0x9E:
+      return 0x8E;  // ž
+    case 0xFF:
+      return 0x9F;  // ÿ
+    default:
+      return c;
   }
 }
 

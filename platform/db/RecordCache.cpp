@@ -13,13 +13,20 @@ bool storedAsIs(TFieldType t, VarType v) {
   switch (t) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
-    case TFieldType::ftBlob: return v == VarType::AnsiText;
-    case TFieldType::ftSmallint: return v == VarType::SmallInt;
-    case TFieldType::ftInteger: return v == VarType::Integer;
-    case TFieldType::ftFloat: return v == VarType::Double;
-    case TFieldType::ftDateTime: return v == VarType::Date;
-    case TFieldType::ftBoolean: return v == VarType::Boolean;
-    case TFieldType::ftUnknown: return true;
+    case TFieldType::ftBlob:
+      return v == VarType::AnsiText;
+    case TFieldType::ftSmallint:
+      return v == VarType::SmallInt;
+    case TFieldType::ftInteger:
+      return v == VarType::Integer;
+    case TFieldType::ftFloat:
+      return v == VarType::Double;
+    case TFieldType::ftDateTime:
+      return v == VarType::Date;
+    case TFieldType::ftBoolean:
+      return v == VarType::Boolean;
+    case TFieldType::ftUnknown:
+      return true;
   }
   return false;
 }
@@ -30,13 +37,20 @@ Variant convert(TFieldType t, const Variant& value) {
   switch (t) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
-    case TFieldType::ftBlob: return Variant(value.toAnsi());
-    case TFieldType::ftSmallint: return Variant(value.toSmallInt());
-    case TFieldType::ftInteger: return Variant(value.toInt());
-    case TFieldType::ftFloat: return Variant(value.toDouble());
-    case TFieldType::ftDateTime: return Variant::fromDateTime(value.toDateTime());
-    case TFieldType::ftBoolean: return Variant(value.toBool());
-    case TFieldType::ftUnknown: break;
+    case TFieldType::ftBlob:
+      return Variant(value.toAnsi());
+    case TFieldType::ftSmallint:
+      return Variant(value.toSmallInt());
+    case TFieldType::ftInteger:
+      return Variant(value.toInt());
+    case TFieldType::ftFloat:
+      return Variant(value.toDouble());
+    case TFieldType::ftDateTime:
+      return Variant::fromDateTime(value.toDateTime());
+    case TFieldType::ftBoolean:
+      return Variant(value.toBool());
+    case TFieldType::ftUnknown:
+      break;
   }
   return value;
 }
@@ -97,11 +111,21 @@ void RecordCache::write(size_t row, size_t column, const Variant& v) {
       arena_ += text.bytes();
       break;
     }
-    case TFieldType::ftSmallint: slot = uint64_t(int64_t(v.toSmallInt())); break;
-    case TFieldType::ftInteger: slot = uint64_t(int64_t(v.toInt())); break;
-    case TFieldType::ftFloat: slot = doubleBits(v.toDouble()); break;
-    case TFieldType::ftDateTime: slot = doubleBits(v.toDateTime()); break;
-    case TFieldType::ftBoolean: slot = v.toBool() ? 1 : 0; break;
+    case TFieldType::ftSmallint:
+      slot = uint64_t(int64_t(v.toSmallInt()));
+      break;
+    case TFieldType::ftInteger:
+      slot = uint64_t(int64_t(v.toInt()));
+      break;
+    case TFieldType::ftFloat:
+      slot = doubleBits(v.toDouble());
+      break;
+    case TFieldType::ftDateTime:
+      slot = doubleBits(v.toDateTime());
+      break;
+    case TFieldType::ftBoolean:
+      slot = v.toBool() ? 1 : 0;
+      break;
     case TFieldType::ftUnknown:
       slot = others_.size();
       others_.push_back(v);
@@ -150,12 +174,18 @@ Variant RecordCache::value(size_t row, size_t column) const {
     case TFieldType::ftFixedChar:
     case TFieldType::ftBlob:
       return Variant(AnsiString(std::string(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32)));
-    case TFieldType::ftSmallint: return Variant(static_cast<int16_t>(int64_t(slot)));
-    case TFieldType::ftInteger: return Variant(static_cast<int32_t>(int64_t(slot)));
-    case TFieldType::ftFloat: return Variant(bitsDouble(slot));
-    case TFieldType::ftDateTime: return Variant::fromDateTime(bitsDouble(slot));
-    case TFieldType::ftBoolean: return Variant(slot != 0);
-    case TFieldType::ftUnknown: return others_[slot];
+    case TFieldType::ftSmallint:
+      return Variant(static_cast<int16_t>(int64_t(slot)));
+    case TFieldType::ftInteger:
+      return Variant(static_cast<int32_t>(int64_t(slot)));
+    case TFieldType::ftFloat:
+      return Variant(bitsDouble(slot));
+    case TFieldType::ftDateTime:
+      return Variant::fromDateTime(bitsDouble(slot));
+    case TFieldType::ftBoolean:
+      return Variant(slot != 0);
+    case TFieldType::ftUnknown:
+      return others_[slot];
   }
   return Variant::Null();
 }
@@ -166,6 +196,27 @@ bool RecordCache::text(size_t row, size_t column, std::string_view& out) const {
   uint64_t slot = data[column];
   out = std::string_view(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32);
   return true;
+}
+
+bool RecordCache::number(size_t row, size_t column, double& out) const noexcept {
+  const uint64_t* data = rowData(row);
+  if (isNull(data, column)) return false;
+  uint64_t slot = data[column];
+  switch (types_[column]) {
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+      out = double(int64_t(slot));
+      return true;
+    case TFieldType::ftFloat:
+    case TFieldType::ftDateTime:
+      out = bitsDouble(slot);
+      return true;
+    case TFieldType::ftBoolean:
+      out = slot ? 1.0 : 0.0;
+      return true;
+    default:
+      return false;
+  }
 }
 
 size_t RecordCache::allocatedBytes() const noexcept {

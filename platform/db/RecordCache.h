@@ -37,6 +37,8 @@ class RecordCache {
   Variant value(size_t row, size_t column) const;
   // Text and blob columns: false when null; the view holds until the cache changes.
   bool text(size_t row, size_t column, std::string_view& out) const;
+  // Number, date and boolean columns: false when null (booleans read 0 or 1).
+  bool number(size_t row, size_t column, double& out) const noexcept;
   // Bytes held by the cache's own storage (capacities of its arrays and arenas).
   size_t allocatedBytes() const noexcept;
 

@@ -82,8 +82,10 @@ void TClientDataSet::InternalPost(int row, bool inserting, const std::vector<Var
   if (!inserting) change.oldValues = rowValues(row);
   change.newValues = values;
   if (OnResolve) OnResolve(*this, change);
-  if (inserting) cache_.insertRow(static_cast<size_t>(row), values);
-  else cache_.setRow(static_cast<size_t>(row), values);
+  if (inserting)
+    cache_.insertRow(static_cast<size_t>(row), values);
+  else
+    cache_.setRow(static_cast<size_t>(row), values);
   log_.push_back(std::move(change));
 }
 

@@ -69,6 +69,9 @@ class TClientDataSet : public TDataSet {
   bool InternalGetText(int row, int column, std::string_view& text) const override {
     return cache_.text(static_cast<size_t>(row), static_cast<size_t>(column), text);
   }
+  bool InternalGetNumber(int row, int column, double& value) const override {
+    return cache_.number(static_cast<size_t>(row), static_cast<size_t>(column), value);
+  }
   void InternalPost(int row, bool inserting, const std::vector<Variant>& values) override;
   void InternalDelete(int row) override;
 

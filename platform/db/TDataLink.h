@@ -2,8 +2,8 @@
 // TDataLink: the tie of one data-aware control to a data source. The control derives
 // from it and overrides the notifications it needs: ActiveChanged (the dataset opened or
 // closed), DataSetChanged (another record, a scroll, a post, cancel or refresh, or the
-// link got another source with an open dataset), RecordChanged (a field of the active record: the field, or
-// null for several), EditingChanged (editing began or ended), UpdateData (before a post:
+// link got another source with an open dataset), RecordChanged (a field of the active record: the
+// field, or null for several), EditingChanged (editing began or ended), UpdateData (before a post:
 // write back the control's pending entry).
 // Ownership: the data source is borrowed; it going away detaches the link. Thread rule:
 // user-interface thread only.

@@ -211,8 +211,10 @@ void TDataSet::CheckBrowseMode() {
   checkActive();
   if (!editing(state_)) return;
   DataEvent(TDataEvent::deUpdateRecord);
-  if (modified_) Post();
-  else Cancel();
+  if (modified_)
+    Post();
+  else
+    Cancel();
 }
 
 void TDataSet::Insert() { beginInsert(false); }
@@ -416,7 +418,8 @@ void TDataSet::assign(TField& field, const Variant& value) {
     try {
       field.OnValidate(field);
     } catch (...) {
-      if (editing(state_) || state_ == TDataSetState::dsCalcFields) slot(field) = std::move(previous);
+      if (editing(state_) || state_ == TDataSetState::dsCalcFields)
+        slot(field) = std::move(previous);
       throw;
     }
   }
@@ -569,7 +572,6 @@ TField* TDataSet::FieldByName(std::string_view utf8) const {
   if (!f) dberrors::fieldNotFound(UnicodeString::fromUtf8(utf8));
   return f;
 }
-
 
 // --- notifications ---------------------------------------------------------------------
 

@@ -187,6 +187,8 @@ class TDataSet : public TComponent {
   virtual Variant InternalGetValue(int row, int column) const = 0;
   // Text columns: false when null; the view holds until the row changes.
   virtual bool InternalGetText(int row, int column, std::string_view& text) const = 0;
+  // Number, date and boolean columns: false when null.
+  virtual bool InternalGetNumber(int row, int column, double& value) const = 0;
   // Stores a new record at `row` or the edited record `row`; raises leaving nothing changed.
   virtual void InternalPost(int row, bool inserting, const std::vector<Variant>& values) = 0;
   virtual void InternalDelete(int row) = 0;  // raises leaving nothing changed
@@ -209,6 +211,12 @@ class TDataSet : public TComponent {
   [[noreturn]] static void indexError(int index);
   RowView activeView() const noexcept;
   Variant fieldValue(const TField& field) const;
+  // Reads of a stored row without a variant, for the typed accessors; null when the
+  // active record is not a stored row being browsed.
+  int browsedRow(const TField& field) const noexcept {
+    return field.kind_ == TFieldKind::fkData && !view_ && state_ == TDataSetState::dsBrowse ? cur_
+                                                                                            : -1;
+  }
   Variant lookupValue(const TField& field) const;
   void assign(TField& field, const Variant& value);
   Variant& slot(const TField& field);

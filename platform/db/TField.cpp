@@ -108,13 +108,45 @@ void TField::setValue(const Variant& value) {
 
 bool TField::IsNull() const { return Value().isEmptyOrNull(); }
 
+// Direct reads of a browsed stored row; false when the slow path must answer.
+bool TField::fastText(UnicodeString& out) const {
+  if (!dataSet_ || (type_ != TFieldType::ftString && type_ != TFieldType::ftFixedChar))
+    return false;
+  int row = dataSet_->browsedRow(*this);
+  if (row < 0) return false;
+  std::string_view bytes;
+  if (!dataSet_->InternalGetText(row, column_, bytes)) {
+    out = UnicodeString();
+    return true;
+  }
+  char16_t buffer[256];
+  if (bytes.size() > std::size(buffer)) return false;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    buffer[i] = fromCp1252(static_cast<unsigned char>(bytes[i]));
+  out = UnicodeString(buffer, static_cast<int>(bytes.size()));
+  return true;
+}
+
+bool TField::fastNumber(double& out, bool& null) const {
+  if (!dataSet_ || type_ == TFieldType::ftUnknown || isText(type_)) return false;
+  int row = dataSet_->browsedRow(*this);
+  if (row < 0) return false;
+  null = !dataSet_->InternalGetNumber(row, column_, out);
+  return true;
+}
+
 UnicodeString TField::AsString() const {
+  UnicodeString fast;
+  if (fastText(fast)) return fast;
   Variant v = Value();
   switch (v.type()) {
     case VarType::Empty:
-    case VarType::Null: return UnicodeString();
-    case VarType::Date: return DateTimeToStr(v.toDateTime());
-    default: return v.toString();
+    case VarType::Null:
+      return UnicodeString();
+    case VarType::Date:
+      return DateTimeToStr(v.toDateTime());
+    default:
+      return v.toString();
   }
 }
 
@@ -136,6 +168,10 @@ void TField::setAsString(const UnicodeString& text) {
 }
 
 int32_t TField::AsInteger() const {
+  double n;
+  bool null;
+  if (type_ != TFieldType::ftFloat && type_ != TFieldType::ftDateTime && fastNumber(n, null))
+    return null ? 0 : static_cast<int32_t>(n);
   Variant v = Value();
   if (v.isEmptyOrNull()) return 0;
   if (isTextVariant(v)) return StrToInt(v.toString());
@@ -143,6 +179,9 @@ int32_t TField::AsInteger() const {
 }
 
 double TField::AsFloat() const {
+  double n;
+  bool null;
+  if (fastNumber(n, null)) return null ? 0.0 : n;
   Variant v = Value();
   if (v.isEmptyOrNull()) return 0.0;
   if (isTextVariant(v)) return StrToFloat(v.toString());
@@ -150,6 +189,9 @@ double TField::AsFloat() const {
 }
 
 TDateTime TField::AsDateTime() const {
+  double n;
+  bool null;
+  if (fastNumber(n, null)) return null ? 0.0 : n;
   Variant v = Value();
   if (v.isEmptyOrNull()) return 0.0;
   if (isTextVariant(v)) return StrToDateTime(v.toString());

@@ -125,6 +125,8 @@ class TField : public TComponent {
 
  private:
   friend class TDataSet;
+  bool fastText(UnicodeString& out) const;
+  bool fastNumber(double& out, bool& null) const;
 
   UnicodeString fieldName_;
   UnicodeString displayLabel_;

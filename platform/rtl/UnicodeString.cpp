@@ -1,5 +1,7 @@
 #include "platform/rtl/UnicodeString.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -133,6 +135,13 @@ UnicodeString& UnicodeString::operator=(UnicodeString&& other) noexcept {
 UnicodeString::~UnicodeString() { release(data_); }
 
 UnicodeString UnicodeString::fromUtf8(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+    UnicodeString result;
+    if (utf8.empty()) return result;
+    result.data_ = allocate(static_cast<int>(utf8.size()));
+    std::copy(utf8.begin(), utf8.end(), result.data_);
+    return result;
+  }
   std::u16string out;
   out.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
@@ -150,20 +159,28 @@ UnicodeString UnicodeString::fromUtf8(std::string_view utf8) {
 
 std::string UnicodeString::toUtf8() const {
   const std::u16string_view s = view();
-  std::string out;
-  out.reserve(s.size());
+  // Three bytes cover any UTF-16 unit, and a surrogate pair takes four for two units.
+  std::string out(s.size() * 3, '\0');
+  char* p = out.data();
   for (size_t i = 0; i < s.size(); ++i) {
     const char16_t c = s[i];
+    if (c < 0x80) {
+      *p++ = static_cast<char>(c);
+      continue;
+    }
+    std::string encoded;
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
         s[i + 1] <= 0xDFFF) {
-      appendUtf8(out, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
+      appendUtf8(encoded, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      appendUtf8(out, kReplacement);  // a lone surrogate has no UTF-8 form
+      appendUtf8(encoded, kReplacement);  // a lone surrogate has no UTF-8 form
     } else {
-      appendUtf8(out, c);
+      appendUtf8(encoded, c);
     }
+    p = std::copy(encoded.begin(), encoded.end(), p);
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 

@@ -51,26 +51,13 @@ int64_t roundChecked(double v, int64_t low, int64_t high, VarType from, VarType 
 
 }  // namespace
 
-Variant Variant::Null() noexcept {
-  Variant v;
-  v.type_ = VarType::Null;
-  return v;
-}
-
-Variant::Variant(int16_t v) noexcept : type_(VarType::SmallInt), small_(v) {}
-Variant::Variant(int32_t v) noexcept : type_(VarType::Integer), int_(v) {}
-Variant::Variant(double v) noexcept : type_(VarType::Double), double_(v) {}
-Variant::Variant(bool v) noexcept : type_(VarType::Boolean), bool_(v) {}
 Variant::Variant(const UnicodeString& v) : type_(VarType::String) {
   new (&string_) UnicodeString(v);
 }
 Variant::Variant(const char16_t* v) : Variant(UnicodeString(v)) {}
 Variant::Variant(const AnsiString& v) : type_(VarType::AnsiText) { new (&ansi_) AnsiString(v); }
-
-Variant Variant::fromDateTime(TDateTime v) noexcept {
-  Variant r(v);
-  r.type_ = VarType::Date;
-  return r;
+Variant::Variant(AnsiString&& v) noexcept : type_(VarType::AnsiText) {
+  new (&ansi_) AnsiString(std::move(v));
 }
 
 Variant Variant::array(int low, int high) {
@@ -132,7 +119,6 @@ Variant& Variant::operator=(Variant&& other) noexcept {
   return *this;
 }
 
-Variant::~Variant() { destroy(); }
 
 void Variant::destroy() noexcept {
   switch (type_) {

@@ -41,17 +41,27 @@ enum class VarType : uint8_t {
 
 class Variant {
  public:
+  // The scalar forms are inline: datasets make and drop millions of them.
   Variant() noexcept : type_(VarType::Empty) {}
-  static Variant Null() noexcept;
-  Variant(int16_t v) noexcept;
-  Variant(int32_t v) noexcept;
-  Variant(double v) noexcept;
-  Variant(bool v) noexcept;
+  static Variant Null() noexcept {
+    Variant v;
+    v.type_ = VarType::Null;
+    return v;
+  }
+  Variant(int16_t v) noexcept : type_(VarType::SmallInt), small_(v) {}
+  Variant(int32_t v) noexcept : type_(VarType::Integer), int_(v) {}
+  Variant(double v) noexcept : type_(VarType::Double), double_(v) {}
+  Variant(bool v) noexcept : type_(VarType::Boolean), bool_(v) {}
   Variant(const UnicodeString& v);
   Variant(const char16_t* v);
   Variant(const char* v) = delete;  // would silently become a Boolean; use u"" or fromUtf8
   Variant(const AnsiString& v);
-  static Variant fromDateTime(TDateTime v) noexcept;
+  Variant(AnsiString&& v) noexcept;
+  static Variant fromDateTime(TDateTime v) noexcept {
+    Variant r(v);
+    r.type_ = VarType::Date;
+    return r;
+  }
   // Bounds low..high inclusive; 0..-1 is the empty array. Elements start unassigned.
   static Variant array(int low, int high);
 
@@ -59,7 +69,9 @@ class Variant {
   Variant(Variant&& other) noexcept;
   Variant& operator=(const Variant& other);
   Variant& operator=(Variant&& other) noexcept;
-  ~Variant();
+  ~Variant() {
+    if (type_ >= VarType::String && type_ != VarType::Date) destroy();
+  }
 
   VarType type() const noexcept { return type_; }
   bool isEmpty() const noexcept { return type_ == VarType::Empty; }

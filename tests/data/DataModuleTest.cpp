@@ -11,9 +11,11 @@
 #include "platform/db/TParams.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
+#include "platform/remote/http/HttpProtocols.h"
 #include "server/AppServerCore.h"
 #include "suite/controls/SDCOMConnection.h"
 #include "tests/server/TestDatabase.h"
+#include "tests/server/http/ServeProcess.h"
 
 namespace {
 
@@ -174,18 +176,32 @@ TEST(DataModel, BindsToTheMainWindowByNameWhenItIsCreatedAndLetsGoWhenItGoes) {
   EXPECT_EQ(dm->QrzUvAraruDtfNmbEmpresa->LookupDataSet(), nullptr);
 }
 
-// The data module over an application server on a fresh demo database of one back-end.
+// The data module over an application server on a fresh demo database: in-process on
+// SQLite or PostgreSQL, or a server process on loopback ("http").
 class PlanData : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    db_ = std::make_unique<TestDatabase>(GetParam());
+    const bool network = GetParam() == "http";
+    db_ = std::make_unique<TestDatabase>(network ? "sqlite" : GetParam());
     InitializeDemo(db_->url());
-    RegisterAppServerProtocol("test-direct",
-                              [](const std::string& url) { return OpenAppServer(url); });
     dm_.reset(Create<TDtmNmPledu>(nullptr));
     window_ = std::make_unique<MainWindowStandIn>();
-    window_->connection->Protocol = u"test-direct";
-    window_->connection->Server = UnicodeString::fromUtf8(db_->url());
+    if (network) {
+      const int port = FreePort();
+      server_ = std::make_unique<ServeProcess>(
+          std::vector<std::string>{"serve", "--database", db_->url(), "--listen",
+                                   "127.0.0.1:" + std::to_string(port)},
+          ::testing::TempDir() + "data-serve.log");
+      ASSERT_TRUE(server_->waitUntilListening(port)) << server_->log();
+      RegisterHttpProtocols();
+      window_->connection->Protocol = u"http";
+      window_->connection->Server = UnicodeString::fromUtf8("127.0.0.1:" + std::to_string(port));
+    } else {
+      RegisterAppServerProtocol("test-direct",
+                                [](const std::string& url) { return OpenAppServer(url); });
+      window_->connection->Protocol = u"test-direct";
+      window_->connection->Server = UnicodeString::fromUtf8(db_->url());
+    }
     window_->connection->User = u"DEMO";
     window_->connection->Password = u"demo";
     window_->connection->Open();
@@ -194,12 +210,14 @@ class PlanData : public ::testing::TestWithParam<std::string> {
   void TearDown() override {
     window_.reset();
     dm_.reset();
+    server_.reset();
   }
   static void InitializeDemo(const std::string& url);
 
   std::unique_ptr<TestDatabase> db_;
   std::unique_ptr<TDtmNmPledu> dm_;
   std::unique_ptr<MainWindowStandIn> window_;
+  std::unique_ptr<ServeProcess> server_;
 };
 
 }  // namespace
@@ -276,4 +294,20 @@ TEST_P(PlanData, AStaleEditIsRefusedAndKeepsTheUsersEntries) {
   EXPECT_DOUBLE_EQ(dm_->QrzUvAraruVAL_PLAN->AsFloat(), 1234.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PlanData, ::testing::Values("sqlite", "postgresql"));
+TEST_P(PlanData, TheConnectionRefusesAServerThatIsNotTheExpectedOne) {
+  SDCOMConnection& connection = *window_->connection;
+  connection.Close();
+  connection.ServerGUID = u"{00000000-0000-0000-0000-000000000000}";
+  try {
+    connection.Open();
+    FAIL() << "signed on to the wrong server";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(),
+              u"El servidor de aplicaciones ZUvAraru.ZUvAraruDmr "
+              u"{4F2A9C1E-7B3D-4E8A-9C61-2D5B8E0F3A17} no es el esperado "
+              u"(ZUvAraru.ZUvAraruDmr {00000000-0000-0000-0000-000000000000})");
+  }
+  EXPECT_FALSE(connection.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PlanData, ::testing::Values("sqlite", "postgresql", "http"));

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> Names(TClientDataSet& ds) {
   std::vector<std::string> names;
-  for (ds.First(); !ds.Eof(); ds.Next()) names.push_back(ds.FieldByName("NAME")->AsString().toUtf8());
+  for (ds.First(); !ds.Eof(); ds.Next())
+    names.push_back(ds.FieldByName("NAME")->AsString().toUtf8());
   return names;
 }
 
@@ -28,7 +29,8 @@ TEST(ClientDataSetFillTest, DefaultFieldsComeFromThePacketDefinitions) {
   EXPECT_EQ(ds.FieldByName("name"), ds.Fields(1));
   EXPECT_EQ(ds.FieldByName(u"Salary"), ds.Fields(2));
   EXPECT_EQ(ds.FindField("MISSING"), nullptr);
-  ExpectError<EDatabaseError>([&] { ds.FieldByName("COD_EMPL"); }, "Campo 'COD_EMPL' no encontrado");
+  ExpectError<EDatabaseError>([&] { ds.FieldByName("COD_EMPL"); },
+                              "Campo 'COD_EMPL' no encontrado");
   ExpectError<EListError>([&] { ds.Fields(3); }, "Índice de lista fuera de límites (3)");
   EXPECT_EQ(ds.FieldDefs().Count(), 3);
   EXPECT_EQ(ds.RecordCount(), 3);
@@ -65,7 +67,8 @@ TEST(ClientDataSetFillTest, PersistentFieldsBindByNameAndAMissingOneRaises) {
 
 TEST(ClientDataSetFillTest, OpenAsksForTheDataAndRefreshAsksAgain) {
   TClientDataSet ds(nullptr);
-  ExpectError<EDatabaseError>([&] { ds.Open(); }, "Falta el proveedor de datos o el paquete de datos");
+  ExpectError<EDatabaseError>([&] { ds.Open(); },
+                              "Falta el proveedor de datos o el paquete de datos");
   int requests = 0;
   ds.setCommandText(u"SELECT * FROM EMPL");
   ds.OnDataRequest = [&](TClientDataSet& d) {
@@ -137,19 +140,18 @@ TEST_P(LocateTest, FindsTheFirstMatchOrStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LocateTest,
-    ::testing::Values(LocateCase{"NAME", Text("Carla"), 0, 3}, LocateCase{"NAME", Text("carla"), 0, 0},
-                      LocateCase{"NAME", Text("carla"), loCaseInsensitive, 3},
-                      LocateCase{"NAME", Text("Car"), 0, 0},
-                      LocateCase{"NAME", Text("Car"), loPartialKey, 3},
-                      LocateCase{"NAME", Text("an"), loPartialKey, 0},
-                      LocateCase{"NAME", Text("an"), loPartialKey | loCaseInsensitive, 1},
-                      LocateCase{"NAME", Text("ánge"), loPartialKey | loCaseInsensitive, 4},
-                      LocateCase{"NAME", Variant(u"Ana"), 0, 1},
-                      LocateCase{"ID", Variant(int32_t(3)), 0, 3},
-                      LocateCase{"ID", Variant(3.0), 0, 3}, LocateCase{"ID", Variant(u"4"), 0, 4},
-                      LocateCase{"SALARY", Variant::Null(), 0, 3},
-                      LocateCase{"SALARY", Variant(int32_t(200)), 0, 2},
-                      LocateCase{"ID", Variant(int32_t(99)), 0, 0}));
+    ::testing::Values(
+        LocateCase{"NAME", Text("Carla"), 0, 3}, LocateCase{"NAME", Text("carla"), 0, 0},
+        LocateCase{"NAME", Text("carla"), loCaseInsensitive, 3},
+        LocateCase{"NAME", Text("Car"), 0, 0}, LocateCase{"NAME", Text("Car"), loPartialKey, 3},
+        LocateCase{"NAME", Text("an"), loPartialKey, 0},
+        LocateCase{"NAME", Text("an"), loPartialKey | loCaseInsensitive, 1},
+        LocateCase{"NAME", Text("ánge"), loPartialKey | loCaseInsensitive, 4},
+        LocateCase{"NAME", Variant(u"Ana"), 0, 1}, LocateCase{"ID", Variant(int32_t(3)), 0, 3},
+        LocateCase{"ID", Variant(3.0), 0, 3}, LocateCase{"ID", Variant(u"4"), 0, 4},
+        LocateCase{"SALARY", Variant::Null(), 0, 3},
+        LocateCase{"SALARY", Variant(int32_t(200)), 0, 2},
+        LocateCase{"ID", Variant(int32_t(99)), 0, 0}));
 
 TEST(ClientDataSetLocateTest, UnknownFieldAndBadKeyRaise) {
   TClientDataSet ds(nullptr);
@@ -319,7 +321,8 @@ TEST(LookupFieldTest, FollowsTheLookupDatasetContents) {
   TComponent module(nullptr);
   auto companies = std::make_unique<TClientDataSet>(&module);
   DataPacket c;
-  c.fields = {{"COD_EMPR", TFieldType::ftSmallint, 0, true}, {"INI_EMPR", TFieldType::ftString, 20, false}};
+  c.fields = {{"COD_EMPR", TFieldType::ftSmallint, 0, true},
+              {"INI_EMPR", TFieldType::ftString, 20, false}};
   c.values = {Variant(int16_t(1)), Text("Acme Colombia S.A."), Variant(int16_t(2)), Text("Beta")};
   companies->setData(c);
 
@@ -378,6 +381,32 @@ TEST(ParamsTest, ByNameAndPositionKeepingTheAssignedType) {
   ExpectError<EDatabaseError>([&] { ds.ParamByName("CODEMPR"); },
                               "Parámetro 'CODEMPR' no encontrado");
   ExpectError<EListError>([&] { ds.Params()[3]; }, "Índice de lista fuera de límites (3)");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClientDataSetReadTest, BrowsedReadsMatchTheStoredValues) {
+  ColombianSettings settings;
+  TClientDataSet ds(nullptr);
+  ds.setData(EmployeePacket());
+  TField* salary = ds.FieldByName("SALARY");
+  TField* name = ds.FieldByName("NAME");
+  EXPECT_EQ(salary->AsFloat(), 100.0);
+  EXPECT_EQ(salary->AsInteger(), 100);
+  EXPECT_EQ(ds.FieldByName("ID")->AsFloat(), 1.0);
+  ds.Last();
+  EXPECT_EQ(salary->AsFloat(), 0.0);
+  EXPECT_EQ(salary->AsString().toUtf8(), "");
+  ds.Edit();
+  name->setAsString("Ñusta");
+  salary->setAsFloat(2.5);
+  ds.Post();
+  EXPECT_EQ(name->AsString().toUtf8(), "Ñusta");
+  EXPECT_EQ(salary->AsString().toUtf8(), "2,5");
+  ds.Close();
+  ExpectError<EListError>([&] { (void)ds.Fields(0); }, "Índice de lista fuera de límites (0)");
 }
 
 }  // namespace

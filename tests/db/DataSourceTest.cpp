@@ -58,11 +58,11 @@ TEST_F(DataSourceTest, FollowsOpenScrollEditAndPost) {
   EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), "Zulema");
   ds.Close();
   EXPECT_EQ(link.log, (std::vector<std::string>{"active", "dataset", "dataset", "editing",
-                                                "dataset", "record NAME", "record NAME",
-                                                "browsing", "dataset", "inactive"}));
-  EXPECT_EQ(events, (std::vector<std::string>{"state 1", "data *", "data *", "state 2", "data *",
-                                              "data NAME", "data NAME", "state 1", "data *",
-                                              "state 0"}));
+                                                "dataset", "record NAME", "record NAME", "browsing",
+                                                "dataset", "inactive"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"state 1", "data *", "data *", "state 2", "data *",
+                                      "data NAME", "data NAME", "state 1", "data *", "state 0"}));
 }
 
 TEST_F(DataSourceTest, DisabledControlsNestAndEnableNotifiesOnce) {

@@ -9,7 +9,9 @@
 #include "platform/db/TClientDataSet.h"
 #include "platform/rtl/FormatSettings.h"
 
-inline Variant Text(const char* utf8) { return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(utf8))); }
+inline Variant Text(const char* utf8) {
+  return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(utf8)));
+}
 
 // ID integer (required), NAME text 10, SALARY float; rows 1 Ana, 2 Beto, 3 Carla.
 inline DataPacket EmployeePacket() {

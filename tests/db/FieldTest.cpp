@@ -44,12 +44,12 @@ TEST_P(TextWidthTest, LongerTextIsCutToTheWidth) {
   EXPECT_EQ(f.field->AsString().toUtf8(), c.stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, TextWidthTest,
-    ::testing::Values(CutCase{8, "ADMINISTRADOR", "ADMINIST"}, CutCase{8, "ADMIN", "ADMIN"},
-                      CutCase{5, "ÁÉÍÓÚñ", "ÁÉÍÓÚ"}, CutCase{4, "Ñandú", "Ñand"},
-                      CutCase{3, "€uros", "€ur"}, CutCase{1, "Mañana", "M"},
-                      CutCase{4, "aΩb", "a?b"}));
+INSTANTIATE_TEST_SUITE_P(Widths, TextWidthTest,
+                         ::testing::Values(CutCase{8, "ADMINISTRADOR", "ADMINIST"},
+                                           CutCase{8, "ADMIN", "ADMIN"},
+                                           CutCase{5, "ÁÉÍÓÚñ", "ÁÉÍÓÚ"},
+                                           CutCase{4, "Ñandú", "Ñand"}, CutCase{3, "€uros", "€ur"},
+                                           CutCase{1, "Mañana", "M"}, CutCase{4, "aΩb", "a?b"}));
 
 TEST(FieldTest, FixedWidthTextIsCutAndNotPadded) {
   OneField f(TFieldType::ftFixedChar, 1);

@@ -1,0 +1,202 @@
+// Costs of one contract look-up and of opening the plans: the look-up's statement run
+// directly on SQLite, the same look-up through the data module on the embedded server and
+// against a server process on loopback, and 10,000 plans opened on the embedded server.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "module/data/DtmNmPledu.h"
+#include "module/data/LookupRun.h"
+#include "module/window/FrmNmPledu.h"
+#include "platform/remote/http/HttpProtocols.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
+#include "server/AppServerCore.h"
+#include "server/DatabaseAdmin.h"
+#include "suite/base/SessionGlobals.h"
+#include "tests/server/http/ServeProcess.h"
+
+namespace {
+
+constexpr const char* kContractLookup =
+    "SELECT B.NOM_EMPL,B.APE_EMPL,B.COD_INTE FROM NM_CONTR C, BI_EMPLE B"
+    " WHERE B.COD_EMPR = C.COD_EMPR AND B.COD_EMPL = C.COD_EMPL AND"
+    " C.COD_EMPR = ?1 AND C.COD_EMPL = ?2 AND C.NRO_CONT = ?3";
+constexpr int kBigCompany = 9;
+
+void check(int rc, sqlite3* db) {
+  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+    throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+struct Database {
+  explicit Database(const std::string& path) { check(sqlite3_open(path.c_str(), &db), db); }
+  ~Database() { sqlite3_close(db); }
+  void exec(const char* sql) { check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), db); }
+  sqlite3* db = nullptr;
+};
+
+// A demo database with 10,000 more plans, the main window signed on to it and one of its
+// contracts to look up.
+class Environment {
+ public:
+  Environment() {
+    dir_ = std::filesystem::temp_directory_path() / ("yanuva-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    path_ = (dir_ / "bench.sqlite").string();
+    setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+    InitializeDatabase("sqlite:" + path_, true);
+    Database db(path_);
+    db.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+        "INSERT INTO NM_PLEDU (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_PLED, COD_EMPL, "
+        "NRO_CONT, COD_BENE, COD_CONC, VAL_PLAN, FEC_PAGO, COD_TERC, IND_OPER, NUM_CUOT) "
+        "SELECT p.ACT_USUA, p.ACT_HORA, p.ACT_ESTA, 9, n.i, p.COD_EMPL, p.NRO_CONT, p.COD_BENE, "
+        "p.COD_CONC, p.VAL_PLAN, p.FEC_PAGO, p.COD_TERC, p.IND_OPER, p.NUM_CUOT "
+        "FROM n JOIN NM_PLEDU p ON p.COD_EMPR = 1 AND p.RMT_PLED = 1 + n.i % 340");
+    sqlite3_stmt* first = nullptr;
+    check(sqlite3_prepare_v2(db.db,
+                             "SELECT COD_EMPL, NRO_CONT FROM NM_CONTR WHERE COD_EMPR = 1 "
+                             "ORDER BY COD_EMPL LIMIT 1",
+                             -1, &first, nullptr),
+          db.db);
+    check(sqlite3_step(first), db.db);
+    employee_ = sqlite3_column_double(first, 0);
+    contract_ = reinterpret_cast<const char*>(sqlite3_column_text(first, 1));
+    sqlite3_finalize(first);
+
+    RegisterEmbeddedProtocol();
+    RegisterHttpProtocols();
+    gStProtocolo = u"local";
+    gStParSrv = UnicodeString::fromUtf8(path_);
+    gStAliasCnx = u"YANUVA";
+    gStParUsu = u"DEMO";
+    gStParPas = u"demo";
+    gStParEmp = u"1";
+    dm_ = Create<TDtmNmPledu>(Application);
+    window_ = Create<TFrmNmPledu>(Application);
+  }
+
+  ~Environment() {
+    delete window_;
+    delete dm_;
+    server_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void useEmbedded() { reconnect(u"local", UnicodeString::fromUtf8(path_)); }
+
+  void useNetwork() {
+    if (!server_) {
+      port_ = FreePort();
+      server_ = std::make_unique<ServeProcess>(
+          std::vector<std::string>{"serve", "--database", "sqlite:" + path_, "--listen",
+                                   "127.0.0.1:" + std::to_string(port_)},
+          (dir_ / "serve.log").string());
+      if (!server_->waitUntilListening(port_)) throw std::runtime_error("serve did not start");
+    }
+    reconnect(u"http", UnicodeString::fromUtf8("127.0.0.1:" + std::to_string(port_)));
+  }
+
+  bool lookUpContract() {
+    return LookupRunByPosition(*dm_->QryNmContr, {CurrentCompanyValue(), Variant(employee_),
+                                                  Variant(AnsiString(contract_))});
+  }
+
+  const std::string& path() const { return path_; }
+  double employee() const { return employee_; }
+  const std::string& contract() const { return contract_; }
+  TDtmNmPledu& dataModule() { return *dm_; }
+
+ private:
+  void reconnect(const UnicodeString& protocol, const UnicodeString& server) {
+    SDCOMConnection& connection = *window_->DCOMCnction();
+    if (connection.Connected() && connection.Protocol == protocol) return;
+    connection.Close();
+    connection.Protocol = protocol;
+    connection.Server = server;
+    connection.Open();
+  }
+
+  std::filesystem::path dir_;
+  std::string path_;
+  double employee_ = 0;
+  std::string contract_;
+  TDtmNmPledu* dm_ = nullptr;
+  TFrmNmPledu* window_ = nullptr;
+  std::unique_ptr<ServeProcess> server_;
+  int port_ = 0;
+};
+
+Environment* env = nullptr;
+
+void lookup_direct_sqlite(benchmark::State& state) {
+  Database db(env->path());
+  sqlite3_stmt* stmt = nullptr;
+  check(sqlite3_prepare_v3(db.db, kContractLookup, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr),
+        db.db);
+  for (auto _ : state) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_int(stmt, 1, 1);
+    sqlite3_bind_double(stmt, 2, env->employee());
+    sqlite3_bind_text(stmt, 3, env->contract().c_str(), -1, SQLITE_STATIC);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 2));
+      ++rows;
+    }
+    if (rows != 1) state.SkipWithError("the contract was not found");
+  }
+  sqlite3_finalize(stmt);
+}
+
+void lookup_embedded(benchmark::State& state) {
+  env->useEmbedded();
+  for (auto _ : state)
+    if (!env->lookUpContract()) state.SkipWithError("the contract was not found");
+}
+
+void lookup_http(benchmark::State& state) {
+  env->useNetwork();
+  for (auto _ : state)
+    if (!env->lookUpContract()) state.SkipWithError("the contract was not found");
+}
+
+void open_10k_plans_embedded(benchmark::State& state) {
+  env->useEmbedded();
+  SClientDataSet& plans = *env->dataModule().QrzUvAraru;
+  plans.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = " +
+                       UnicodeString::fromUtf8(std::to_string(kBigCompany)));
+  for (auto _ : state) {
+    plans.Close();
+    plans.Open();
+    if (plans.RecordCount() != 10000) state.SkipWithError("not 10,000 plans");
+  }
+  plans.Close();
+}
+
+BENCHMARK(lookup_direct_sqlite);
+BENCHMARK(lookup_embedded);
+BENCHMARK(lookup_http);
+BENCHMARK(open_10k_plans_embedded)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  Environment environment;
+  env = &environment;
+  Application->setTag(1);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
