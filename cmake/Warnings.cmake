@@ -1,6 +1,11 @@
 # Warnings as errors for our own targets; third-party headers are included as system headers.
 function(yanuva_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # GCC 12 reports overlapping copies inside std::string concatenation at -O3 that cannot
+  # happen (a known false positive of that release).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A shared library of ours with its tests' and users' include root at the project root.

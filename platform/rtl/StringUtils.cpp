@@ -110,8 +110,12 @@ UnicodeString FloatToStr(double value) {
   // ("1E20", "1,5E-7").
   if (exponent >= 15 || exponent < -5) {
     out += digits[0];
-    if (count > 1) out += decimal + digits.substr(1);
-    out += "E" + std::to_string(exponent);
+    if (count > 1) {
+      out += decimal;
+      out.append(digits, 1);
+    }
+    out += 'E';
+    out += std::to_string(exponent);
   } else if (exponent < 0) {
     out += "0";
     out += decimal;

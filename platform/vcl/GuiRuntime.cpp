@@ -1,6 +1,7 @@
 #include "platform/vcl/GuiRuntime.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QGuiApplication>
 #include <cstdlib>
 
@@ -26,8 +27,27 @@ bool hasDisplay() {
 
 }  // namespace
 
+namespace {
+
+// The forms name Windows fonts; these metric-compatible faces (fonts-liberation) keep text
+// measuring the same on every machine.
+void installFontSubstitutes() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+}  // namespace
+
 void EnsureWidgetApplication() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    installFontSubstitutes();
+    return;
+  }
   if (QCoreApplication::instance())
     throw Exception(UnicodeString::fromUtf8("La aplicación no admite ventanas"));
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !hasDisplay())
@@ -38,6 +58,7 @@ void EnsureWidgetApplication() {
   static char* argv[] = {name, nullptr};
   ownApplication = new QApplication(argc, argv);
   std::atexit(atProcessExit);
+  installFontSubstitutes();
 }
 
 bool IsHeadless() {
