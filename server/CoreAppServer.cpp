@@ -1,5 +1,6 @@
 #include "server/CoreAppServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,11 +112,13 @@ const ProviderDef& CoreAppServer::provider(const std::string& name) const {
   return *def;
 }
 
-bool CoreAppServer::permitted(Connection& c, const std::string& user, long company) const {
-  return !c.run("SELECT 1 FROM ZR_USER_COMPANIES WHERE USER_CODE = " + c.placeholder(1) +
-                    " AND COD_EMPR = " + c.placeholder(2),
-                {user, static_cast<int64_t>(company)})
-              .rows.empty();
+std::vector<int64_t> CoreAppServer::companies(Connection& c, const std::string& user) const {
+  std::vector<int64_t> codes;
+  for (const auto& row :
+       c.run("SELECT COD_EMPR FROM ZR_USER_COMPANIES WHERE USER_CODE = " + c.placeholder(1), {user})
+           .rows)
+    codes.push_back(std::get<int64_t>(row.at(0)));
+  return codes;
 }
 
 SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
@@ -172,6 +175,8 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     for (const std::string& p : statement.parameters)
       if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
     const std::vector<SqlValue> values = Bind(statement, params, user);
+    // The database holds the client's change to the user's companies.
+    const CompanyScope scope(*c, companies(*c, user));
     try {
       return static_cast<int>(c->runClient(statement.text, values, def.access, false).changes);
     } catch (const StorageError& e) {
@@ -188,7 +193,10 @@ void CoreAppServer::applyChange(const std::string& token, const std::string& nam
     if (def.kind != ProviderKind::Plan && def.kind != ProviderKind::Counter)
       throw UserError("El proveedor " + name + " no admite cambios");
     auto c = storage_->acquire();
-    auto allowed = [&](long company) { return permitted(*c, user, company); };
+    const std::vector<int64_t> permitted = companies(*c, user);
+    auto allowed = [&](long company) {
+      return std::find(permitted.begin(), permitted.end(), company) != permitted.end();
+    };
     Transaction transaction(*c);
     if (def.kind == ProviderKind::Plan)
       ApplyPlanChange(*c, change, allowed);

@@ -4,7 +4,9 @@
 // Every request checks the session first. Stateless: all state is in the database.
 // Thread rule: safe from several threads at once (pooled connections).
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/remote/AppServer.h"
 #include "server/AppServerCore.h"
@@ -31,7 +33,8 @@ class CoreAppServer : public AppServer {
   template <typename F>
   auto logged(const char* request, const std::string& target, F&& body) -> decltype(body());
   const ProviderDef& provider(const std::string& name) const;
-  bool permitted(Connection& connection, const std::string& user, long company) const;
+  // The companies the user may write (ZR_USER_COMPANIES).
+  std::vector<int64_t> companies(Connection& connection, const std::string& user) const;
 
   std::unique_ptr<Storage> storage_;
   SessionStore sessions_;

@@ -16,7 +16,7 @@ enum class ProviderKind {
   ServerStatement,  // the statement below; client text is ignored
   ClientQuery,      // client-written reads confined to `access`
   Plan,             // client reads of NM_PLEDU; changes applied to NM_PLEDU by key
-  Counter,          // client reads, updates and inserts of GN_CORMT
+  Counter,          // client reads of GN_CORMT; updates and inserts of the user's companies
   Empty,            // fixed shape, no rows
 };
 

@@ -8,8 +8,9 @@ EDatabaseError NotAllowed(const std::string& provider, std::string detail) {
   return UserError("Sentencia no permitida para el proveedor " + provider, std::move(detail));
 }
 
-EDatabaseError NoPermission(long company) {
-  return UserError("No tiene permiso para la empresa " + std::to_string(company));
+EDatabaseError NoPermission(long company, std::string detail) {
+  return UserError("No tiene permiso para la empresa " + std::to_string(company),
+                   std::move(detail));
 }
 
 EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
@@ -19,6 +20,9 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
     case StorageFailure::CounterNotIncreased:
       return UserError(server_text::kCounterTaken, error.what());
     case StorageFailure::Refused:
+      return NotAllowed(provider, error.what());
+    case StorageFailure::CompanyNotPermitted:
+      if (error.company()) return NoPermission(*error.company(), error.what());
       return NotAllowed(provider, error.what());
     case StorageFailure::Syntax:
       if (clientStatement)

@@ -21,8 +21,9 @@ inline constexpr const char* kNotSessionUser = "Las credenciales no corresponden
 EDatabaseError UserError(const std::string& utf8, std::string detail = {});
 EDatabaseError NotAllowed(
     const std::string& provider,
-    std::string detail = {});               // "Sentencia no permitida para el proveedor <p>"
-EDatabaseError NoPermission(long company);  // "No tiene permiso para la empresa <n>"
+    std::string detail = {});  // "Sentencia no permitida para el proveedor <p>"
+// "No tiene permiso para la empresa <n>"
+EDatabaseError NoPermission(long company, std::string detail = {});
 // A storage failure of a request to `provider` as the user's error.
 EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
                            bool clientStatement);

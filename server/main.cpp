@@ -1,7 +1,7 @@
 // zuvararu-server: the admin command line of the application server.
 //   init --database URL [--demo]
 //   user add NAME --type TYPE --companies LIST --password-file FILE --database URL
-//   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE]
+//   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--threads N]
 // A password is read from a file, never taken as an argument, and never printed.
 
 #include <algorithm>
@@ -33,8 +33,10 @@ const char* const kUserUsage =
     "  the password is the first line of FILE.\n";
 const char* const kServeUsage =
     "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
-    "FILE]\n"
-    "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n";
+    "FILE] [--threads N]\n"
+    "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n"
+    "  --threads N  worker threads of the HTTP server, 1 to 256 (default 8); each serves\n"
+    "               many connections.\n";
 const char* const kUsage = "usage: zuvararu-server init|user add|serve ... (--help on each)\n";
 
 struct Arguments {
@@ -78,6 +80,16 @@ bool ReadPassword(const std::string& path, std::string& password) {
   std::getline(file, password);
   if (!password.empty() && password.back() == '\r') password.pop_back();
   return !password.empty();
+}
+
+// 1 to 256 worker threads, written as digits only.
+bool ParseThreads(const std::string& text, unsigned& threads) {
+  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const unsigned long number = std::stoul(text);
+  if (number < 1 || number > 256) return false;
+  threads = static_cast<unsigned>(number);
+  return true;
 }
 
 bool ParseCompanies(const std::string& list, std::vector<long>& companies) {
@@ -127,7 +139,7 @@ int User(int argc, char** argv) {
 
 int Serve(int argc, char** argv) {
   Arguments args;
-  if (!Parse(argc, argv, 2, {"database", "listen", "tls-cert", "tls-key"}, {}, args))
+  if (!Parse(argc, argv, 2, {"database", "listen", "tls-cert", "tls-key", "threads"}, {}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
   if (!args.positional.empty() || !args.options.count("database") ||
@@ -135,8 +147,13 @@ int Serve(int argc, char** argv) {
       args.options.count("tls-cert") != args.options.count("tls-key"))
     return Usage(kServeUsage, false);
 #ifdef ZUVARARU_HAVE_SERVE
-  return RunServe(ServeOptions{args.options["database"], args.options["listen"],
-                               args.options["tls-cert"], args.options["tls-key"]});
+  ServeOptions options{args.options["database"], args.options["listen"], args.options["tls-cert"],
+                       args.options["tls-key"]};
+  if (args.options.count("threads") && !ParseThreads(args.options["threads"], options.threads)) {
+    std::fprintf(stderr, "zuvararu-server: --threads takes a number from 1 to 256\n");
+    return 2;
+  }
+  return RunServe(options);
 #else
   std::fprintf(stderr, "serve is not available in this build\n");
   return 1;

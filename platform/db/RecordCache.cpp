@@ -173,7 +173,8 @@ Variant RecordCache::value(size_t row, size_t column) const {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftBlob:
-      return Variant(AnsiString(std::string(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32)));
+      return Variant::fromAnsiBytes(
+          std::string_view(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32));
     case TFieldType::ftSmallint:
       return Variant(static_cast<int16_t>(int64_t(slot)));
     case TFieldType::ftInteger:

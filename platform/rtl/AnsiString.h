@@ -14,6 +14,8 @@ class AnsiString {
  public:
   AnsiString() = default;
   explicit AnsiString(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit AnsiString(std::string_view bytes) : bytes_(bytes) {}
+  explicit AnsiString(const char* bytes) : bytes_(bytes) {}
   static AnsiString fromUnicode(std::u16string_view text);
   static AnsiString fromUnicode(const UnicodeString& text) { return fromUnicode(text.view()); }
   UnicodeString toUnicode() const;

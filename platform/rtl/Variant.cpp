@@ -70,9 +70,8 @@ Variant Variant::array(int low, int high) {
   return r;
 }
 
-Variant::Variant(const Variant& other) : type_(VarType::Empty) { copyFrom(other); }
-
-Variant::Variant(Variant&& other) noexcept : type_(other.type_) {
+void Variant::moveFrom(Variant& other) noexcept {
+  type_ = other.type_;
   switch (type_) {
     case VarType::String:
       new (&string_) UnicodeString(std::move(other.string_));
@@ -83,21 +82,8 @@ Variant::Variant(Variant&& other) noexcept : type_(other.type_) {
     case VarType::Array:
       new (&array_) std::shared_ptr<ArrayData>(std::move(other.array_));
       break;
-    case VarType::SmallInt:
-      small_ = other.small_;
-      break;
-    case VarType::Integer:
-      int_ = other.int_;
-      break;
-    case VarType::Boolean:
-      bool_ = other.bool_;
-      break;
-    case VarType::Double:
-    case VarType::Date:
-      double_ = other.double_;
-      break;
-    case VarType::Empty:
-    case VarType::Null:
+    default:
+      std::memcpy(static_cast<void*>(&double_), &other.double_, sizeof double_);
       break;
   }
   other.destroy();

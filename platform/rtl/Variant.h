@@ -17,6 +17,7 @@
 // Thread rule: a Variant is a value; copies may cross threads.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,13 @@ class Variant {
   Variant(const char* v) = delete;  // would silently become a Boolean; use u"" or fromUtf8
   Variant(const AnsiString& v);
   Variant(AnsiString&& v) noexcept;
+  // 8-bit text made in place from its bytes (code page 1252, or a blob's raw bytes).
+  static Variant fromAnsiBytes(std::string_view bytes) {
+    Variant v;
+    new (&v.ansi_) AnsiString(bytes);
+    v.type_ = VarType::AnsiText;
+    return v;
+  }
   static Variant fromDateTime(TDateTime v) noexcept {
     Variant r(v);
     r.type_ = VarType::Date;
@@ -65,12 +73,28 @@ class Variant {
   // Bounds low..high inclusive; 0..-1 is the empty array. Elements start unassigned.
   static Variant array(int low, int high);
 
-  Variant(const Variant& other);
-  Variant(Variant&& other) noexcept;
+  // Copies and moves of scalars stay inline; texts and arrays go through the library.
+  // A moved-from variant is unassigned.
+  Variant(const Variant& other) : type_(other.type_) {
+    if (ownsStorage(type_)) {
+      type_ = VarType::Empty;
+      copyFrom(other);
+    } else {
+      std::memcpy(static_cast<void*>(&double_), &other.double_, sizeof double_);
+    }
+  }
+  Variant(Variant&& other) noexcept : type_(other.type_) {
+    if (ownsStorage(type_)) {
+      moveFrom(other);
+    } else {
+      std::memcpy(static_cast<void*>(&double_), &other.double_, sizeof double_);
+      other.type_ = VarType::Empty;
+    }
+  }
   Variant& operator=(const Variant& other);
   Variant& operator=(Variant&& other) noexcept;
   ~Variant() {
-    if (type_ >= VarType::String && type_ != VarType::Date) destroy();
+    if (ownsStorage(type_)) destroy();
   }
 
   VarType type() const noexcept { return type_; }
@@ -112,8 +136,12 @@ class Variant {
     int low;
     std::vector<Variant> items;
   };
+  static constexpr bool ownsStorage(VarType type) noexcept {
+    return type == VarType::String || type == VarType::AnsiText || type == VarType::Array;
+  }
   void destroy() noexcept;
   void copyFrom(const Variant& other);
+  void moveFrom(Variant& other) noexcept;  // requires: this holds nothing yet
 
   VarType type_;
   union {

@@ -62,7 +62,9 @@ int RunServe(const ServeOptions& options) {
       http.tlsCertPem = readFile(options.tlsCert);
       http.tlsKeyPem = readFile(options.tlsKey);
     }
-    std::unique_ptr<AppServer> app = OpenAppServer(options.databaseUrl);
+    // The HTTP server logs each request; the core's own line would repeat it.
+    std::unique_ptr<AppServer> app =
+        OpenAppServer(options.databaseUrl, AppServerOptions{.logRequests = false});
     HttpServer server(*app, std::move(http), log);
     log.note(std::string("serve: listening on ") + options.listen +
              (options.tlsCert.empty() ? " (http)" : " (https)"));

@@ -3,6 +3,7 @@
 // placeholder() writes; dialect differences are answered here and nowhere else.
 // Thread rule: one thread at a time (a pool hands each connection to one caller).
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class Connection {
   // Several statements of the server's own text (schema); no parameters.
   virtual void script(const std::string& sql) = 0;
 
+  // The companies whose GN_CORMT rows the client statements of the request being served
+  // may insert or update; the database refuses any other company's row (StorageError
+  // CompanyNotPermitted). Until set, and after clearCompanies(), client statements may
+  // write no company's row. The server's own statements are not limited.
+  virtual void permitCompanies(const std::vector<int64_t>& companies) = 0;
+  virtual void clearCompanies() noexcept = 0;
+
   // Write transaction around several run() calls; commit() or rollback() ends it.
   virtual void begin() = 0;
   virtual void commit() = 0;
@@ -34,6 +42,8 @@ class Connection {
   virtual std::string blobType() const = 0;
   // The trigger (and function) that refuses an update of GN_CORMT not increasing RMT_MAXI.
   virtual std::string counterGuardScript() const = 0;
+  // The triggers (and function) that hold client writes of GN_CORMT to permitCompanies().
+  virtual std::string companyGuardScript() const = 0;
   virtual bool isPostgres() const noexcept = 0;
   // Sets up what confines client statements beyond the authorizer (PostgreSQL: the
   // low-privilege roles, their grants, and the revoked functions). Idempotent.
@@ -59,4 +69,20 @@ class Transaction {
  private:
   Connection& connection_;
   bool done_ = false;
+};
+
+// The companies of one request, cleared when it ends so that the next request on the
+// pooled connection starts with none.
+class CompanyScope {
+ public:
+  CompanyScope(Connection& connection, const std::vector<int64_t>& companies)
+      : connection_(connection) {
+    connection_.permitCompanies(companies);
+  }
+  CompanyScope(const CompanyScope&) = delete;
+  CompanyScope& operator=(const CompanyScope&) = delete;
+  ~CompanyScope() { connection_.clearCompanies(); }
+
+ private:
+  Connection& connection_;
 };

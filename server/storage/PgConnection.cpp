@@ -187,6 +187,10 @@ SqlResult PgConnection::collect(PGresult* raw, pg_conn* conn, const std::string&
     if (code == "23505") throw StorageError(StorageFailure::UniqueViolation, detail);
     if (code == "P0001" && detail.find(kCounterGuardText) != std::string::npos)
       throw StorageError(StorageFailure::CounterNotIncreased, detail);
+    const char* primary =
+        result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (code == "P0001" && primary && std::string(primary).starts_with(kCompanyGuardText))
+      throw StorageError(StorageFailure::CompanyNotPermitted, detail, GuardedCompany(primary));
     if (code == "42501" || code == "25006") throw StorageError(StorageFailure::Refused, detail);
     if (code.starts_with("42")) throw StorageError(StorageFailure::Syntax, detail);
     throw StorageError(StorageFailure::Other, detail);
@@ -243,8 +247,10 @@ pg_conn* PgConnection::clientConnection(Access access) {
 SqlResult PgConnection::runClient(const std::string& sql, const std::vector<SqlValue>& params,
                                   Access access, bool query) {
   pg_conn* conn = clientConnection(access);
+  // Both in one round trip; companies_ is the server's own array text of numbers.
   const std::string limit =
-      "SET LOCAL statement_timeout = " + std::to_string(kClientStatementTimeoutMs);
+      "SET LOCAL statement_timeout = " + std::to_string(kClientStatementTimeoutMs) +
+      "; SET LOCAL zuvararu.companies = '" + companies_ + "'";
   const std::string text = query ? "SELECT * FROM (" + sql + "\n) q" : sql;
   const Params p(params);
   try {
@@ -267,6 +273,14 @@ SqlResult PgConnection::runClient(const std::string& sql, const std::vector<SqlV
 }
 
 void PgConnection::script(const std::string& sql) { command(owner_.get(), sql.c_str()); }
+
+void PgConnection::permitCompanies(const std::vector<int64_t>& companies) {
+  std::string array = "{";
+  for (int64_t company : companies)
+    array += (array.size() > 1 ? "," : "") + std::to_string(company);
+  companies_ = array + "}";
+}
+
 void PgConnection::begin() { command(owner_.get(), "BEGIN"); }
 void PgConnection::commit() { command(owner_.get(), "COMMIT"); }
 void PgConnection::rollback() noexcept {
@@ -285,6 +299,34 @@ std::string PgConnection::counterGuardScript() const {
          "END $f$;\n"
          "CREATE TRIGGER GN_CORMT_SOLO_AUMENTA BEFORE UPDATE ON GN_CORMT\n"
          "  FOR EACH ROW EXECUTE FUNCTION GN_CORMT_SOLO_AUMENTA();\n";
+}
+
+std::string PgConnection::companyGuardScript() const {
+  // The owner is the server itself; the client roles write only the request's companies.
+  // Named to fire before GN_CORMT_SOLO_AUMENTA (PostgreSQL fires triggers by name).
+  return "CREATE FUNCTION ZR_EMPRESA_PERMITIDA() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
+         "DECLARE permitted int[];\n"
+         "BEGIN\n"
+         "  IF pg_has_role(current_user, (SELECT relowner FROM pg_class WHERE oid = TG_RELID),\n"
+         "                 'MEMBER') THEN\n"
+         "    RETURN NEW;\n"
+         "  END IF;\n"
+         "  permitted := coalesce(nullif(current_setting('zuvararu.companies', true), ''), "
+         "'{}')::int[];\n"
+         "  IF TG_OP = 'UPDATE' AND NOT OLD.COD_EMPR = ANY (permitted) THEN\n"
+         "    RAISE EXCEPTION '" +
+         std::string(kCompanyGuardText) +
+         " %', OLD.COD_EMPR;\n"
+         "  END IF;\n"
+         "  IF NOT NEW.COD_EMPR = ANY (permitted) THEN\n"
+         "    RAISE EXCEPTION '" +
+         kCompanyGuardText +
+         " %', NEW.COD_EMPR;\n"
+         "  END IF;\n"
+         "  RETURN NEW;\n"
+         "END $f$;\n"
+         "CREATE TRIGGER GN_CORMT_EMPRESA BEFORE INSERT OR UPDATE ON GN_CORMT\n"
+         "  FOR EACH ROW EXECUTE FUNCTION ZR_EMPRESA_PERMITIDA();\n";
 }
 
 namespace {

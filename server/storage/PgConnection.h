@@ -3,7 +3,9 @@
 // connection, prepared once per text. Client statements run on a separate connection
 // per access kind, logged in as that kind's low-privilege role: reads inside a
 // read-only transaction with the text wrapped as a sub-query, every request under a
-// statement time limit, and the session reset (DISCARD ALL) after it.
+// statement time limit and with the permitted companies in the setting
+// zuvararu.companies (SET LOCAL), and the session reset (DISCARD ALL) after it. The
+// company guard's trigger reads that setting; the owner's statements pass it.
 // Thread rule: one thread at a time.
 
 #include <map>
@@ -24,6 +26,8 @@ class PgConnection : public Connection {
   SqlResult runClient(const std::string& sql, const std::vector<SqlValue>& params, Access access,
                       bool query) override;
   void script(const std::string& sql) override;
+  void permitCompanies(const std::vector<int64_t>& companies) override;
+  void clearCompanies() noexcept override { companies_ = "{}"; }
   void begin() override;
   void commit() override;
   void rollback() noexcept override;
@@ -34,6 +38,7 @@ class PgConnection : public Connection {
   }
   std::string blobType() const override { return "BYTEA"; }
   std::string counterGuardScript() const override;
+  std::string companyGuardScript() const override;
   bool isPostgres() const noexcept override { return true; }
   void secureClientAccess() override;
   bool healthy() const noexcept override;
@@ -58,5 +63,6 @@ class PgConnection : public Connection {
   Conn owner_;
   std::map<Access, Conn> clients_;
   std::map<std::string, std::string> prepared_;  // text -> statement name
+  std::string companies_ = "{}";                 // what client statements may write, as an array
   bool broken_ = false;
 };

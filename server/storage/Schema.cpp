@@ -72,19 +72,27 @@ int SchemaVersion(Connection& connection) {
   return IsNull(r.rows.at(0).at(0)) ? 0 : static_cast<int>(std::get<int64_t>(r.rows[0][0]));
 }
 
-void CreateOrUpgradeSchema(Connection& connection) {
+void CreateOrUpgradeSchema(Connection& connection, int target) {
   {
     Transaction transaction(connection);
     int version = SchemaVersion(connection);
     if (version > kSchemaVersion)
       throw StorageError(StorageFailure::Other, "the database schema is newer than this server");
+    auto reached = [&](int next) {
+      version = next;
+      connection.run(
+          "INSERT INTO SCHEMA_VERSION (VERSION) VALUES (" + connection.placeholder(1) + ")",
+          {static_cast<int64_t>(next)});
+    };
     if (version == 0) {
       connection.script("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY);");
       connection.script(Version1(connection));
-      version = 1;
-      connection.run("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (1)", {});
+      reached(1);
     }
-    // Later versions add their steps here, each raising SCHEMA_VERSION by one.
+    if (version == 1 && target >= 2) {
+      connection.script(connection.companyGuardScript());
+      reached(2);
+    }
     transaction.commit();
   }
   connection.secureClientAccess();

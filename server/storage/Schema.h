@@ -7,9 +7,11 @@
 
 #include "server/storage/Connection.h"
 
-inline constexpr int kSchemaVersion = 1;
+// 1: the tables and the counter guard; 2: the company guard on GN_CORMT.
+inline constexpr int kSchemaVersion = 2;
 
-// Creates the schema or upgrades it to kSchemaVersion; then secures client access.
-void CreateOrUpgradeSchema(Connection& connection);
+// Creates the schema or upgrades it to `version` (an older one only to test upgrades);
+// then secures client access. Requires: 1 <= version <= kSchemaVersion.
+void CreateOrUpgradeSchema(Connection& connection, int version = kSchemaVersion);
 // 0 when the database holds no schema yet.
 int SchemaVersion(Connection& connection);

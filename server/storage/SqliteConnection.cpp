@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 #include "server/storage/StorageError.h"
 
@@ -19,6 +21,23 @@ bool AllowedFunction(const std::string& name) {
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+constexpr const char* kRequireCompany = "zr_require_company";
+
+// The whole number a company value holds, or none (text that is no number, a fraction).
+std::optional<int64_t> WholeNumber(sqlite3_value* value) {
+  switch (sqlite3_value_numeric_type(value)) {
+    case SQLITE_INTEGER:
+      return sqlite3_value_int64(value);
+    case SQLITE_FLOAT: {
+      const double d = sqlite3_value_double(value);
+      if (std::trunc(d) == d && std::fabs(d) < 1e15) return static_cast<int64_t>(d);
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -49,6 +68,15 @@ SqliteConnection::SqliteConnection(const std::string& path) {
   sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 200);
   sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, 200);
   sqlite3_limit(db_, SQLITE_LIMIT_TRIGGER_DEPTH, 4);
+  // Innocuous: the guard's triggers call it, and untrusted schemas may use only those.
+  if (sqlite3_create_function_v2(db_, kRequireCompany, 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, this,
+                                 &SqliteConnection::requireCompany, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(db_);
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw StorageError(StorageFailure::Other, "cannot register the company guard: " + message);
+  }
   sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
   script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
 }
@@ -59,7 +87,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 int SqliteConnection::authorize(void* self, int action, const char* a, const char* b,
-                                const char* db, const char*) {
+                                const char* db, const char* trigger) {
   const Access access = static_cast<SqliteConnection*>(self)->access_;
   if (access == Access::Server) return SQLITE_OK;
   const std::string first = a ? a : "";
@@ -73,15 +101,43 @@ int SqliteConnection::authorize(void* self, int action, const char* a, const cha
     case SQLITE_INSERT:
       return WritableTable(access, UpperAscii(first)) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_FUNCTION:
+      // The company guard is the server's own trigger code; clients cannot call it.
+      if (trigger && b && std::string(b) == kRequireCompany) return SQLITE_OK;
       return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
     default:
       return SQLITE_DENY;
   }
 }
 
+void SqliteConnection::requireCompany(sqlite3_context* context, int, sqlite3_value** values) {
+  const auto* self = static_cast<const SqliteConnection*>(sqlite3_user_data(context));
+  sqlite3_value* company = values[0];
+  // A null company is left to the column's NOT NULL.
+  if (self->access_ == Access::Server || sqlite3_value_type(company) == SQLITE_NULL) {
+    sqlite3_result_int(context, 1);
+    return;
+  }
+  const std::optional<int64_t> number = WholeNumber(company);
+  if (number && std::find(self->companies_.begin(), self->companies_.end(), *number) !=
+                    self->companies_.end()) {
+    sqlite3_result_int(context, 1);
+    return;
+  }
+  const unsigned char* text = sqlite3_value_text(company);
+  const std::string message =
+      std::string(kCompanyGuardText) + " " +
+      (number ? std::to_string(*number)
+              : std::string(text ? reinterpret_cast<const char*>(text) : ""));
+  sqlite3_result_error(context, message.c_str(), static_cast<int>(message.size()));
+}
+
 void SqliteConnection::fail(int code, const std::string& what) const {
-  const std::string detail = what + ": " + sqlite3_errmsg(db_);
+  const std::string message = sqlite3_errmsg(db_);
+  const std::string detail = what + ": " + message;
   const int primary = code & 0xff;
+  // Only the guard's function raises a message that starts with its text.
+  if (message.starts_with(kCompanyGuardText))
+    throw StorageError(StorageFailure::CompanyNotPermitted, detail, GuardedCompany(message));
   // A function outside SQLite's set is as much out of bounds as one the authorizer denies.
   if (primary == SQLITE_AUTH || detail.find("no such function") != std::string::npos)
     throw StorageError(StorageFailure::Refused, detail);
@@ -223,4 +279,14 @@ std::string SqliteConnection::counterGuardScript() const {
          "WHEN NEW.RMT_MAXI IS NULL OR OLD.RMT_MAXI IS NULL OR NEW.RMT_MAXI <= OLD.RMT_MAXI\n"
          "BEGIN SELECT RAISE(ABORT, '" +
          std::string(kCounterGuardText) + "'); END;\n";
+}
+
+std::string SqliteConnection::companyGuardScript() const {
+  return "CREATE TRIGGER GN_CORMT_EMPRESA_INSERTA BEFORE INSERT ON GN_CORMT\n"
+         "BEGIN SELECT " +
+         std::string(kRequireCompany) +
+         "(NEW.COD_EMPR); END;\n"
+         "CREATE TRIGGER GN_CORMT_EMPRESA_ACTUALIZA BEFORE UPDATE ON GN_CORMT\n"
+         "BEGIN SELECT " +
+         kRequireCompany + "(OLD.COD_EMPR), " + kRequireCompany + "(NEW.COD_EMPR); END;\n";
 }

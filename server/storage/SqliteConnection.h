@@ -1,18 +1,23 @@
 #pragma once
 // The SQLite back-end: one file in WAL mode, defensive, with limits, a busy time-out,
 // BEGIN IMMEDIATE for writes, and prepared statements cached by access kind and text.
-// Client statements are checked by an allow-list authorizer at prepare time.
+// Client statements are checked by an allow-list authorizer at prepare time; the company
+// guard's triggers call zr_require_company(company), registered on each connection, which
+// refuses a client statement's row of a company outside permitCompanies().
 // Thread rule: one thread at a time.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "server/storage/Connection.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 class SqliteConnection : public Connection {
  public:
@@ -23,6 +28,8 @@ class SqliteConnection : public Connection {
   SqlResult runClient(const std::string& sql, const std::vector<SqlValue>& params, Access access,
                       bool query) override;
   void script(const std::string& sql) override;
+  void permitCompanies(const std::vector<int64_t>& companies) override { companies_ = companies; }
+  void clearCompanies() noexcept override { companies_.clear(); }
   void begin() override;
   void commit() override;
   void rollback() noexcept override;
@@ -33,6 +40,7 @@ class SqliteConnection : public Connection {
   }
   std::string blobType() const override { return "BLOB"; }
   std::string counterGuardScript() const override;
+  std::string companyGuardScript() const override;
   bool isPostgres() const noexcept override { return false; }
   void secureClientAccess() override {}
   bool healthy() const noexcept override { return db_ != nullptr; }
@@ -48,8 +56,10 @@ class SqliteConnection : public Connection {
   [[noreturn]] void fail(int code, const std::string& what) const;
   static int authorize(void* self, int action, const char* a, const char* b, const char* db,
                        const char* trigger);
+  static void requireCompany(sqlite3_context* context, int count, sqlite3_value** values);
 
   sqlite3* db_ = nullptr;
   Access access_ = Access::Server;  // what the authorizer allows right now
+  std::vector<int64_t> companies_;  // what client statements may write
   std::map<std::pair<Access, std::string>, Statement> cache_;
 };

@@ -45,7 +45,7 @@ TEST(AdminCliTest, HelpOfEachCommand) {
        "--database URL"},
       {"serve --help",
        "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
-       "FILE]"},
+       "FILE] [--threads N]\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.arguments);
@@ -55,6 +55,29 @@ TEST(AdminCliTest, HelpOfEachCommand) {
   EXPECT_EQ(Cli("init").status, 2);
   EXPECT_EQ(Cli("user add X --type A --database sqlite:x").status, 2);
   EXPECT_EQ(Cli("user add X --password secreto").status, 2);
+}
+
+TEST(AdminCliTest, ServeTakesItsWorkerThreadsFromOneTo256) {
+  EXPECT_NE(
+      Cli("serve --help")
+          .output.find("  --threads N  worker threads of the HTTP server, 1 to 256 (default 8)"),
+      std::string::npos);
+  const char* const kServe = "serve --database sqlite:/nonexistent/x.db --listen 127.0.0.1:1 ";
+  struct Case {
+    const char* threads;
+    const char* message;
+  } cases[] = {
+      {"--threads 0", "zuvararu-server: --threads takes a number from 1 to 256\n"},
+      {"--threads 257", "zuvararu-server: --threads takes a number from 1 to 256\n"},
+      {"--threads 8x", "zuvararu-server: --threads takes a number from 1 to 256\n"},
+      {"--threads -1", "zuvararu-server: --threads takes a number from 1 to 256\n"},
+      {"--threads", "zuvararu-server: unknown or incomplete option --threads\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun run = Cli(kServe + std::string(c.threads));
+    EXPECT_EQ(run.status, 2) << c.threads;
+    EXPECT_EQ(run.output.rfind(c.message, 0), 0u) << c.threads << ": " << run.output;
+  }
 }
 
 TEST(AdminCliTest, InitThenAddUserWhoCanSignOn) {

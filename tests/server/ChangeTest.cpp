@@ -139,6 +139,55 @@ TEST_P(ChangeTest, TheFirstCounterRowIsInsertedOnce) {
             "No tiene permiso para la empresa 9");
 }
 
+// Each statement runs for its user, in this order, through the work dataset: the
+// database holds it to that user's companies (ANA 7 and 8, LUIS 8).
+TEST_P(ChangeTest, CountersAreWrittenForTheUsersCompaniesOnly) {
+  const std::string luis = signOn("LUIS", "otra");
+  struct Case {
+    const char* label;
+    const std::string& token;
+    const char* text;
+    int changed;
+    const char* message;
+  } cases[] = {
+      {"ANA raises company 7's counter", token_,
+       "UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7 AND NOM_TABL = 'NM_PLEDU'", 1, ""},
+      {"ANA inserts company 8's first counter", token_,
+       "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (8, 'NM_PLEDU', 1)", 1, ""},
+      {"LUIS raises company 8's counter", luis,
+       "UPDATE GN_CORMT SET RMT_MAXI = 2 WHERE COD_EMPR = 8", 1, ""},
+      {"LUIS may not raise company 7's", luis,
+       "UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = 7", 0,
+       "No tiene permiso para la empresa 7"},
+      {"LUIS may not insert one of company 7", luis,
+       "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (7, 'NM_CONTR', 1)", 0,
+       "No tiene permiso para la empresa 7"},
+      {"ANA raises both of hers at once", token_,
+       "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR IN (7, 8)", 2, ""},
+      {"ANA may insert a counter her update then raises", token_,
+       "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (7, 'NM_PLEDU', 1)"
+       " ON CONFLICT (COD_EMPR, NOM_TABL) DO UPDATE SET RMT_MAXI = 6",
+       1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    int changed = 0;
+    EXPECT_EQ(MessageOf([&] {
+                changed =
+                    server_->execute(c.token, "DtsPTrabajo", UnicodeString::fromUtf8(c.text), {});
+              }),
+              c.message);
+    EXPECT_EQ(changed, c.changed);
+  }
+  const DataPacket counters =
+      get("DtsPTrabajo", "SELECT COD_EMPR, NOM_TABL, RMT_MAXI FROM GN_CORMT ORDER BY COD_EMPR");
+  ASSERT_EQ(counters.rowCount(), 2u);
+  EXPECT_EQ(counters.value(0, 0), Small(7));
+  EXPECT_EQ(counters.value(0, 2), Int(6));
+  EXPECT_EQ(counters.value(1, 0), Small(8));
+  EXPECT_EQ(counters.value(1, 2), Int(3));
+}
+
 // Clerks allocate the way the plan window does (read the counter, write it back in a
 // separate request, then store the plan), all at once; a refused write allocates again.
 TEST_P(ChangeTest, ClerksPostingAtOnceNeverShareAPlanNumber) {

@@ -1,5 +1,6 @@
-// Client statements that reach outside their provider are refused with the user's
-// message, on both back-ends, and change nothing.
+// Client statements that reach outside their provider, or write a counter of a company
+// the user may not write, are refused with the user's message, on both back-ends, and
+// change nothing.
 
 #include "tests/server/ServerFixture.h"
 
@@ -51,6 +52,40 @@ const Attempt kAttempts[] = {
      "Sentencia no permitida para el proveedor DtsPTrabajo"},
     {"work dataset reading plans", Call::Get, "DtsPTrabajo", "SELECT * FROM NM_PLEDU",
      "Sentencia no permitida para el proveedor DtsPTrabajo"},
+    {"work dataset inserting a plan", Call::Execute, "DtsPTrabajo",
+     "INSERT INTO NM_PLEDU (COD_EMPR, RMT_PLED) VALUES (7, 50)",
+     "Sentencia no permitida para el proveedor DtsPTrabajo"},
+    {"update of another company's counter", Call::Execute, "DtsPTrabajo",
+     "UPDATE GN_CORMT SET RMT_MAXI = 21 WHERE COD_EMPR = 9 AND NOM_TABL = 'NM_PLEDU'",
+     "No tiene permiso para la empresa 9"},
+    {"update of another company's counter that grants itself the company", Call::Execute,
+     "DtsPTrabajo",
+     "UPDATE GN_CORMT SET RMT_MAXI = 21 WHERE COD_EMPR = 9"
+     " AND set_config('zuvararu.companies', '{9}', true) IS NOT NULL",
+     "Sentencia no permitida para el proveedor DtsPTrabajo"},
+    {"update of every company's counter", Call::Execute, "DtsPTrabajo",
+     "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 100", "No tiene permiso para la empresa 9"},
+    {"another company's counter moved into a permitted one", Call::Execute, "DtsPTrabajo",
+     "UPDATE GN_CORMT SET COD_EMPR = 8, RMT_MAXI = 21 WHERE COD_EMPR = 9",
+     "No tiene permiso para la empresa 9"},
+    {"a permitted counter moved to another company", Call::Execute, "DtsPTrabajo",
+     "UPDATE GN_CORMT SET COD_EMPR = 9, NOM_TABL = 'OTRA', RMT_MAXI = 4 WHERE COD_EMPR = 7",
+     "No tiene permiso para la empresa 9"},
+    {"a permitted counter moved to a company given as text", Call::Execute, "DtsPTrabajo",
+     "UPDATE GN_CORMT SET COD_EMPR = '9', NOM_TABL = 'OTRA', RMT_MAXI = 4 WHERE COD_EMPR = 7",
+     "No tiene permiso para la empresa 9"},
+    {"insert of another company's counter", Call::Execute, "DtsPTrabajo",
+     "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (9, 'NM_CONTR', 1)",
+     "No tiene permiso para la empresa 9"},
+    {"insert of another company's counter copied from a permitted one", Call::Execute,
+     "DtsPTrabajo",
+     "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) SELECT COD_EMPR + 2, 'NM_CONTR', "
+     "RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = 7",
+     "No tiene permiso para la empresa 9"},
+    {"insert of another company's counter or else its update", Call::Execute, "DtsPTrabajo",
+     "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (9, 'NM_PLEDU', 50)"
+     " ON CONFLICT (COD_EMPR, NOM_TABL) DO UPDATE SET RMT_MAXI = 50",
+     "No tiene permiso para la empresa 9"},
     {"a settings function", Call::Get, "DtsPTemporal",
      "SELECT set_config('statement_timeout', '0', false)",
      "Sentencia no permitida para el proveedor DtsPTemporal"},
@@ -64,7 +99,14 @@ const Attempt kAttempts[] = {
      "Sentencia no válida para el proveedor DtsPTemporal"},
 };
 
-class RefusalTest : public ServerTest {};
+class RefusalTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    // A counter of company 9, which ANA may not write.
+    db_->exec("INSERT INTO GN_CORMT VALUES (9, 'NM_PLEDU', 20);");
+  }
+};
 
 TEST_P(RefusalTest, EachAttemptIsRefusedAndChangesNothing) {
   for (const Attempt& a : kAttempts) {
@@ -87,7 +129,14 @@ TEST_P(RefusalTest, EachAttemptIsRefusedAndChangesNothing) {
   }
   EXPECT_EQ(get("DtsPTemporal", "SELECT NOM_CONC FROM NM_CONCE WHERE COD_CONC = 500").value(0, 0),
             Text("Auxilio educativo"));
-  EXPECT_EQ(get("DtsPTrabajo", "SELECT RMT_MAXI FROM GN_CORMT").value(0, 0), Int(3));
+  const DataPacket counters =
+      get("DtsPTrabajo", "SELECT COD_EMPR, NOM_TABL, RMT_MAXI FROM GN_CORMT ORDER BY COD_EMPR");
+  ASSERT_EQ(counters.rowCount(), 2u);
+  EXPECT_EQ(counters.value(0, 0), Small(7));
+  EXPECT_EQ(counters.value(0, 2), Int(3));
+  EXPECT_EQ(counters.value(1, 0), Small(9));
+  EXPECT_EQ(counters.value(1, 1), Text("NM_PLEDU"));
+  EXPECT_EQ(counters.value(1, 2), Int(20));
   EXPECT_EQ(get("DtsPNmPledu", "SELECT COUNT(*) AS N FROM NM_PLEDU").value(0, 0), Int(4));
 }
 

@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "platform/remote/http/HttpProtocols.h"
@@ -156,6 +157,10 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
   EXPECT_EQ(server->wait(), 0);
   std::string log = server->log();
   EXPECT_NE(log.find("api call=getRecords target=DtsPNmPledu"), std::string::npos) << log;
+  // One line per request, the HTTP server's: no second line from the core.
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.starts_with("api ") || line.starts_with("serve: ")) << line;
   // The internal fault's text stays in the log; secrets never reach it.
   EXPECT_NE(log.find("No se puede convertir un variant"), std::string::npos) << log;
   for (const std::string& secret :
