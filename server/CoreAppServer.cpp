@@ -135,27 +135,43 @@ DataPacket CoreAppServer::getRecords(const std::string& token, const std::string
                                      const UnicodeString& commandText,
                                      const std::vector<ParamValue>& params) {
   return logged("getRecords", name, [&] {
-    const std::string user = sessions_.check(token);
-    const ProviderDef& def = provider(name);
-    if (def.kind == ProviderKind::Empty) return DataPacket{def.shapes, {}};
-    auto c = storage_.get()->acquire();
-    auto placeholder = [&](int n) { return c->placeholder(n); };
-    if (def.kind == ProviderKind::ServerStatement) {
-      const ClientStatement statement = ParseClientStatement(def.statement, placeholder);
-      return ToPacket(c->run(statement.text, Bind(statement, params, user)), def.shapes);
+    auto c = storage_->acquire();
+    SessionCheck session;
+    DataPacket packet;
+    {
+      // The session's read and the provider's share one snapshot.
+      const ReadScope read(*c);
+      session = sessions_.inspect(*c, token);
+      if (!session.user.empty() && !session.expired)
+        packet = readRecords(*c, name, commandText, params, session.user);
     }
-    const ClientStatement statement = ParseClientStatement(commandText.toUtf8(), placeholder);
-    if (statement.severalStatements || statement.firstKeyword != "SELECT")
-      throw NotAllowed(name, "client statement is not one SELECT");
-    for (const std::string& p : statement.parameters)
-      if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
-    const std::vector<SqlValue> values = Bind(statement, params, user);
-    try {
-      return ToPacket(c->runClient(statement.text, values, def.access, true), def.shapes);
-    } catch (const StorageError& e) {
-      throw FromStorage(e, name, true);
-    }
+    sessions_.settle(*c, session);
+    return packet;
   });
+}
+
+DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
+                                      const UnicodeString& commandText,
+                                      const std::vector<ParamValue>& params,
+                                      const std::string& user) {
+  const ProviderDef& def = provider(name);
+  if (def.kind == ProviderKind::Empty) return DataPacket{def.shapes, {}};
+  if (def.kind == ProviderKind::ServerStatement) {
+    const auto statement = parsed_.get(def.statement, c);
+    return ToPacket(c.run(statement->text, Bind(*statement, params, user)), def.shapes);
+  }
+  const auto parsed = parsed_.get(commandText.toUtf8(), c);
+  const ClientStatement& statement = *parsed;
+  if (statement.severalStatements || statement.firstKeyword != "SELECT")
+    throw NotAllowed(name, "client statement is not one SELECT");
+  for (const std::string& p : statement.parameters)
+    if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
+  const std::vector<SqlValue> values = Bind(statement, params, user);
+  try {
+    return ToPacket(c.runClient(statement.text, values, def.access, true), def.shapes);
+  } catch (const StorageError& e) {
+    throw FromStorage(e, name, true);
+  }
 }
 
 int CoreAppServer::execute(const std::string& token, const std::string& name,
@@ -167,8 +183,8 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     if (def.kind != ProviderKind::Counter)
       throw NotAllowed(name, "execute through a read-only provider");
     auto c = storage_->acquire();
-    const ClientStatement statement =
-        ParseClientStatement(commandText.toUtf8(), [&](int n) { return c->placeholder(n); });
+    const auto parsed = parsed_.get(commandText.toUtf8(), *c);
+    const ClientStatement& statement = *parsed;
     if (statement.severalStatements ||
         (statement.firstKeyword != "UPDATE" && statement.firstKeyword != "INSERT"))
       throw NotAllowed(name, "client change is not one UPDATE or INSERT");

@@ -10,6 +10,7 @@
 
 #include "platform/remote/AppServer.h"
 #include "server/AppServerCore.h"
+#include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
 #include "server/SessionStore.h"
 #include "server/storage/Storage.h"
@@ -33,10 +34,14 @@ class CoreAppServer : public AppServer {
   template <typename F>
   auto logged(const char* request, const std::string& target, F&& body) -> decltype(body());
   const ProviderDef& provider(const std::string& name) const;
+  DataPacket readRecords(Connection& connection, const std::string& name,
+                         const UnicodeString& commandText, const std::vector<ParamValue>& params,
+                         const std::string& user);
   // The companies the user may write (ZR_USER_COMPANIES).
   std::vector<int64_t> companies(Connection& connection, const std::string& user) const;
 
   std::unique_ptr<Storage> storage_;
   SessionStore sessions_;
+  ParsedStatements parsed_;
   bool log_;
 };

@@ -51,23 +51,37 @@ void SessionStore::signOff(const std::string& token) {
 }
 
 std::string SessionStore::check(const std::string& token) {
-  const std::string hash = TokenHash(token);
   auto c = storage_.acquire();
+  return settle(*c, inspect(*c, token));
+}
+
+SessionCheck SessionStore::inspect(Connection& c, const std::string& token) const {
+  SessionCheck check;
+  check.tokenHash = TokenHash(token);
   const SqlResult r =
-      c->run("SELECT USER_CODE, CREATED_AT, LAST_USED_AT FROM ZR_SESSIONS WHERE TOKEN_HASH = " +
-                 c->placeholder(1),
-             {hash});
-  if (r.rows.empty()) throw UserError(server_text::kExpired);
-  const int64_t t = now();
+      c.run("SELECT USER_CODE, CREATED_AT, LAST_USED_AT FROM ZR_SESSIONS WHERE TOKEN_HASH = " +
+                c.placeholder(1),
+            {check.tokenHash});
+  if (r.rows.empty()) return check;
+  check.user = std::get<std::string>(r.rows[0][0]);
+  check.at = now();
   const int64_t created = std::get<int64_t>(r.rows[0][1]);
   const int64_t used = std::get<int64_t>(r.rows[0][2]);
-  if (t - used > limits_.idleSeconds || t - created > limits_.absoluteSeconds) {
-    c->run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c->placeholder(1), {hash});
+  check.expired =
+      check.at - used > limits_.idleSeconds || check.at - created > limits_.absoluteSeconds;
+  check.touch = !check.expired && check.at != used;
+  return check;
+}
+
+std::string SessionStore::settle(Connection& c, const SessionCheck& check) {
+  if (check.user.empty()) throw UserError(server_text::kExpired);
+  if (check.expired) {
+    c.run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c.placeholder(1), {check.tokenHash});
     throw UserError(server_text::kExpired);
   }
-  if (t != used)
-    c->run("UPDATE ZR_SESSIONS SET LAST_USED_AT = " + c->placeholder(1) +
-               " WHERE TOKEN_HASH = " + c->placeholder(2),
-           {t, hash});
-  return std::get<std::string>(r.rows[0][0]);
+  if (check.touch)
+    c.run("UPDATE ZR_SESSIONS SET LAST_USED_AT = " + c.placeholder(1) +
+              " WHERE TOKEN_HASH = " + c.placeholder(2),
+          {check.at, check.tokenHash});
+  return check.user;
 }

@@ -16,6 +16,15 @@ struct SessionLimits {
   std::function<int64_t()> clock;  // seconds; the system clock when empty
 };
 
+// What a read of the session found; settle() acts on it.
+struct SessionCheck {
+  std::string user;  // empty: no such session
+  std::string tokenHash;
+  bool expired = true;
+  bool touch = false;  // the last use moves to `at`
+  int64_t at = 0;
+};
+
 class SessionStore {
  public:
   SessionStore(Storage& storage, SessionLimits limits);  // borrows `storage`
@@ -25,6 +34,11 @@ class SessionStore {
   void signOff(const std::string& token);
   // The session's user; raises EDatabaseError "La sesión expiró; vuelva a ingresar".
   std::string check(const std::string& token);
+  // check() in two steps on the caller's connection: inspect() only reads (it may run in
+  // the request's read snapshot), settle() then writes what the check needs — the time of
+  // use, or the removal of an expired session — and returns the user or raises.
+  SessionCheck inspect(Connection& connection, const std::string& token) const;
+  std::string settle(Connection& connection, const SessionCheck& check);
 
  private:
   int64_t now() const;

@@ -15,11 +15,11 @@ TDtmNmPledu::TDtmNmPledu(TComponent* owner) : TDataModule(owner) {
   QrzUvAraru = DeclareDataSet(this, u"QrzUvAraru", u"DtsPNmPledu", {u"SELECT * FROM NM_PLEDU"}, {});
   QrzUvAraru->SMainTable = u"NM_PLEDU";
 
-  QryNmTprot = DeclareDataSet(this, u"QryNmTprot", u"DtsPNmTprot",
-                              {u"SELECT NOM_PROT", u"  FROM NM_TPROT",
-                               u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
-                               u"       COD_PROT = :PSMCOD_PROT"},
-                              {{u"PSMCOD_EMPR", ftSmallint}, {u"PSMCOD_PROT", ftSmallint}});
+  QryNmTprot =
+      DeclareDataSet(this, u"QryNmTprot", u"DtsPNmTprot",
+                     {u"SELECT NOM_PROT", u"  FROM NM_TPROT", u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
+                      u"       COD_PROT = :PSMCOD_PROT"},
+                     {{u"PSMCOD_EMPR", ftSmallint}, {u"PSMCOD_PROT", ftSmallint}});
   QryNmContr = DeclareDataSet(
       this, u"QryNmContr", u"DtsPNmContr",
       {u"SELECT B.NOM_EMPL,B.APE_EMPL,B.COD_INTE", u"  FROM NM_CONTR C, BI_EMPLE B",
@@ -27,27 +27,28 @@ TDtmNmPledu::TDtmNmPledu(TComponent* owner) : TDataModule(owner) {
        u"       C.COD_EMPR = :PSMCOD_EMPR AND", u"       C.COD_EMPL = :PFLCOD_EMPL AND",
        u"       C.NRO_CONT = :PSTNRO_CONT"},
       {{u"PSMCOD_EMPR", ftSmallint}, {u"PFLCOD_EMPL", ftFloat}, {u"PSTNRO_CONT", ftString}});
-  QryContr = DeclareDataSet(this, u"QryContr", u"DtsPContr",
-                            {u"SELECT NRO_CONT, FEC_INGR", u"  FROM NM_CONTR",
-                             u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
-                             u"       COD_EMPL = :PFLCOD_EMPL ", u" ORDER BY FEC_INGR DESC"},
-                            {{u"PSMCOD_EMPR", ftSmallint}, {u"PFLCOD_EMPL", ftFloat}});
-  QryNmMdeja = DeclareDataSet(this, u"QryNmMdeja", u"DtsPNmMdeja",
-                              {u"SELECT NOM_MDEJ", u"  FROM NM_MDEJA",
-                               u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
-                               u"       COD_MDEJ = :PSTCOD_MDEJ"},
-                              {{u"PSMCOD_EMPR", ftSmallint}, {u"PSTCOD_MDEJ", ftString}});
-  QryNmConce = DeclareDataSet(this, u"QryNmConce", u"DtsPNmConce",
-                              {u"SELECT NOM_CONC", u"  FROM NM_CONCE",
-                               u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
-                               u"       COD_CONC = :PSMCOD_CONC"},
-                              {{u"PSMCOD_EMPR", ftSmallint}, {u"PSMCOD_CONC", ftSmallint}});
-  QrySecConc = DeclareDataSet(this, u"QrySecConc", u"DtsPSecConc",
-                              {u"select max(rmt_pled) max_rmt", u"from nm_pledu",
-                               u"where cod_empr = :CODEMPR", u" "},
-                              {{u"CODEMPR", ftSmallint}});
-  QryBifamil = DeclareDataSet(this, u"QryBifamil", u"DtsPBifamil", {},
-                              {{u"CODEMPR", ftSmallint}, {u"CODEMPL", ftFloat}, {u"CODFAMI", ftFloat}});
+  QryContr = DeclareDataSet(
+      this, u"QryContr", u"DtsPContr",
+      {u"SELECT NRO_CONT, FEC_INGR", u"  FROM NM_CONTR", u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
+       u"       COD_EMPL = :PFLCOD_EMPL ", u" ORDER BY FEC_INGR DESC"},
+      {{u"PSMCOD_EMPR", ftSmallint}, {u"PFLCOD_EMPL", ftFloat}});
+  QryNmMdeja =
+      DeclareDataSet(this, u"QryNmMdeja", u"DtsPNmMdeja",
+                     {u"SELECT NOM_MDEJ", u"  FROM NM_MDEJA", u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
+                      u"       COD_MDEJ = :PSTCOD_MDEJ"},
+                     {{u"PSMCOD_EMPR", ftSmallint}, {u"PSTCOD_MDEJ", ftString}});
+  QryNmConce =
+      DeclareDataSet(this, u"QryNmConce", u"DtsPNmConce",
+                     {u"SELECT NOM_CONC", u"  FROM NM_CONCE", u" WHERE COD_EMPR = :PSMCOD_EMPR AND",
+                      u"       COD_CONC = :PSMCOD_CONC"},
+                     {{u"PSMCOD_EMPR", ftSmallint}, {u"PSMCOD_CONC", ftSmallint}});
+  QrySecConc = DeclareDataSet(
+      this, u"QrySecConc", u"DtsPSecConc",
+      {u"select max(rmt_pled) max_rmt", u"from nm_pledu", u"where cod_empr = :CODEMPR", u" "},
+      {{u"CODEMPR", ftSmallint}});
+  QryBifamil =
+      DeclareDataSet(this, u"QryBifamil", u"DtsPBifamil", {},
+                     {{u"CODEMPR", ftSmallint}, {u"CODEMPL", ftFloat}, {u"CODFAMI", ftFloat}});
   QryGnterce = DeclareDataSet(this, u"QryGnterce", u"DtsPGnterce", {},
                               {{u"CODEMPR", ftSmallint}, {u"CODTERC", ftFloat}});
   QryNmConce2 = DeclareDataSet(this, u"QryNmConce2", u"DtsPNmConce2", {},
@@ -124,9 +125,9 @@ TDtmNmPledu::~TDtmNmPledu() = default;
 void TDtmNmPledu::bindToMainWindow() {
   BindReference(this, u"FrmNmPledu.DCOMCnction", [this](TComponent* target) {
     auto* connection = dynamic_cast<TRemoteConnection*>(target);
-    for (SClientDataSet* dataSet : {QrzUvAraru, QryNmTprot, QryNmContr, QryContr, QryNmMdeja,
-                                    QryNmConce, QrySecConc, QryBifamil, QryGnterce, QryNmConce2,
-                                    QryBiEmple, QryGnCormt})
+    for (SClientDataSet* dataSet :
+         {QrzUvAraru, QryNmTprot, QryNmContr, QryContr, QryNmMdeja, QryNmConce, QrySecConc,
+          QryBifamil, QryGnterce, QryNmConce2, QryBiEmple, QryGnCormt})
       dataSet->setRemoteServer(connection);
   });
   BindReference(this, u"FrmNmPledu.CdsGnEmpre", [this](TComponent* target) {

@@ -13,7 +13,8 @@ bool openAndTest(SClientDataSet& dataSet) {
 
 bool LookupRun(SClientDataSet& dataSet, std::initializer_list<NamedValue> values) {
   dataSet.Close();
-  for (const auto& [name, value] : values) dataSet.ParamByName(UnicodeString(name))->setValue(value);
+  for (const auto& [name, value] : values)
+    dataSet.ParamByName(UnicodeString(name))->setValue(value);
   return openAndTest(dataSet);
 }
 

@@ -38,7 +38,8 @@ std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol, const st
     std::lock_guard lock(r.mutex);
     auto it = r.factories.find(protocol);
     if (it == r.factories.end())
-      throw EDatabaseError(UnicodeString::fromUtf8("Protocolo de conexión desconocido: " + protocol));
+      throw EDatabaseError(
+          UnicodeString::fromUtf8("Protocolo de conexión desconocido: " + protocol));
     factory = it->second;
   }
   return factory(server);

@@ -26,7 +26,7 @@ class YRTL_EXPORT EConnectionLost : public EDatabaseError {
 };
 
 struct SignOnRequest {
-  std::string alias;     // names the database on the server
+  std::string alias;  // names the database on the server
   std::string user;
   std::string password;  // never logged, never stored in the clear
 };

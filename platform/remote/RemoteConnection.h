@@ -34,8 +34,10 @@ class YRTL_EXPORT TRemoteConnection : public TComponent {
   void Open();
   void Close() noexcept;  // signs off (errors of the sign-off are not the user's concern)
   void setConnected(bool connected) {
-    if (connected) Open();
-    else Close();
+    if (connected)
+      Open();
+    else
+      Close();
   }
 
   // The server of the open session; opens the connection first when it is closed.

@@ -32,8 +32,8 @@ int TRemoteDataSet::Execute() {
 
 TRemoteConnection& TRemoteDataSet::connection() const {
   if (!remoteServer_)
-    throw EDatabaseError(u"Falta la conexión con el servidor de aplicaciones del conjunto de datos " +
-                         Name());
+    throw EDatabaseError(
+        u"Falta la conexión con el servidor de aplicaciones del conjunto de datos " + Name());
   return *remoteServer_;
 }
 

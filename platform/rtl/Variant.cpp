@@ -105,7 +105,6 @@ Variant& Variant::operator=(Variant&& other) noexcept {
   return *this;
 }
 
-
 void Variant::destroy() noexcept {
   switch (type_) {
     case VarType::String:

@@ -35,6 +35,10 @@ class Connection {
   virtual void begin() = 0;
   virtual void commit() = 0;
   virtual void rollback() noexcept = 0;
+  // One read snapshot around the reads of a request, so the database's locks are taken
+  // once rather than per statement; reads only. PostgreSQL needs none (no-ops).
+  virtual void beginRead() = 0;
+  virtual void endRead() noexcept = 0;
 
   // Dialect.
   virtual std::string placeholder(int index) const = 0;  // 1-based
@@ -50,6 +54,18 @@ class Connection {
   virtual void secureClientAccess() = 0;
   // False after the connection broke; the pool then drops it.
   virtual bool healthy() const noexcept = 0;
+};
+
+// Holds a read snapshot for its scope.
+class ReadScope {
+ public:
+  explicit ReadScope(Connection& connection) : connection_(connection) { connection_.beginRead(); }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+  ~ReadScope() { connection_.endRead(); }
+
+ private:
+  Connection& connection_;
 };
 
 // Rolls back unless committed.

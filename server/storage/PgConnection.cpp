@@ -398,3 +398,8 @@ void PgConnection::secureClientAccess() {
   }
   script(sql);
 }
+
+// Each request already runs its statements in transactions of its own kind (a read-only
+// one for client look-ups), and PostgreSQL takes no file locks per statement.
+void PgConnection::beginRead() {}
+void PgConnection::endRead() noexcept {}

@@ -31,6 +31,8 @@ class PgConnection : public Connection {
   void begin() override;
   void commit() override;
   void rollback() noexcept override;
+  void beginRead() override;
+  void endRead() noexcept override;
 
   std::string placeholder(int index) const override { return "$" + std::to_string(index); }
   std::string nullSafeEquals(const std::string& column, int index) const override {

@@ -270,6 +270,10 @@ void SqliteConnection::script(const std::string& sql) {
 
 void SqliteConnection::begin() { run("BEGIN IMMEDIATE", {}); }
 void SqliteConnection::commit() { run("COMMIT", {}); }
+void SqliteConnection::beginRead() { run("BEGIN", {}); }
+void SqliteConnection::endRead() noexcept {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+}
 void SqliteConnection::rollback() noexcept {
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }

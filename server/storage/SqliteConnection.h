@@ -33,6 +33,8 @@ class SqliteConnection : public Connection {
   void begin() override;
   void commit() override;
   void rollback() noexcept override;
+  void beginRead() override;
+  void endRead() noexcept override;
 
   std::string placeholder(int index) const override { return "?" + std::to_string(index); }
   std::string nullSafeEquals(const std::string& column, int index) const override {

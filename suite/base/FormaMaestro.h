@@ -29,12 +29,12 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   // empty (gStCodiUsua from gStParUsu, gStPassUsua from gStParPas, gStCodiEmpr from
   // gStParEmp) and makes gStCodiEmpr, when it is an integer, the Application's Tag (the
   // current company). When the host named an application server (gStParSrv not empty)
-  // on a protocol this process can reach (see AppServer.h), it signs on through DCOMCnction with gStProtocolo, gStParSrv, gStAliasCnx, gStParUsu
-  // and gStParPas, and opens CdsGnEmpre, the user's companies; the current company must
-  // be one of them, else the first one becomes current. Sign-on errors propagate. On
-  // another protocol the window opens without a session, and the first request to the
-  // server raises "Protocolo de conexión desconocido: <protocol>".
-  // A derived window sets its own globals first, then calls this.
+  // on a protocol this process can reach (see AppServer.h), it signs on through DCOMCnction with
+  // gStProtocolo, gStParSrv, gStAliasCnx, gStParUsu and gStParPas, and opens CdsGnEmpre, the user's
+  // companies; the current company must be one of them, else the first one becomes current. Sign-on
+  // errors propagate. On another protocol the window opens without a session, and the first request
+  // to the server raises "Protocolo de conexión desconocido: <protocol>". A derived window sets its
+  // own globals first, then calls this.
   virtual void FormCreate(TComponent* Sender);
   // Company-change handler; a derived window calls it first.
   virtual void cmbEmpresaChange(TComponent* Sender);

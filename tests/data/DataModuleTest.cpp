@@ -9,9 +9,9 @@
 #include "module/data/DtmNmPledu.h"
 #include "module/data/LookupRun.h"
 #include "platform/db/TParams.h"
+#include "platform/remote/http/HttpProtocols.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
-#include "platform/remote/http/HttpProtocols.h"
 #include "server/AppServerCore.h"
 #include "suite/controls/SDCOMConnection.h"
 #include "tests/server/TestDatabase.h"
@@ -48,32 +48,40 @@ using enum TFieldType;
 
 const std::vector<DataSetCase> kDataSets = {
     {u"QrzUvAraru", u"DtsPNmPledu", u"SELECT * FROM NM_PLEDU\r\n", {}},
-    {u"QryNmTprot", u"DtsPNmTprot",
+    {u"QryNmTprot",
+     u"DtsPNmTprot",
      u"SELECT NOM_PROT\r\n  FROM NM_TPROT\r\n WHERE COD_EMPR = :PSMCOD_EMPR AND\r\n"
      u"       COD_PROT = :PSMCOD_PROT\r\n",
      {{u"PSMCOD_EMPR", ftSmallint}, {u"PSMCOD_PROT", ftSmallint}}},
-    {u"QryNmContr", u"DtsPNmContr",
+    {u"QryNmContr",
+     u"DtsPNmContr",
      u"SELECT B.NOM_EMPL,B.APE_EMPL,B.COD_INTE\r\n  FROM NM_CONTR C, BI_EMPLE B\r\n"
      u" WHERE B.COD_EMPR = C.COD_EMPR AND\r\n       B.COD_EMPL = C.COD_EMPL AND\r\n"
      u"       C.COD_EMPR = :PSMCOD_EMPR AND\r\n       C.COD_EMPL = :PFLCOD_EMPL AND\r\n"
      u"       C.NRO_CONT = :PSTNRO_CONT\r\n",
      {{u"PSMCOD_EMPR", ftSmallint}, {u"PFLCOD_EMPL", ftFloat}, {u"PSTNRO_CONT", ftString}}},
-    {u"QryContr", u"DtsPContr",
+    {u"QryContr",
+     u"DtsPContr",
      u"SELECT NRO_CONT, FEC_INGR\r\n  FROM NM_CONTR\r\n WHERE COD_EMPR = :PSMCOD_EMPR AND\r\n"
      u"       COD_EMPL = :PFLCOD_EMPL \r\n ORDER BY FEC_INGR DESC\r\n",
      {{u"PSMCOD_EMPR", ftSmallint}, {u"PFLCOD_EMPL", ftFloat}}},
-    {u"QryNmMdeja", u"DtsPNmMdeja",
+    {u"QryNmMdeja",
+     u"DtsPNmMdeja",
      u"SELECT NOM_MDEJ\r\n  FROM NM_MDEJA\r\n WHERE COD_EMPR = :PSMCOD_EMPR AND\r\n"
      u"       COD_MDEJ = :PSTCOD_MDEJ\r\n",
      {{u"PSMCOD_EMPR", ftSmallint}, {u"PSTCOD_MDEJ", ftString}}},
-    {u"QryNmConce", u"DtsPNmConce",
+    {u"QryNmConce",
+     u"DtsPNmConce",
      u"SELECT NOM_CONC\r\n  FROM NM_CONCE\r\n WHERE COD_EMPR = :PSMCOD_EMPR AND\r\n"
      u"       COD_CONC = :PSMCOD_CONC\r\n",
      {{u"PSMCOD_EMPR", ftSmallint}, {u"PSMCOD_CONC", ftSmallint}}},
-    {u"QrySecConc", u"DtsPSecConc",
+    {u"QrySecConc",
+     u"DtsPSecConc",
      u"select max(rmt_pled) max_rmt\r\nfrom nm_pledu\r\nwhere cod_empr = :CODEMPR\r\n \r\n",
      {{u"CODEMPR", ftSmallint}}},
-    {u"QryBifamil", u"DtsPBifamil", u"",
+    {u"QryBifamil",
+     u"DtsPBifamil",
+     u"",
      {{u"CODEMPR", ftSmallint}, {u"CODEMPL", ftFloat}, {u"CODFAMI", ftFloat}}},
     {u"QryGnterce", u"DtsPGnterce", u"", {{u"CODEMPR", ftSmallint}, {u"CODTERC", ftFloat}}},
     {u"QryNmConce2", u"DtsPNmConce2", u"", {{u"CODEMPRE", ftSmallint}, {u"CODCONC", ftSmallint}}},
@@ -263,16 +271,16 @@ TEST_P(PlanData, LookUpRunsFindAContractsEmployeeAndTheHighestPlanNumber) {
 }
 
 TEST_P(PlanData, ProviderStatementsReturnTheirDeclaredShapes) {
-  EXPECT_TRUE(LookupRun(*dm_->QryGnCormt,
-                        {{u"CODEMPR", CurrentCompanyValue()}, {u"NOMTABL", Variant(u"'NM_PLEDU'")}}));
+  EXPECT_TRUE(LookupRun(*dm_->QryGnCormt, {{u"CODEMPR", CurrentCompanyValue()},
+                                           {u"NOMTABL", Variant(u"'NM_PLEDU'")}}));
   EXPECT_EQ(dm_->QryGnCormt->FieldByName("RMT_MAXI")->AsInteger(), 340);
   EXPECT_TRUE(LookupRun(*dm_->QryGnterce,
                         {{u"CODEMPR", CurrentCompanyValue()}, {u"CODTERC", Variant(101.0)}}));
   EXPECT_EQ(dm_->QryGnterce->FieldByName("NOM_TERC")->DataType(), ftFixedChar);
   EXPECT_FALSE(LookupRun(*dm_->QryGnterce,
                          {{u"CODEMPR", CurrentCompanyValue()}, {u"CODTERC", Variant(0.0)}}));
-  EXPECT_TRUE(LookupRun(*dm_->QryNmConce2,
-                        {{u"CODEMPRE", CurrentCompanyValue()}, {u"CODCONC", Variant(int32_t{500})}}));
+  EXPECT_TRUE(LookupRun(*dm_->QryNmConce2, {{u"CODEMPRE", CurrentCompanyValue()},
+                                            {u"CODCONC", Variant(int32_t{500})}}));
   EXPECT_FALSE(dm_->QryNmConce2->FieldByName("NOM_CONC")->AsString().isEmpty());
 }
 
