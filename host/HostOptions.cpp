@@ -6,7 +6,7 @@
 
 namespace {
 
-struct OptionSpec {
+struct OptionDef {
   const char* name;
   QString HostOptions::*text;  // null for a flag
   bool HostOptions::*flag;
@@ -14,7 +14,7 @@ struct OptionSpec {
   const char* help;  // null for an alias not listed
 };
 
-const std::array<OptionSpec, 15> kOptions{{
+const std::array<OptionDef, 15> kOptions{{
     {"module", &HostOptions::modulePath, nullptr, "RUTA",
      "archivo del módulo (por omisión, ZIrIrida.ymdl junto al programa)"},
     {"protocol", &HostOptions::protocol, nullptr, "TEXTO", "protocolo de conexión"},
@@ -41,9 +41,9 @@ UnicodeString fromQ(const QString& text) { return UnicodeString(text.toStdU16Str
 
 [[noreturn]] void fail(const QString& message) { throw Exception(fromQ(message)); }
 
-const OptionSpec* findOption(const QString& name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == QLatin1String(spec.name)) return &spec;
+const OptionDef* findOption(const QString& name) {
+  for (const OptionDef& option : kOptions) {
+    if (name == QLatin1String(option.name)) return &option;
   }
   return nullptr;
 }
@@ -71,11 +71,11 @@ HostOptions ParseHostOptions(const QStringList& arguments, const QString& defaul
           QStringLiteral("La clave no se acepta en la línea de órdenes: use --password-file "
                          "o la variable YANUVA_PASSWORD"));
     }
-    const OptionSpec* spec = findOption(name);
-    if (!spec) fail(QStringLiteral("Opción desconocida: %1").arg(argument));
-    if (spec->flag) {
+    const OptionDef* def = findOption(name);
+    if (!def) fail(QStringLiteral("Opción desconocida: %1").arg(argument));
+    if (def->flag) {
       if (inlineValue) fail(QStringLiteral("La opción --%1 no lleva valor").arg(name));
-      options.*(spec->flag) = true;
+      options.*(def->flag) = true;
       continue;
     }
     if (!inlineValue) {
@@ -83,7 +83,7 @@ HostOptions ParseHostOptions(const QStringList& arguments, const QString& defaul
         fail(QStringLiteral("Falta el valor de la opción --%1").arg(name));
       value = arguments[++i];
     }
-    options.*(spec->text) = value;
+    options.*(def->text) = value;
   }
   return options;
 }
@@ -93,11 +93,11 @@ QString HostHelpText() {
       "Uso: yanuva-host [opciones]\n"
       "Carga el módulo en la ventana de tareas con los datos de conexión dados.\n\n"
       "Opciones:\n");
-  for (const OptionSpec& spec : kOptions) {
-    if (!spec.help) continue;
+  for (const OptionDef& def : kOptions) {
+    if (!def.help) continue;
     const QString usage =
-        QStringLiteral("--%1 %2").arg(QLatin1String(spec.name), QString::fromUtf8(spec.valueName));
-    text += QStringLiteral("  %1 %2\n").arg(usage, -32).arg(QString::fromUtf8(spec.help));
+        QStringLiteral("--%1 %2").arg(QLatin1String(def.name), QString::fromUtf8(def.valueName));
+    text += QStringLiteral("  %1 %2\n").arg(usage, -32).arg(QString::fromUtf8(def.help));
   }
   return text;
 }

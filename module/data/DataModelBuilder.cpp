@@ -3,7 +3,7 @@
 SClientDataSet* DeclareDataSet(TComponent* owner, std::u16string_view name,
                                std::u16string_view provider,
                                std::initializer_list<std::u16string_view> lines,
-                               std::initializer_list<ParamSpec> params) {
+                               std::initializer_list<ParamDecl> params) {
   auto* dataSet = new SClientDataSet(owner);
   dataSet->setName(UnicodeString(name));
   dataSet->setProviderName(UnicodeString(provider));
@@ -15,7 +15,7 @@ SClientDataSet* DeclareDataSet(TComponent* owner, std::u16string_view name,
     text += u"\r\n";
   }
   dataSet->setCommandText(text);
-  for (const ParamSpec& p : params) {
+  for (const ParamDecl& p : params) {
     const UnicodeString paramName(p.name);
     TParam* param = dataSet->Params().FindParam(paramName);
     if (!param) param = dataSet->Params().CreateParam(p.type, paramName);
@@ -24,15 +24,15 @@ SClientDataSet* DeclareDataSet(TComponent* owner, std::u16string_view name,
   return dataSet;
 }
 
-TField* DeclareField(TComponent* owner, SClientDataSet* dataSet, const FieldSpec& spec,
+TField* DeclareField(TComponent* owner, SClientDataSet* dataSet, const FieldDecl& decl,
                      TFieldKind kind) {
-  auto* field = new TField(owner, spec.type, spec.size);
-  const UnicodeString fieldName(spec.name);
+  auto* field = new TField(owner, decl.type, decl.size);
+  const UnicodeString fieldName(decl.name);
   field->setName(dataSet->Name() + fieldName);
   field->setFieldName(fieldName);
   field->setFieldKind(kind);
-  if (!spec.label.empty()) field->setDisplayLabel(UnicodeString(spec.label));
-  field->setRequired(spec.required);
+  if (!decl.label.empty()) field->setDisplayLabel(UnicodeString(decl.label));
+  field->setRequired(decl.required);
   field->setDataSet(dataSet);
   return field;
 }

@@ -10,12 +10,12 @@
 #include "platform/db/TField.h"
 #include "suite/controls/SClientDataSet.h"
 
-struct ParamSpec {
+struct ParamDecl {
   std::u16string_view name;
   TFieldType type;
 };
 
-struct FieldSpec {
+struct FieldDecl {
   std::u16string_view name;
   TFieldType type;
   int size = 0;
@@ -28,8 +28,8 @@ struct FieldSpec {
 SClientDataSet* DeclareDataSet(TComponent* owner, std::u16string_view name,
                                std::u16string_view provider,
                                std::initializer_list<std::u16string_view> lines,
-                               std::initializer_list<ParamSpec> params);
+                               std::initializer_list<ParamDecl> params);
 
 // A persistent data field "<dataset name><field name>" of `dataSet`.
-TField* DeclareField(TComponent* owner, SClientDataSet* dataSet, const FieldSpec& spec,
+TField* DeclareField(TComponent* owner, SClientDataSet* dataSet, const FieldDecl& decl,
                      TFieldKind kind = TFieldKind::fkData);

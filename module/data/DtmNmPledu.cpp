@@ -59,8 +59,8 @@ TDtmNmPledu::TDtmNmPledu(TComponent* owner) : TDataModule(owner) {
                               {{u"CODEMPR", ftSmallint}, {u"NOMTABL", ftString}});
 
   // The plan record: fourteen stored fields, the company look-up and the derived names.
-  auto plan = [this](const FieldSpec& spec, TFieldKind kind = TFieldKind::fkData) {
-    return DeclareField(this, QrzUvAraru, spec, kind);
+  auto plan = [this](const FieldDecl& decl, TFieldKind kind = TFieldKind::fkData) {
+    return DeclareField(this, QrzUvAraru, decl, kind);
   };
   QrzUvAraruACT_USUA = plan({u"ACT_USUA", ftString, 8});
   QrzUvAraruACT_HORA = plan({u"ACT_HORA", ftDateTime});
