@@ -94,12 +94,12 @@ class Environment {
 
   void useNetwork() {
     if (!server_) {
-      port_ = FreePort();
       server_ = std::make_unique<ServeProcess>(
           std::vector<std::string>{"serve", "--database", "sqlite:" + path_, "--listen",
-                                   "127.0.0.1:" + std::to_string(port_)},
+                                   "127.0.0.1:0"},
           (dir_ / "serve.log").string());
-      if (!server_->waitUntilListening(port_)) throw std::runtime_error("serve did not start");
+      port_ = server_->waitForPort();
+      if (port_ == 0) throw std::runtime_error("serve did not start");
     }
     reconnect(u"http", UnicodeString::fromUtf8("127.0.0.1:" + std::to_string(port_)));
   }

@@ -20,8 +20,7 @@ ListenAddress ListenAddress::parse(const std::string& text) {
   const char* first = text.data() + colon + 1;
   const char* last = text.data() + text.size();
   auto [end, error] = std::from_chars(first, last, port);
-  if (first == last || error != std::errc() || end != last || port < 1 || port > 65535)
-    throw invalid();
+  if (first == last || error != std::errc() || end != last || port > 65535) throw invalid();
   address.port = static_cast<uint16_t>(port);
   return address;
 }

@@ -10,6 +10,7 @@ struct ListenAddress {
   uint16_t port = 0;
 
   // Raises EDatabaseError "Dirección de escucha no válida: <text>" unless `text` is
-  // HOST:PORT with a port from 1 to 65535.
+  // HOST:PORT with a port from 0 to 65535; 0 lets the system pick a free port, which
+  // `serve` then writes in its "listening on" line.
   static ListenAddress parse(const std::string& text);
 };

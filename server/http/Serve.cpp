@@ -66,7 +66,7 @@ int RunServe(const ServeOptions& options) {
     std::unique_ptr<AppServer> app =
         OpenAppServer(options.databaseUrl, AppServerOptions{.logRequests = false});
     HttpServer server(*app, std::move(http), log);
-    log.note(std::string("serve: listening on ") + options.listen +
+    log.note("serve: listening on " + address.host + ":" + std::to_string(server.port()) +
              (options.tlsCert.empty() ? " (http)" : " (https)"));
     int signal = signals.wait();
     log.note(std::string("serve: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +

@@ -195,12 +195,11 @@ class PlanData : public ::testing::TestWithParam<std::string> {
     dm_.reset(Create<TDtmNmPledu>(nullptr));
     window_ = std::make_unique<MainWindowStandIn>();
     if (network) {
-      const int port = FreePort();
       server_ = std::make_unique<ServeProcess>(
-          std::vector<std::string>{"serve", "--database", db_->url(), "--listen",
-                                   "127.0.0.1:" + std::to_string(port)},
-          ::testing::TempDir() + "data-serve.log");
-      ASSERT_TRUE(server_->waitUntilListening(port)) << server_->log();
+          std::vector<std::string>{"serve", "--database", db_->url(), "--listen", "127.0.0.1:0"},
+          ::testing::TempDir() + "data-serve-" + std::to_string(getpid()) + ".log");
+      const int port = server_->waitForPort();
+      ASSERT_NE(port, 0) << server_->log();
       RegisterHttpProtocols();
       window_->connection->Protocol = u"http";
       window_->connection->Server = UnicodeString::fromUtf8("127.0.0.1:" + std::to_string(port));

@@ -5,10 +5,8 @@
 // Thread rule: one test thread.
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,19 +26,6 @@ inline std::string ServerProgram() {
   const char* dir = std::getenv("YANUVA_BIN_DIR");
   if (dir && *dir) return std::string(dir) + "/zuvararu-server";
   return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zuvararu-server";
-}
-
-// A loopback port that was free a moment ago (the server binds it itself).
-inline int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 class ServeProcess {
@@ -71,25 +56,27 @@ class ServeProcess {
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
 
-  // True once `port` accepts connections; false when the process ended first or after
-  // a generous start-up allowance.
-  bool waitUntilListening(int port) {
+  // The port the server listens on, from its "listening on HOST:PORT" line (start it with
+  // "--listen 127.0.0.1:0" so the system picks a free port and parallel tests never
+  // meet); 0 when the process ended first or after a generous start-up allowance.
+  int waitForPort() {
+    const std::string marker = "serve: listening on ";
     for (int i = 0; i < 2000; ++i) {
+      const std::string text = log();
+      const size_t at = text.find(marker);
+      if (at != std::string::npos) {
+        const size_t end = text.find_first_of(" \n", at + marker.size());
+        const size_t colon = text.rfind(':', end);
+        if (end != std::string::npos && colon != std::string::npos && colon > at)
+          return std::stoi(text.substr(colon + 1, end - colon - 1));
+      }
       if (pid_ <= 0 || waitpid(pid_, &status_, WNOHANG) == pid_) {
         pid_ = -1;
-        return false;
+        return 0;
       }
-      int fd = socket(AF_INET, SOCK_STREAM, 0);
-      sockaddr_in address{};
-      address.sin_family = AF_INET;
-      address.sin_port = htons(static_cast<uint16_t>(port));
-      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      bool up = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-      close(fd);
-      if (up) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
+    return 0;
   }
 
   void signal(int number) { kill(pid_, number); }

@@ -74,12 +74,11 @@ class ServeOnSqlite : public ::testing::Test {
 
   // Starts `serve` on a free port; fails the test when it does not come up.
   std::unique_ptr<ServeProcess> serve(std::vector<std::string> extra = {}) {
-    port_ = FreePort();
-    std::vector<std::string> args{"serve", "--database", url_, "--listen",
-                                  "127.0.0.1:" + std::to_string(port_)};
+    std::vector<std::string> args{"serve", "--database", url_, "--listen", "127.0.0.1:0"};
     args.insert(args.end(), extra.begin(), extra.end());
     auto process = std::make_unique<ServeProcess>(args, dir_->path() + "/serve.log");
-    EXPECT_TRUE(process->waitUntilListening(port_)) << process->log();
+    port_ = process->waitForPort();
+    EXPECT_NE(port_, 0) << process->log();
     return process;
   }
 
@@ -280,16 +279,13 @@ TEST(ServeOnPostgresql, TwoServerProcessesShareOneDatabaseAndItsSessions) {
       RunServerCommand({"init", "--database", database->url(), "--demo"}, dir.path() + "/init.log"),
       0)
       << "init failed";
-  int ports[2] = {FreePort(), 0};
-  ServeProcess first(
-      {"serve", "--database", database->url(), "--listen", "127.0.0.1:" + std::to_string(ports[0])},
-      dir.path() + "/first.log");
-  ASSERT_TRUE(first.waitUntilListening(ports[0])) << first.log();
-  ports[1] = FreePort();
-  ServeProcess second(
-      {"serve", "--database", database->url(), "--listen", "127.0.0.1:" + std::to_string(ports[1])},
-      dir.path() + "/second.log");
-  ASSERT_TRUE(second.waitUntilListening(ports[1])) << second.log();
+  ServeProcess first({"serve", "--database", database->url(), "--listen", "127.0.0.1:0"},
+                     dir.path() + "/first.log");
+  ServeProcess second({"serve", "--database", database->url(), "--listen", "127.0.0.1:0"},
+                      dir.path() + "/second.log");
+  const int ports[2] = {first.waitForPort(), second.waitForPort()};
+  ASSERT_NE(ports[0], 0) << first.log();
+  ASSERT_NE(ports[1], 0) << second.log();
 
   auto one = clientFor(ports[0]);
   auto other = clientFor(ports[1]);
