@@ -13,11 +13,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYANUVA_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 
 pgdir=$(mktemp -d /tmp/yanuva-pg.XXXXXX)
-trap './scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir"' EXIT
+export XDG_RUNTIME_DIR=$(mktemp -d /tmp/yanuva-xdg.XXXXXX)
+trap './scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir" "$XDG_RUNTIME_DIR"' EXIT
 export YANUVA_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$pgdir")
 export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=$(mktemp -d /tmp/yanuva-xdg.XXXXXX)
-chmod 700 "$XDG_RUNTIME_DIR"
 export QTEST_FUNCTION_TIMEOUT=120000
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
