@@ -6,20 +6,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/rtl/ColombianSettings.h"
 
 namespace {
-
-class ColombianDates : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = FormatSettings();
-    FormatSettings() = ColombianFormatSettings();
-  }
-  void TearDown() override { FormatSettings() = saved_; }
-
- private:
-  TFormatSettings saved_;
-};
 
 TEST(DateEncoding, DaysSince18991230) {
   struct Case {
@@ -73,7 +62,7 @@ TEST(TimeEncoding, FractionOfTheDayAndNegativeValues) {
   EXPECT_EQ((std::array<int, 3>{d, h, ms}), (std::array<int, 3>{31, 0, 0}));
 }
 
-TEST_F(ColombianDates, FormatTokens) {
+TEST_F(ColombianSettings, FormatTokens) {
   const TDateTime v = EncodeDate(2024, 3, 5) + EncodeTime(7, 8, 9, 45);
   struct Case {
     const char* format;
@@ -93,14 +82,14 @@ TEST_F(ColombianDates, FormatTokens) {
   EXPECT_EQ(FormatDateTime(u"dd/mm/yyyy hh:nn", v), u"05-03-2024 07.08");
 }
 
-TEST_F(ColombianDates, DateTimeToStrAddsTimeOnlyWhenPresent) {
+TEST_F(ColombianSettings, DateTimeToStrAddsTimeOnlyWhenPresent) {
   const TDateTime day = EncodeDate(2024, 12, 1);
   EXPECT_EQ(DateTimeToStr(day), u"1/12/2024");
   EXPECT_EQ(DateToStr(day + 0.5), u"1/12/2024");
   EXPECT_EQ(DateTimeToStr(day + EncodeTime(14, 5, 0, 0)), u"1/12/2024 14:05:00");
 }
 
-TEST_F(ColombianDates, StrToDateTimeInShortDateOrder) {
+TEST_F(ColombianSettings, StrToDateTimeInShortDateOrder) {
   struct Case {
     const char* text;
     double value;
@@ -128,7 +117,7 @@ TEST_F(ColombianDates, StrToDateTimeInShortDateOrder) {
   }
 }
 
-TEST_F(ColombianDates, StrToDateTimeFollowsAnotherOrder) {
+TEST_F(ColombianSettings, StrToDateTimeFollowsAnotherOrder) {
   FormatSettings().ShortDateFormat = u"yyyy-MM-dd";
   FormatSettings().DateSeparator = u'-';
   EXPECT_EQ(StrToDateTime(u"2024-03-05"), EncodeDate(2024, 3, 5));

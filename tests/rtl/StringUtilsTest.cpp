@@ -7,21 +7,9 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/rtl/ColombianSettings.h"
 
 namespace {
-
-// Runs with the Colombian settings and restores the process's settings afterwards.
-class ColombianSettings : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = FormatSettings();
-    FormatSettings() = ColombianFormatSettings();
-  }
-  void TearDown() override { FormatSettings() = saved_; }
-
- private:
-  TFormatSettings saved_;
-};
 
 TEST(Trimming, RemovesCodesUpTo32Only) {
   struct Case {
