@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/remote/http/HttpProtocols.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -44,16 +45,6 @@ int closedPort() {
   return listener.port();
 }
 
-template <typename Call>
-std::string messageOf(Call call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.Message().toUtf8();
-  }
-  return "(no error)";
-}
-
 TEST(HttpAppServerAddress, ServerArgumentMustBeHostAndPort) {
   const char* refused[] = {"",           "localhost", "localhost:",   ":8080",        "host:0",
                            "host:65536", "host:80x",  "host/path:80", "user@host:80", "host:80/x",
@@ -61,7 +52,7 @@ TEST(HttpAppServerAddress, ServerArgumentMustBeHostAndPort) {
   for (const char* server : refused) {
     HttpClientOptions options;
     options.server = server;
-    EXPECT_EQ(messageOf([&] { HttpAppServer client(options); }),
+    EXPECT_EQ(MessageOf([&] { HttpAppServer client(options); }),
               std::string("Dirección del servidor de aplicaciones no válida: ") + server)
         << server;
   }
@@ -105,10 +96,10 @@ TEST(HttpAppServerProtocols, HttpAndHttpsAreRegistered) {
   for (const char* protocol : {"http", "https"}) {
     auto client = CreateAppServer(protocol, "127.0.0.1:" + std::to_string(closedPort()));
     ASSERT_NE(client, nullptr) << protocol;
-    EXPECT_EQ(messageOf([&] { client->signOff("t"); }), kLost) << protocol;
+    EXPECT_EQ(MessageOf([&] { client->signOff("t"); }), kLost) << protocol;
   }
   unsetenv("YANUVA_HTTP_TIMEOUT_MS");
-  EXPECT_EQ(messageOf([] { CreateAppServer("ftp", "host:21"); }),
+  EXPECT_EQ(MessageOf([] { CreateAppServer("ftp", "host:21"); }),
             "Protocolo de conexión desconocido: ftp");
 }
 

@@ -11,6 +11,7 @@
 
 #include "server/AppServerCore.h"
 #include "tests/server/TestDatabase.h"
+#include "tests/support/ErrorMessage.h"
 
 void PrintTo(const Variant& value, std::ostream* out);
 
@@ -33,14 +34,3 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<AppServer> server_;
   std::string token_;
 };
-
-// Runs `body` and returns the message of the EDatabaseError it raises ("" when none).
-template <typename F>
-std::string MessageOf(F&& body) {
-  try {
-    body();
-  } catch (const EDatabaseError& e) {
-    return e.Message().toUtf8();
-  }
-  return "";
-}

@@ -11,6 +11,7 @@
 #include "tests/server/http/RawHttp.h"
 #include "tests/server/http/RecordingAppServer.h"
 #include "tests/server/http/TestCertificate.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -50,16 +51,6 @@ class HttpTransport : public ::testing::Test {
   }};
   std::unique_ptr<HttpServer> server_;
 };
-
-template <typename Call>
-std::string messageOf(Call call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.Message().toUtf8();
-  }
-  return "(no error)";
-}
 
 TEST_F(HttpTransport, EveryCallCrossesWithItsValues) {
   auto remote = client();
@@ -140,7 +131,7 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
        },
        "La solicitud excede el tamaño permitido"},
   };
-  for (const auto& c : cases) EXPECT_EQ(messageOf(c.call), c.message) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.call), c.message) << c.name;
   // The connection survives refusals: the next call works on it.
   EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}), 100);
 }
@@ -293,7 +284,7 @@ TEST(HttpTransportTls, VerifiedCertificateWorksAndAnUnknownOneIsRefused) {
 
   HttpClientOptions untrusted = trusted;
   untrusted.caFile.clear();
-  EXPECT_EQ(messageOf([&] {
+  EXPECT_EQ(MessageOf([&] {
               HttpAppServer(untrusted).signOn({"Z", "DEMO", "demo"});
             }),
             "No se pudo verificar el certificado del servidor de aplicaciones");
@@ -331,7 +322,7 @@ TEST(HttpServerStart, UnusableSettingsAreRefusedWithTheirReason) {
       {"certificate not PEM", badPem, "No se pudo iniciar el servidor HTTP en 127.0.0.1:0"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(messageOf([&] { HttpServer(app, c.options, log); }), c.message) << c.name;
+    EXPECT_EQ(MessageOf([&] { HttpServer(app, c.options, log); }), c.message) << c.name;
 }
 
 }  // namespace

@@ -12,22 +12,13 @@
 #include "platform/remote/http/HttpProtocols.h"
 #include "tests/server/http/ServeProcess.h"
 #include "tests/server/http/TestCertificate.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
 using enum TFieldType;
 
 const char* const kLost = "Se perdió la conexión con el servidor de aplicaciones";
-
-template <typename Call>
-std::string messageOf(Call call) {
-  try {
-    call();
-  } catch (const Exception& e) {
-    return e.Message().toUtf8();
-  }
-  return "(no error)";
-}
 
 std::unique_ptr<HttpAppServer> clientFor(int port) {
   HttpClientOptions options;
@@ -115,7 +106,7 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
   stale[2] = Variant(stored[2].toDouble() + 1);
   std::vector<Variant> wanted = stored;
   wanted[2] = Variant(123456.0);
-  EXPECT_EQ(messageOf([&] {
+  EXPECT_EQ(MessageOf([&] {
               remote->applyChange(session.token, "DtsPNmPledu",
                                   {ChangeKind::Modify, plans.fields, stale, wanted});
             }),
@@ -149,7 +140,7 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
       {"unknown session", [&] { remote->getRecords(std::string(64, '0'), "DtsPGnEmpre", {}, {}); },
        "La sesión expiró; vuelva a ingresar"},
   };
-  for (const auto& c : cases) EXPECT_EQ(messageOf(c.call), c.message) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.call), c.message) << c.name;
 
   remote->signOff(session.token);
   server->signal(SIGTERM);
@@ -173,8 +164,8 @@ TEST_F(ServeOnSqlite, KilledServerIsAConnectionLostOnTheNextCall) {
   SessionInfo session = remote->signOn({"ZUVARARU", "DEMO", "demo"});
   server->signal(SIGKILL);
   EXPECT_EQ(server->wait(), 128 + SIGKILL);
-  EXPECT_EQ(messageOf([&] { remote->getRecords(session.token, "DtsPGnEmpre", {}, {}); }), kLost);
-  EXPECT_EQ(messageOf([&] { remote->signOff(session.token); }), kLost);
+  EXPECT_EQ(MessageOf([&] { remote->getRecords(session.token, "DtsPGnEmpre", {}, {}); }), kLost);
+  EXPECT_EQ(MessageOf([&] { remote->signOff(session.token); }), kLost);
 }
 
 TEST_F(ServeOnSqlite, SigtermAndSigintStopCleanly) {
@@ -300,7 +291,7 @@ TEST(ServeOnPostgresql, TwoServerProcessesShareOneDatabaseAndItsSessions) {
                         {{"PSMCOD_EMPR", ftSmallint, companies.value(0, 0)}});
   EXPECT_EQ(onFirst.rowCount(), onSecond.rowCount());
   other->signOff(session.token);
-  EXPECT_EQ(messageOf([&] { one->getRecords(session.token, "DtsPGnEmpre", {}, {}); }),
+  EXPECT_EQ(MessageOf([&] { one->getRecords(session.token, "DtsPGnEmpre", {}, {}); }),
             "La sesión expiró; vuelva a ingresar");
 
   first.signal(SIGTERM);
