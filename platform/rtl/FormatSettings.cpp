@@ -1,5 +1,8 @@
 #include "platform/rtl/FormatSettings.h"
 
+#include <string_view>
+#include <utility>
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -47,6 +50,11 @@ char16_t firstChar(const UnicodeString& s, char16_t fallback) {
   return s.isEmpty() ? fallback : s[0];
 }
 
+constexpr std::pair<char16_t, std::u16string_view> kStrftimeTokens[] = {
+    {u'd', u"dd"}, {u'e', u"d"},  {u'm', u"MM"}, {u'Y', u"yyyy"}, {u'y', u"yy"},
+    {u'H', u"hh"}, {u'I', u"hh"}, {u'M', u"nn"}, {u'S', u"ss"},
+};
+
 // Translates a strftime date or time pattern into the runtime's tokens; the first
 // separator found becomes the separator of that kind.
 UnicodeString fromStrftime(const UnicodeString& pattern, char16_t& separator) {
@@ -59,37 +67,10 @@ UnicodeString fromStrftime(const UnicodeString& pattern, char16_t& separator) {
       out += p[i];
       continue;
     }
-    switch (p[++i]) {
-      case u'd':
-        out += u"dd";
-        break;
-      case u'e':
-        out += u"d";
-        break;
-      case u'm':
-        out += u"MM";
-        break;
-      case u'Y':
-        out += u"yyyy";
-        break;
-      case u'y':
-        out += u"yy";
-        break;
-      case u'H':
-        out += u"hh";
-        break;
-      case u'I':
-        out += u"hh";
-        break;
-      case u'M':
-        out += u"nn";
-        break;
-      case u'S':
-        out += u"ss";
-        break;
-      default:
-        break;  // week days, month names and the like have no token here
-    }
+    // Week days, month names and the like have no token here and are dropped.
+    const char16_t conversion = p[++i];
+    for (const auto& [from, to] : kStrftimeTokens)
+      if (from == conversion) out += to;
   }
   return out;
 }

@@ -72,14 +72,27 @@ TEST_F(LocaleEnvironment, PlainOrMissingLocaleFallsBackToColombian) {
 }
 
 TEST_F(LocaleEnvironment, InstalledLocaleIsRead) {
-  // Only where the machine has this locale; CI usually has C and POSIX alone.
-  setenv("LC_ALL", "en_US.UTF-8", 1);
-  if (!std::setlocale(LC_ALL, "en_US.UTF-8")) GTEST_SKIP() << "en_US.UTF-8 not installed";
-  std::setlocale(LC_ALL, "C");
-  LoadFormatSettingsFromLocale();
-  EXPECT_EQ(FormatSettings().DecimalSeparator, u'.');
-  EXPECT_EQ(FormatSettings().ThousandSeparator, u',');
-  EXPECT_EQ(FormatSettings().ShortDateFormat, u"MM/dd/yyyy");
+  struct Case {
+    const char* locale;
+    char16_t decimal, thousands;
+    const char16_t* shortDate;
+  };
+  // The bootstrap script generates both locales.
+  const Case cases[] = {
+      {"en_US.UTF-8", u'.', u',', u"MM/dd/yyyy"},
+      {"es_CO.UTF-8", u',', u'.', u"dd/MM/yy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    if (!std::setlocale(LC_ALL, c.locale)) GTEST_SKIP() << c.locale << " not installed";
+    std::setlocale(LC_ALL, "C");
+    setenv("LC_ALL", c.locale, 1);
+    LoadFormatSettingsFromLocale();
+    EXPECT_EQ(FormatSettings().DecimalSeparator, c.decimal);
+    EXPECT_EQ(FormatSettings().ThousandSeparator, c.thousands);
+    EXPECT_EQ(FormatSettings().ShortDateFormat, c.shortDate);
+    EXPECT_EQ(FormatSettings().DateSeparator, u'/');
+  }
 }
 
 TEST_F(LocaleEnvironment, SettingsAreProcessWideAndWritable) {
