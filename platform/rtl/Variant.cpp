@@ -17,8 +17,6 @@ namespace {
                               UnicodeString::fromUtf8(Variant::typeName(to)) + u")");
 }
 
-bool isText(VarType t) { return t == VarType::String || t == VarType::AnsiText; }
-
 // Kinds that compare with each other by value.
 enum class Family { Empty, Null, Number, Boolean, Text, Array };
 
@@ -159,65 +157,41 @@ bool Variant::isNumeric() const noexcept {
   return type_ == VarType::SmallInt || type_ == VarType::Integer || type_ == VarType::Double;
 }
 
-int16_t Variant::toSmallInt() const {
-  if (type_ == VarType::SmallInt) return small_;
-  if (type_ == VarType::Integer || type_ == VarType::Boolean) {
-    const int32_t v = toInt();
-    if (v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) {
-      castError(type_, VarType::SmallInt);
-    }
-    return static_cast<int16_t>(v);
-  }
-  if (type_ == VarType::Double || type_ == VarType::Date || isText(type_)) {
-    int32_t exact = 0;
-    if (isText(type_) && TryStrToInt(toString(), exact)) {
-      if (exact < std::numeric_limits<int16_t>::min() ||
-          exact > std::numeric_limits<int16_t>::max()) {
-        castError(type_, VarType::SmallInt);
-      }
-      return static_cast<int16_t>(exact);
-    }
-    double d = 0;
-    if (isText(type_)) {
-      if (!TryTextToFloat(toString(), d)) castError(type_, VarType::SmallInt);
-    } else {
-      d = double_;
-    }
-    return static_cast<int16_t>(roundChecked(d, std::numeric_limits<int16_t>::min(),
-                                             std::numeric_limits<int16_t>::max(), type_,
-                                             VarType::SmallInt));
-  }
-  castError(type_, VarType::SmallInt);
-}
-
-int32_t Variant::toInt() const {
+template <typename T>
+T Variant::toIntegral(VarType target) const {
+  constexpr int64_t low = std::numeric_limits<T>::min();
+  constexpr int64_t high = std::numeric_limits<T>::max();
+  const auto inRange = [&](int64_t v) {
+    if (v < low || v > high) castError(type_, target);
+    return static_cast<T>(v);
+  };
   switch (type_) {
     case VarType::SmallInt:
-      return small_;
+      return inRange(small_);
     case VarType::Integer:
-      return int_;
+      return inRange(int_);
     case VarType::Boolean:
       return bool_ ? -1 : 0;
     case VarType::Double:
     case VarType::Date:
-      return static_cast<int32_t>(roundChecked(double_, std::numeric_limits<int32_t>::min(),
-                                               std::numeric_limits<int32_t>::max(), type_,
-                                               VarType::Integer));
+      return static_cast<T>(roundChecked(double_, low, high, type_, target));
     case VarType::String:
     case VarType::AnsiText: {
       const UnicodeString text = toString();
-      int32_t v = 0;
-      if (TryStrToInt(text, v)) return v;
+      int32_t exact = 0;
+      if (TryStrToInt(text, exact)) return inRange(exact);
       double d = 0;
-      if (!TryTextToFloat(text, d)) castError(type_, VarType::Integer);
-      return static_cast<int32_t>(roundChecked(d, std::numeric_limits<int32_t>::min(),
-                                               std::numeric_limits<int32_t>::max(), type_,
-                                               VarType::Integer));
+      if (!TryTextToFloat(text, d)) castError(type_, target);
+      return static_cast<T>(roundChecked(d, low, high, type_, target));
     }
     default:
-      castError(type_, VarType::Integer);
+      castError(type_, target);
   }
 }
+
+int16_t Variant::toSmallInt() const { return toIntegral<int16_t>(VarType::SmallInt); }
+
+int32_t Variant::toInt() const { return toIntegral<int32_t>(VarType::Integer); }
 
 double Variant::toDouble() const {
   switch (type_) {

@@ -142,6 +142,9 @@ class Variant {
   void destroy() noexcept;
   void copyFrom(const Variant& other);
   void moveFrom(Variant& other) noexcept;  // requires: this holds nothing yet
+  // A whole number of type T; `target` names T in the conversion error.
+  template <typename T>
+  T toIntegral(VarType target) const;
 
   VarType type_;
   union {
