@@ -1,6 +1,7 @@
 #include "module/data/DtmNmPledu.h"
 
 #include "module/data/DataModelBuilder.h"
+#include "module/window/FrmNmPledu.h"
 #include "platform/remote/RemoteConnection.h"
 
 namespace {
@@ -117,12 +118,42 @@ TDtmNmPledu::TDtmNmPledu(TComponent* owner) : TDataModule(owner) {
   DeclareField(this, QryNmConce2, {u"NOM_CONC", ftFixedChar, 40});
   DeclareField(this, QryGnCormt, {u"RMT_MAXI", ftInteger, 0, {}, true});
 
+  bindHandlers();
   bindToMainWindow();
 }
 
 TDtmNmPledu::~TDtmNmPledu() = default;
 
+void TDtmNmPledu::bindHandlers() {
+  auto rule = [this](TField* field, void (TDtmNmPledu::*handler)(TField&)) {
+    field->OnValidate = [this, handler](TField& sender) { (this->*handler)(sender); };
+  };
+  rule(QrzUvAraruCOD_EMPL, &TDtmNmPledu::QrzUvAraruCOD_EMPLValidate);
+  rule(QrzUvAraruNRO_CONT, &TDtmNmPledu::QrzUvAraruNRO_CONTValidate);
+  rule(QrzUvAraruCOD_BENE, &TDtmNmPledu::QrzUvAraruCOD_BENEValidate);
+  rule(QrzUvAraruCOD_TERC, &TDtmNmPledu::QrzUvAraruCOD_TERCValidate);
+  rule(QrzUvAraruCOD_CONC, &TDtmNmPledu::QrzUvAraruCOD_CONCValidate);
+  auto event = [this](void (TDtmNmPledu::*handler)(TDataSet&)) {
+    return [this, handler](TDataSet& dataSet) { (this->*handler)(dataSet); };
+  };
+  QrzUvAraru->OnCalcFields = event(&TDtmNmPledu::QrzUvAraruCalcFields);
+  QrzUvAraru->AfterRowsCalculated = event(&TDtmNmPledu::QrzUvAraruAfterRowsCalculated);
+  QrzUvAraru->OnNewRecord = event(&TDtmNmPledu::QrzUvAraruNewRecord);
+  QrzUvAraru->AfterEdit = event(&TDtmNmPledu::QrzUvAraruAfterEdit);
+  QrzUvAraru->BeforePost = event(&TDtmNmPledu::QrzUvAraruBeforePost);
+  QrzUvAraru->OnPostError = [this](TDataSet& dataSet, Exception& error, TDataAction& action) {
+    QrzUvAraruPostError(dataSet, error, action);
+  };
+}
+
+TFrmNmPledu& TDtmNmPledu::mainWindow() const {
+  if (!mainWindow_) throw Exception(u"La ventana principal FrmNmPledu no está creada");
+  return *mainWindow_;
+}
+
 void TDtmNmPledu::bindToMainWindow() {
+  BindReference(this, u"FrmNmPledu",
+                [this](TComponent* target) { mainWindow_ = dynamic_cast<TFrmNmPledu*>(target); });
   BindReference(this, u"FrmNmPledu.DCOMCnction", [this](TComponent* target) {
     auto* connection = dynamic_cast<TRemoteConnection*>(target);
     for (SClientDataSet* dataSet :

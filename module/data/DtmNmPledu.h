@@ -8,13 +8,21 @@
 // "FrmNmPledu.DCOMCnction", and the company-name look-up field reads the window's
 // "FrmNmPledu.CdsGnEmpre"; both bind by name when the main window is created, so the
 // data module exists first and opens nothing itself.
+// The plan dataset's handlers carry the plan rules: each code written into a plan is
+// looked up on the server and a wrong one refused with its message; the derived names
+// are calculated per record; new and edited records are stamped with the main window's
+// CodiUsua; a new plan is numbered from the company's counter when it is posted.
 // Ownership: the data module owns its datasets and their persistent fields; the members
-// below point at them and stay valid for the data module's life.
+// below point at them and stay valid for the data module's life. The main window
+// "FrmNmPledu" is borrowed by name while it exists.
 // Thread rule: user-interface thread only.
 
+#include "module/data/PlanNumberRetry.h"
 #include "platform/db/TField.h"
 #include "platform/vcl/DataModule.h"
 #include "suite/controls/SClientDataSet.h"
+
+class TFrmNmPledu;
 
 class TDtmNmPledu : public TDataModule {
  public:
@@ -61,6 +69,55 @@ class TDtmNmPledu : public TDataModule {
   TField* QrzUvAraruDtfApeTercero;
   TField* QrzUvAraruDtfNomConce;
 
+  // Field rules, run on every assignment before the value is kept. A rejection raises
+  // the rule's message; the field keeps its previous value.
+  void QrzUvAraruCOD_EMPLValidate(TField& Sender);
+  void QrzUvAraruNRO_CONTValidate(TField& Sender);
+  void QrzUvAraruCOD_BENEValidate(TField& Sender);  // "Código de Beneficiario No Válido"
+  void QrzUvAraruCOD_TERCValidate(TField& Sender);  // "Código de Tercero No Válido"
+  void QrzUvAraruCOD_CONCValidate(TField& Sender);  // "Código de Concepto No Válido"
+
+  // The derived names of the record being calculated: three look-ups on the server, four
+  // when the record has both a contract and an employee. Also sets RadioGroup1.
+  void QrzUvAraruCalcFields(TDataSet& DataSet);
+  // RadioGroup1 from the active record's codes, with no request: after the grid has
+  // calculated other rows, the choice the clerk sees belongs to the current record.
+  void QrzUvAraruAfterRowsCalculated(TDataSet& DataSet);
+
+  // Record lifecycle: stamps ("A" on insert, "M" on edit), the company and no third
+  // party on a new record, and a new record's plan number before it is posted.
+  void QrzUvAraruNewRecord(TDataSet& DataSet);
+  void QrzUvAraruAfterEdit(TDataSet& DataSet);
+  void QrzUvAraruBeforePost(TDataSet& DataSet);
+  // A plan insert refused because its number was taken meanwhile is numbered again and
+  // stored again, within the retry budget of the post.
+  void QrzUvAraruPostError(TDataSet& DataSet, Exception& E, TDataAction& Action);
+
+  // The current company's next plan number, written to its counter row (created from
+  // the highest plan number when the company has none). Server errors propagate.
+  int SiguienteSecuencial();
+
+  // The retry budget of one post; tests and benchmarks read its counts.
+  PlanNumberRetry& NumberRetry() noexcept { return numberRetry_; }
+
  private:
   void bindToMainWindow();
+  void bindHandlers();
+  // Requires: the main window exists; raises otherwise.
+  TFrmNmPledu& mainWindow() const;
+  // The number for the record being inserted, allocating again while the counter write
+  // is refused because another workstation took the number.
+  int allocateNumber();
+
+  void contractRule(bool contractChanged);
+  void showEmployee(bool found);
+  void clearEmployeeNames();
+  void showFamilyMember(SClientDataSet& found);
+  void clearBeneficiaryNames();
+  void stamp(const char16_t* operation);
+  // Sets RadioGroup1 from the active record; whether the beneficiary is the employee.
+  bool showSourceChoice();
+
+  TFrmNmPledu* mainWindow_ = nullptr;
+  PlanNumberRetry numberRetry_;
 };

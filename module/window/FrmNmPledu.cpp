@@ -10,6 +10,18 @@ TFrmNmPledu::TFrmNmPledu(TComponent* owner)
   setClientHeight(467);
   DCOMCnction()->ServerName = server_identity::kServerName;
   DCOMCnction()->ServerGUID = server_identity::kServerGUID;
+
+  RadioGroup1 = new TRadioGroup(this);
+  RadioGroup1->setName(u"RadioGroup1");
+  RadioGroup1->setParent(ScBFrm());
+  RadioGroup1->setBounds(426, 10, 102, 63);
+  RadioGroup1->setCaption(u"  Fuente Datos  ");
+  TStringList sources;
+  sources.Add(u"Empleados");
+  sources.Add(u"Familiares");
+  RadioGroup1->setItems(sources);
+  RadioGroup1->setItemIndex(1);
+  RadioGroup1->setTabOrder(3);
 }
 
 TFrmNmPledu::~TFrmNmPledu() = default;

@@ -4,6 +4,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/rtl/UnicodeString.h"
+#include "platform/vcl/RadioGroup.h"
 #include "suite/base/FormaMaestro.h"
 
 class TFrmNmPledu : public TfrmFormaMaestro {
@@ -21,4 +22,8 @@ class TFrmNmPledu : public TfrmFormaMaestro {
   UnicodeString getNombProg() const;
   // The signed-on user's code (gStCodiUsua).
   UnicodeString CodiUsua() const;
+
+  // The beneficiary's data source: "Empleados" (0) or "Familiares" (1), item 1 at
+  // start; the plan dataset's calculation sets it. Owned by the window.
+  TRadioGroup* RadioGroup1;
 };

@@ -33,9 +33,10 @@ class TClientDataSet : public TDataSet {
   explicit TClientDataSet(TComponent* owner);
   ~TClientDataSet() override;
 
-  // The whole statement, lines ended by carriage return and line feed.
+  // The whole statement, lines ended by carriage return and line feed. A derived dataset
+  // may give the writer a rule of its own; it then holds however the writer is reached.
   const UnicodeString& CommandText() const noexcept { return commandText_; }
-  void setCommandText(const UnicodeString& text) { commandText_ = text; }
+  virtual void setCommandText(const UnicodeString& text) { commandText_ = text; }
   TParams& Params() noexcept { return params_; }
   const TParams& Params() const noexcept { return params_; }
   // Raises "Parámetro '<name>' no encontrado".

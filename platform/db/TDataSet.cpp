@@ -464,8 +464,13 @@ void TDataSet::CalcRowWindow(int firstRecNo, int count) {
   int rows = InternalRecordCount();
   int first = std::max(0, firstRecNo - 1);
   int end = std::min(rows, firstRecNo - 1 + count);
+  bool calculated = false;
   for (int r = first; r < end; ++r)
-    if (r != cur_ || state_ == TDataSetState::dsInsert) calculate(r, nullptr, window_[r]);
+    if (r != cur_ || state_ == TDataSetState::dsInsert) {
+      calculate(r, nullptr, window_[r]);
+      calculated = calcCount_ > 0;
+    }
+  if (calculated) fire(AfterRowsCalculated, *this);
 }
 
 TDataSet::DisplayRow::DisplayRow(TDataSet& dataSet, int recNo)
@@ -480,6 +485,7 @@ TDataSet::DisplayRow::DisplayRow(TDataSet& dataSet, int recNo)
       std::vector<Variant> calc;
       dataSet.calculate(row, nullptr, calc);
       it = dataSet.window_.emplace(row, std::move(calc)).first;
+      if (dataSet.calcCount_ > 0) fire(dataSet.AfterRowsCalculated, dataSet);
     }
     view_.calc = &it->second;
   }

@@ -36,7 +36,8 @@
 // after post, cancel and delete, the rows a view asks for (CalcRowWindow, DisplayRow),
 // and, with AutoCalcFields on, after each change of a data field while inserting or
 // editing. Before each calculation the calculated fields are null. Datasets without
-// calculated fields never call OnCalcFields.
+// calculated fields never call OnCalcFields. AfterRowsCalculated follows the calculation
+// of rows other than the active record.
 //
 // Notifications to data sources (TDataSource): on open and close, on state changes, on
 // scrolls, on field changes, on post, cancel, delete and refresh. DisableControls and
@@ -174,6 +175,10 @@ class TDataSet : public TComponent {
   DataSetEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
   DataSetEvent BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
   DataSetEvent OnNewRecord, OnCalcFields;
+  // After CalcRowWindow or a DisplayRow has calculated rows other than the active record,
+  // with the active record read as itself again: a handler whose calculation also sets
+  // something outside the row (a control) puts back what belongs to the active record.
+  DataSetEvent AfterRowsCalculated;
   // The error of a failed store; set `action` to daRetry to store again.
   std::function<void(TDataSet&, Exception& error, TDataAction& action)> OnPostError;
 

@@ -19,6 +19,17 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 
+// Reasons (EDatabaseError::reason) of the server's refusals that a client acts on by
+// itself; they travel with the message on every transport.
+namespace refusal_reason {
+// The plan number was taken by another workstation: the counter guard refused a write
+// that does not increase the counter, or the key of GN_CORMT or NM_PLEDU refused a
+// duplicate. Nothing of the refused request was stored, so allocating again is safe.
+inline constexpr const char* kNumberTaken = "number-taken";
+// A change whose original values no longer match the stored row.
+inline constexpr const char* kStaleRecord = "stale-record";
+}  // namespace refusal_reason
+
 class YRTL_EXPORT EConnectionLost : public EDatabaseError {
  public:
   using EDatabaseError::EDatabaseError;

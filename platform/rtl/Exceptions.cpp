@@ -18,8 +18,8 @@ EConvertError::~EConvertError() = default;
 EVariantError::~EVariantError() = default;
 EVariantTypeCastError::~EVariantTypeCastError() = default;
 
-EDatabaseError::EDatabaseError(UnicodeString message, std::string detail)
-    : Exception(std::move(message)), detail_(std::move(detail)) {}
+EDatabaseError::EDatabaseError(UnicodeString message, std::string detail, std::string reason)
+    : Exception(std::move(message)), detail_(std::move(detail)), reason_(std::move(reason)) {}
 
 EDatabaseError::~EDatabaseError() = default;
 

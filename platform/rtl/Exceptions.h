@@ -45,15 +45,19 @@ class YRTL_EXPORT EVariantTypeCastError : public EVariantError {
 };
 
 // Errors of datasets, fields, parameters and the application server. The message is the
-// user-facing text; `detail` keeps what only the log may show (driver text, statement).
+// user-facing text; `detail` keeps what only the log may show (driver text, statement);
+// `reason` names, for a program, the kind of refusal a caller may act on (empty for most
+// errors; the application server's reasons are listed in AppServer.h).
 class YRTL_EXPORT EDatabaseError : public Exception {
  public:
-  explicit EDatabaseError(UnicodeString message, std::string detail = {});
+  explicit EDatabaseError(UnicodeString message, std::string detail = {}, std::string reason = {});
   ~EDatabaseError() override;
   const std::string& detail() const noexcept { return detail_; }
+  const std::string& reason() const noexcept { return reason_; }
 
  private:
   std::string detail_;
+  std::string reason_;
 };
 
 // An index outside a list ("Índice de lista fuera de límites (5)").

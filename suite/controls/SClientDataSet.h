@@ -14,8 +14,9 @@ class YRTL_EXPORT SClientDataSet : public TRemoteDataSet {
  public:
   explicit SClientDataSet(TComponent* owner) : TRemoteDataSet(owner) {}
 
-  void setCommandText(const UnicodeString& text);
+  void setCommandText(const UnicodeString& text) override;
   const TStringList& SQL() const noexcept { return sql_; }
+  // Writes the lines' text through the dataset's own writer.
   void setSQL(const TStringList& lines) { setCommandText(lines.Text()); }
 
   UnicodeString SMainTable;

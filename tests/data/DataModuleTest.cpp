@@ -14,8 +14,7 @@
 #include "platform/vcl/Create.h"
 #include "server/AppServerCore.h"
 #include "suite/controls/SDCOMConnection.h"
-#include "tests/server/TestDatabase.h"
-#include "tests/server/http/ServeProcess.h"
+#include "tests/data/SignedOnModule.h"
 
 namespace {
 
@@ -184,60 +183,23 @@ TEST(DataModel, BindsToTheMainWindowByNameWhenItIsCreatedAndLetsGoWhenItGoes) {
   EXPECT_EQ(dm->QrzUvAraruDtfNmbEmpresa->LookupDataSet(), nullptr);
 }
 
-// The data module over an application server on a fresh demo database: in-process on
-// SQLite or PostgreSQL, or a server process on loopback ("http").
+// The data module and the main window over an application server on a fresh demo
+// database: in-process on SQLite or PostgreSQL, or a server process on loopback ("http").
 class PlanData : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    const bool network = GetParam() == "http";
-    db_ = std::make_unique<TestDatabase>(network ? "sqlite" : GetParam());
-    InitializeDemo(db_->url());
-    dm_.reset(Create<TDtmNmPledu>(nullptr));
-    window_ = std::make_unique<MainWindowStandIn>();
-    if (network) {
-      server_ = std::make_unique<ServeProcess>(
-          std::vector<std::string>{"serve", "--database", db_->url(), "--listen", "127.0.0.1:0"},
-          ::testing::TempDir() + "data-serve-" + std::to_string(getpid()) + ".log");
-      const int port = server_->waitForPort();
-      ASSERT_NE(port, 0) << server_->log();
-      RegisterHttpProtocols();
-      window_->connection->Protocol = u"http";
-      window_->connection->Server = UnicodeString::fromUtf8("127.0.0.1:" + std::to_string(port));
-    } else {
-      RegisterAppServerProtocol("test-direct",
-                                [](const std::string& url) { return OpenAppServer(url); });
-      window_->connection->Protocol = u"test-direct";
-      window_->connection->Server = UnicodeString::fromUtf8(db_->url());
-    }
-    window_->connection->User = u"DEMO";
-    window_->connection->Password = u"demo";
-    window_->connection->Open();
-    Application->setTag(1);
+    module_ = std::make_unique<SignedOnModule>(GetParam());
+    dm_ = &module_->dm();
   }
-  void TearDown() override {
-    window_.reset();
-    dm_.reset();
-    server_.reset();
-  }
-  static void InitializeDemo(const std::string& url);
+  void TearDown() override { module_.reset(); }
 
-  std::unique_ptr<TestDatabase> db_;
-  std::unique_ptr<TDtmNmPledu> dm_;
-  std::unique_ptr<MainWindowStandIn> window_;
-  std::unique_ptr<ServeProcess> server_;
+  std::unique_ptr<SignedOnModule> module_;
+  TDtmNmPledu* dm_ = nullptr;
 };
 
 }  // namespace
 
-#include "server/DatabaseAdmin.h"
-
-void PlanData::InitializeDemo(const std::string& url) {
-  setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
-  InitializeDatabase(url, true);
-}
-
 TEST_P(PlanData, ListsTheCompanysPlansWithTheCompanyInitials) {
-  window_->companies->Open();
   SClientDataSet& plans = *dm_->QrzUvAraru;
   plans.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = 1 ORDER BY RMT_PLED\r\n");
   plans.Open();
@@ -287,7 +249,7 @@ TEST_P(PlanData, AStaleEditIsRefusedAndKeepsTheUsersEntries) {
   SClientDataSet& plans = *dm_->QrzUvAraru;
   plans.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = 1 AND RMT_PLED = 3\r\n");
   plans.Open();
-  db_->exec("UPDATE NM_PLEDU SET NUM_CUOT = 99 WHERE COD_EMPR = 1 AND RMT_PLED = 3");
+  module_->db().exec("UPDATE NM_PLEDU SET NUM_CUOT = 99 WHERE COD_EMPR = 1 AND RMT_PLED = 3");
   plans.Edit();
   dm_->QrzUvAraruVAL_PLAN->setAsFloat(1234.5);
   try {
@@ -302,7 +264,7 @@ TEST_P(PlanData, AStaleEditIsRefusedAndKeepsTheUsersEntries) {
 }
 
 TEST_P(PlanData, TheConnectionRefusesAServerThatIsNotTheExpectedOne) {
-  SDCOMConnection& connection = *window_->connection;
+  SDCOMConnection& connection = *module_->window().DCOMCnction();
   connection.Close();
   connection.ServerGUID = u"{00000000-0000-0000-0000-000000000000}";
   try {
