@@ -14,6 +14,18 @@
 
 namespace {
 
+// Passes one request on between the test's hooks.
+template <typename Call>
+auto Hooked(const char* call, const std::string& provider, Call pass) {
+  // Copies: a hook may replace itself.
+  const RequestCounts::Hook before = SignedOnModule::requests().before;
+  const RequestCounts::Hook after = SignedOnModule::requests().after;
+  if (before) before(call, provider);
+  auto answer = pass();
+  if (after) after(call, provider);
+  return answer;
+}
+
 // Passes every call on to the real server and counts it.
 class CountingAppServer : public AppServer {
  public:
@@ -25,17 +37,22 @@ class CountingAppServer : public AppServer {
                         const UnicodeString& commandText,
                         const std::vector<ParamValue>& params) override {
     ++SignedOnModule::requests().reads[provider];
-    return inner_->getRecords(token, provider, commandText, params);
+    return Hooked("getRecords", provider,
+                  [&] { return inner_->getRecords(token, provider, commandText, params); });
   }
   void applyChange(const std::string& token, const std::string& provider,
                    const ChangeRecord& change) override {
     ++SignedOnModule::requests().changes;
-    inner_->applyChange(token, provider, change);
+    Hooked("applyChange", provider, [&] {
+      inner_->applyChange(token, provider, change);
+      return 0;
+    });
   }
   int execute(const std::string& token, const std::string& provider,
               const UnicodeString& commandText, const std::vector<ParamValue>& params) override {
     ++SignedOnModule::requests().executes;
-    return inner_->execute(token, provider, commandText, params);
+    return Hooked("execute", provider,
+                  [&] { return inner_->execute(token, provider, commandText, params); });
   }
   MethodResult callMethod(const std::string& token, const MethodCall& call) override {
     return inner_->callMethod(token, call);
@@ -100,6 +117,7 @@ SignedOnModule::SignedOnModule(const std::string& backend, int company) {
   dm_.reset(Create<TDtmNmPledu>(nullptr));
   window_.reset(Create<TFrmNmPledu>(nullptr));
   requests().clear();
+  requests().before = requests().after = nullptr;
 }
 
 SignedOnModule::~SignedOnModule() {

@@ -5,6 +5,7 @@
 // test tells how many look-ups a rule or a calculation cost.
 // Thread rule: one test thread; one SignedOnModule at a time in a process.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +15,14 @@
 #include "tests/server/TestDatabase.h"
 #include "tests/server/http/ServeProcess.h"
 
-// Requests that reached the server since the last clear().
+// Requests that reached the server since the last clear(), and hooks around each one.
+// `before` runs before a request is passed on and `after` once its answer is back; each
+// gets the call ("getRecords", "execute", "applyChange") and the provider. A hook that
+// raises stands for a request lost on its way, or an answer lost on its way back.
 struct RequestCounts {
+  using Hook = std::function<void(const std::string& call, const std::string& provider)>;
+  Hook before;
+  Hook after;
   std::map<std::string, int> reads;  // getRecords, by provider
   int executes = 0;
   int changes = 0;
@@ -25,7 +32,11 @@ struct RequestCounts {
     return it == reads.end() ? 0 : it->second;
   }
   int total() const;
-  void clear() { *this = RequestCounts{}; }
+  // Forgets the counts; the hooks stay.
+  void clear() {
+    reads.clear();
+    executes = changes = 0;
+  }
 };
 
 class SignedOnModule {

@@ -69,6 +69,15 @@ TestDatabase::~TestDatabase() {
   }
 }
 
+std::optional<int64_t> TestDatabase::scalar(const std::string& sql) const {
+  auto storage = OpenStorage(url_);
+  auto c = storage->acquire();
+  const SqlValue value = c->run(sql, {}).rows.at(0).at(0);
+  if (IsNull(value)) return std::nullopt;
+  if (const auto* number = std::get_if<double>(&value)) return static_cast<int64_t>(*number);
+  return std::get<int64_t>(value);
+}
+
 void TestDatabase::exec(const std::string& sql) const {
   auto storage = OpenStorage(url_);
   auto c = storage->acquire();

@@ -3,6 +3,8 @@
 // temporary SQLite file, or a new database (unique name) on the cluster whose
 // superuser URL is in YANUVA_TEST_PG_URL. Dropped again at the end.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class TestDatabase {
@@ -15,6 +17,8 @@ class TestDatabase {
   const std::string& url() const { return url_; }
   // Runs the server's own SQL (fixture rows) as the owner.
   void exec(const std::string& sql) const;
+  // The integer in the first column of the first row of `sql`; none when it is null.
+  std::optional<int64_t> scalar(const std::string& sql) const;
 
  private:
   std::string backend_;

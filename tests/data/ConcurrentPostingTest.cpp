@@ -1,0 +1,131 @@
+// Many workstations posting new plans for one company at once, each a process of its own
+// with its own session over the network, on SQLite and on PostgreSQL: every plan a clerk
+// was told of is stored under a number no other plan has, the counter ends at the highest
+// number, and no clerk meets the collision message. A server stopped in the middle of the
+// stream loses no acknowledged plan and stores none twice.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "server/DatabaseAdmin.h"
+#include "server/storage/Storage.h"
+#include "tests/data/PosterFleet.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/http/ServeProcess.h"
+
+namespace {
+
+constexpr int kCompany = 7;      // plans 1 to 330 and no counter row yet
+constexpr int kDemoPlans = 330;  // numbers the demo data used
+
+class ConcurrentPosting : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    db_ = std::make_unique<TestDatabase>(GetParam());
+    setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+    InitializeDatabase(db_->url(), true);
+    server_ = std::make_unique<ServeProcess>(
+        std::vector<std::string>{"serve", "--database", db_->url(), "--listen", "127.0.0.1:0",
+                                 "--threads", "16"},
+        ::testing::TempDir() + "posting-serve-" + std::to_string(getpid()) + ".log");
+    const int port = server_->waitForPort();
+    ASSERT_NE(port, 0) << server_->log();
+    address_ = "127.0.0.1:" + std::to_string(port);
+  }
+
+  // VAL_PLAN (the plan's marker) -> RMT_PLED of every new plan stored, and how many times
+  // each marker is stored.
+  void readStored(std::map<long, int>& numberOf, std::map<long, int>& copiesOf) const {
+    auto storage = OpenStorage(db_->url());
+    auto c = storage->acquire();
+    const SqlResult r = c->run(
+        "SELECT RMT_PLED, VAL_PLAN FROM NM_PLEDU WHERE COD_EMPR = 7 AND "
+        "RMT_PLED > 330",
+        {});
+    for (const auto& row : r.rows) {
+      const long marker = static_cast<long>(std::get<double>(row.at(1)));
+      numberOf[marker] = static_cast<int>(std::get<int64_t>(row.at(0)));
+      ++copiesOf[marker];
+    }
+  }
+
+  int64_t scalar(const std::string& sql) const { return db_->scalar(sql).value_or(-1); }
+
+  std::unique_ptr<TestDatabase> db_;
+  std::unique_ptr<ServeProcess> server_;
+  std::string address_;
+};
+
+TEST_P(ConcurrentPosting, SixteenWorkstationsGetNumbersOfTheirOwnWithoutSeeingACollision) {
+  constexpr int kPosters = 16, kPlans = 8;
+  PosterFleet fleet(kPosters, address_, kCompany, kPlans);
+  ASSERT_TRUE(fleet.ready());
+  fleet.go();
+  const std::vector<PosterReport> reports = fleet.wait();
+
+  std::map<long, int> numberOf, copiesOf;
+  readStored(numberOf, copiesOf);
+  std::set<int> numbers;
+  int retries = 0;
+  for (size_t i = 0; i < reports.size(); ++i) {
+    SCOPED_TRACE("workstation " + std::to_string(i + 1));
+    const PosterReport& report = reports[i];
+    EXPECT_EQ(report.error, "");
+    EXPECT_TRUE(report.done);
+    EXPECT_EQ(report.posted.size(), static_cast<size_t>(kPlans));
+    for (const PosterReport::Posted& posted : report.posted) {
+      ASSERT_EQ(numberOf.count(posted.amount), 1u) << "plan " << posted.amount << " was lost";
+      EXPECT_EQ(numberOf[posted.amount], posted.number);
+      EXPECT_TRUE(numbers.insert(posted.number).second) << "number " << posted.number;
+      retries += posted.retries;
+    }
+  }
+  EXPECT_EQ(numberOf.size(), static_cast<size_t>(kPosters * kPlans));
+  for (const auto& [marker, copies] : copiesOf) EXPECT_EQ(copies, 1) << "plan " << marker;
+  EXPECT_GT(*numbers.begin(), kDemoPlans);
+  EXPECT_EQ(scalar("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = 7"),
+            scalar("SELECT MAX(RMT_PLED) FROM NM_PLEDU WHERE COD_EMPR = 7"));
+  RecordProperty("numbering_retries", retries);
+}
+
+TEST_P(ConcurrentPosting, AServerStoppedMidStreamLosesNoAcknowledgedPlanAndStoresNoneTwice) {
+  PosterFleet fleet(4, address_, kCompany, 400);
+  ASSERT_TRUE(fleet.ready());
+  fleet.go();
+  // Stop the server once the stream is well under way.
+  for (int i = 0;
+       i < 3000 && scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 7") < kDemoPlans + 20;
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  server_->signal(SIGKILL);
+  server_->wait();
+  const std::vector<PosterReport> reports = fleet.wait();
+
+  std::map<long, int> numberOf, copiesOf;
+  readStored(numberOf, copiesOf);
+  size_t acknowledged = 0;
+  for (const PosterReport& report : reports) {
+    EXPECT_FALSE(report.done);
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(report.error, "Se perdió la conexión con el servidor de aplicaciones");
+    for (const PosterReport::Posted& posted : report.posted) {
+      ASSERT_EQ(numberOf.count(posted.amount), 1u) << "acknowledged plan " << posted.amount;
+      EXPECT_EQ(numberOf[posted.amount], posted.number);
+    }
+    acknowledged += report.posted.size();
+  }
+  EXPECT_GE(acknowledged, 1u);
+  EXPECT_LE(numberOf.size(), acknowledged + reports.size());
+  for (const auto& [marker, copies] : copiesOf) EXPECT_EQ(copies, 1) << "plan " << marker;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ConcurrentPosting, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
