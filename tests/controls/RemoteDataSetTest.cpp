@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 
@@ -55,21 +57,48 @@ TEST(SClientDataSet, ANewStatementKeepsTheValuesOfTheParametersItStillHas) {
   EXPECT_EQ(ds.SQL().Count(), 1);
 }
 
-TEST(SWorkDataSet, TheEmptyTextClearsAndEveryOtherTextAddsALine) {
-  SWorkDataSet ds(nullptr);
-  ds.setCommandText(u"");
-  ds.setCommandText(u" UPDATE GN_CORMT SET RMT_MAXI = :RMTMAXI ");
-  ds.setCommandText(u" WHERE COD_EMPR = 7");
-  ds.setCommandText(u" AND NOM_TABL = 'NM_PLEDU'");
-  EXPECT_EQ(ds.SQL().Count(), 3);
-  EXPECT_EQ(ds.CommandText(),
-            u" UPDATE GN_CORMT SET RMT_MAXI = :RMTMAXI \r\n WHERE COD_EMPR = 7\r\n"
-            u" AND NOM_TABL = 'NM_PLEDU'\r\n");
-  EXPECT_EQ(paramNames(ds), std::vector<std::u16string>{u"RMTMAXI"});
-  ds.setCommandText(u"");
-  EXPECT_EQ(ds.SQL().Count(), 0);
-  EXPECT_TRUE(ds.CommandText().isEmpty());
-  EXPECT_TRUE(ds.Params().items().empty());
+// The same writer however it is reached: the work dataset itself, a reference to the
+// suite's or the platform's dataset class, or the statement's lines.
+struct WriterCase {
+  const char* name;
+  std::function<void(SWorkDataSet&, const char16_t*)> write;
+};
+
+TEST(SWorkDataSet, TheEmptyTextClearsAndEveryOtherTextAddsALineHoweverItIsWritten) {
+  const std::vector<WriterCase> cases = {
+      {"Itself", [](SWorkDataSet& ds, const char16_t* text) { ds.setCommandText(text); }},
+      {"AsSuiteDataSet",
+       [](SWorkDataSet& ds, const char16_t* text) {
+         static_cast<SClientDataSet&>(ds).setCommandText(text);
+       }},
+      {"AsPlatformDataSet",
+       [](SWorkDataSet& ds, const char16_t* text) {
+         static_cast<TClientDataSet&>(ds).setCommandText(text);
+       }},
+      {"ThroughItsLines",
+       [](SWorkDataSet& ds, const char16_t* text) {
+         TStringList lines;
+         if (*text) lines.Add(text);
+         ds.setSQL(lines);
+       }},
+  };
+  for (const WriterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SWorkDataSet ds(nullptr);
+    c.write(ds, u"");
+    c.write(ds, u" UPDATE GN_CORMT SET RMT_MAXI = :RMTMAXI ");
+    c.write(ds, u" WHERE COD_EMPR = 7");
+    c.write(ds, u" AND NOM_TABL = 'NM_PLEDU'");
+    EXPECT_EQ(ds.SQL().Count(), 3);
+    EXPECT_EQ(ds.CommandText(),
+              u" UPDATE GN_CORMT SET RMT_MAXI = :RMTMAXI \r\n WHERE COD_EMPR = 7\r\n"
+              u" AND NOM_TABL = 'NM_PLEDU'\r\n");
+    EXPECT_EQ(paramNames(ds), std::vector<std::u16string>{u"RMTMAXI"});
+    c.write(ds, u"");
+    EXPECT_EQ(ds.SQL().Count(), 0);
+    EXPECT_TRUE(ds.CommandText().isEmpty());
+    EXPECT_TRUE(ds.Params().items().empty());
+  }
 }
 
 // A signed-on connection to a fresh embedded demo database.
