@@ -294,6 +294,16 @@ TEST_F(CalculatedFieldsTest, OnlyTheWindowRowsAreCalculated) {
   EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 1);
 }
 
+TEST_F(CalculatedFieldsTest, AfterOtherRowsAreCalculatedTheCurrentRecordReadsAsItself) {
+  std::vector<int> seen;
+  ds.AfterRowsCalculated = [&](TDataSet& d) { seen.push_back(d.FieldByName("ID")->AsInteger()); };
+  ds.CalcRowWindow(1, 3);  // rows 2 and 3 besides the current one
+  ds.CalcRowWindow(1, 1);  // the current record alone: nothing else calculated
+  { TDataSet::DisplayRow row(ds, 9); }
+  { TDataSet::DisplayRow again(ds, 9); }  // already calculated
+  EXPECT_EQ(seen, (std::vector<int>{1, 1}));
+}
+
 TEST_F(CalculatedFieldsTest, DataChangesWhileEditingRecalculate) {
   ds.Edit();
   ds.FieldByName("NAME")->setAsString("Eva");
