@@ -59,8 +59,11 @@ TEST_P(PlanNumbering, ANewRecordIsStampedWithTheUserTheCompanyAndNoThirdParty) {
   gStCodiUsua = u"USUARIOLARGO";
   Application->setTag(2);
   const TDateTime before = Now();
+  requests().clear();
   plans().Append();
   const TDateTime after = Now();
+  // Every calculation reads both; the third party's rule ran once more for the 0.
+  EXPECT_EQ(requests().readsOf("DtsPGnterce"), requests().readsOf("DtsPBifamil") + 1);
   EXPECT_EQ(dm().QrzUvAraruACT_USUA->AsString(), u"USUARIOL");
   EXPECT_GE(dm().QrzUvAraruACT_HORA->AsDateTime(), before);
   EXPECT_LE(dm().QrzUvAraruACT_HORA->AsDateTime(), after);

@@ -57,6 +57,21 @@ TEST_F(MainWindowConnection, SignsOnAtCreationAndTheDataModuleListsThroughIt) {
   EXPECT_EQ(dm_->QrzUvAraruDtfNmbEmpresa->AsString(), u"COMCARIBE");
 }
 
+TEST_F(MainWindowConnection, TheBeneficiarySourceStartsAtFamilyMembers) {
+  window_.reset(Create<TFrmNmPledu>(nullptr));
+  const TRadioGroup& source = *window_->RadioGroup1;
+  EXPECT_EQ(source.Name(), u"RadioGroup1");
+  EXPECT_EQ(source.Caption(), u"  Fuente Datos  ");
+  ASSERT_EQ(source.Items().Count(), 2);
+  EXPECT_EQ(source.Items()[0], u"Empleados");
+  EXPECT_EQ(source.Items()[1], u"Familiares");
+  EXPECT_EQ(source.ItemIndex(), 1);
+  EXPECT_EQ(source.Left(), 426);
+  EXPECT_EQ(source.Top(), 10);
+  EXPECT_EQ(source.Width(), 102);
+  EXPECT_EQ(source.Height(), 63);
+}
+
 TEST_F(MainWindowConnection, ACompanyTheUserMayNotUseGivesWayToTheFirstOfHis) {
   gStParEmp = u"5";
   window_.reset(Create<TFrmNmPledu>(nullptr));
