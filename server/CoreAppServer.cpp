@@ -64,6 +64,21 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
 
 }  // namespace
 
+std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
+                                                 const AppServerOptions& options) {
+  try {
+    auto storage = OpenStorage(databaseUrl);
+    {
+      auto c = storage->acquire();
+      if (SchemaVersion(*c) != kSchemaVersion)
+        throw UserError("La base de datos no está inicializada; ejecute zuvararu-server init");
+    }
+    return std::make_unique<CoreAppServer>(std::move(storage), options);
+  } catch (const StorageError& e) {
+    throw UserError("No se pudo abrir la base de datos", e.what());
+  }
+}
+
 CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options)
     : storage_(std::move(storage)),
       sessions_(*storage_, LimitsOf(options)),
@@ -220,6 +235,11 @@ void CoreAppServer::applyChange(const std::string& token, const std::string& nam
       ApplyCounterInsert(*c, change, allowed);
     transaction.commit();
   });
+}
+
+void CoreAppServer::checkDatabase() {
+  auto c = storage_->acquire();
+  c->run("SELECT COUNT(*) FROM SCHEMA_VERSION", {});
 }
 
 MethodResult CoreAppServer::callMethod(const std::string& token, const MethodCall& call) {

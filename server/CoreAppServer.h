@@ -30,6 +30,10 @@ class CoreAppServer : public AppServer {
               const UnicodeString& commandText, const std::vector<ParamValue>& params) override;
   MethodResult callMethod(const std::string& token, const MethodCall& call) override;
 
+  // A trivial read of the server's own table on a pooled connection, for monitors; waits
+  // while every connection is in use. Raises StorageError when the database does not answer.
+  void checkDatabase();
+
  private:
   template <typename F>
   auto logged(const char* request, const std::string& target, F&& body) -> decltype(body());
@@ -45,3 +49,7 @@ class CoreAppServer : public AppServer {
   ParsedStatements parsed_;
   bool log_;
 };
+
+// OpenAppServer (AppServerCore.h) for a caller that also checks the database.
+std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
+                                                 const AppServerOptions& options);

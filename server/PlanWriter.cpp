@@ -88,7 +88,7 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
       where += (where.empty() ? " WHERE " : " AND ") +
                c.nullSafeEquals(column.name, static_cast<int>(params.size()));
     }
-  if (c.run(sql + where, params).changes != 1) throw UserError(server_text::kStale);
+  if (c.run(sql + where, params).changes != 1) throw StaleRecord();
 }
 
 void ApplyCounterInsert(Connection& c, const ChangeRecord& change,

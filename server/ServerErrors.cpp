@@ -1,7 +1,19 @@
 #include "server/ServerErrors.h"
 
+#include "platform/remote/AppServer.h"
+
 EDatabaseError UserError(const std::string& utf8, std::string detail) {
   return EDatabaseError(UnicodeString::fromUtf8(utf8), std::move(detail));
+}
+
+EDatabaseError NumberTaken(std::string detail) {
+  return EDatabaseError(UnicodeString::fromUtf8(server_text::kCounterTaken), std::move(detail),
+                        refusal_reason::kNumberTaken);
+}
+
+EDatabaseError StaleRecord() {
+  return EDatabaseError(UnicodeString::fromUtf8(server_text::kStale), {},
+                        refusal_reason::kStaleRecord);
 }
 
 EDatabaseError NotAllowed(const std::string& provider, std::string detail) {
@@ -18,7 +30,7 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
   switch (error.failure()) {
     case StorageFailure::UniqueViolation:
     case StorageFailure::CounterNotIncreased:
-      return UserError(server_text::kCounterTaken, error.what());
+      return NumberTaken(error.what());
     case StorageFailure::Refused:
       return NotAllowed(provider, error.what());
     case StorageFailure::CompanyNotPermitted:

@@ -19,11 +19,19 @@ inline constexpr const char* kNotSessionUser = "Las credenciales no corresponden
 }  // namespace server_text
 
 EDatabaseError UserError(const std::string& utf8, std::string detail = {});
+// server_text::kCounterTaken with reason refusal_reason::kNumberTaken: a client allocates
+// the plan number again.
+EDatabaseError NumberTaken(std::string detail);
+// server_text::kStale with reason refusal_reason::kStaleRecord: a client reads the record
+// again.
+EDatabaseError StaleRecord();
 EDatabaseError NotAllowed(
     const std::string& provider,
     std::string detail = {});  // "Sentencia no permitida para el proveedor <p>"
 // "No tiene permiso para la empresa <n>"
 EDatabaseError NoPermission(long company, std::string detail = {});
-// A storage failure of a request to `provider` as the user's error.
+// A storage failure of a request to `provider` as the user's error. A duplicate key and the
+// counter guard's refusal are NumberTaken: the only keys a client's request can repeat are
+// those of GN_CORMT and NM_PLEDU.
 EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
                            bool clientStatement);

@@ -366,15 +366,19 @@ MethodResult methodResultFromJson(const Json& json) {
                       variantFromJson(member(json, "result"))};
 }
 
-Json errorJson(const UnicodeString& message) {
-  return Json{{"error", {{"message", message.toUtf8()}}}};
+Json errorJson(const UnicodeString& message, const std::string& reason) {
+  Json error{{"message", message.toUtf8()}};
+  if (!reason.empty()) error["reason"] = reason;
+  return Json{{"error", std::move(error)}};
 }
 
 void raiseIfError(const Json& json) {
   if (!json.is_object()) return;
   auto it = json.find("error");
   if (it == json.end()) return;
-  throw EDatabaseError(UnicodeString::fromUtf8(stringMember(*it, "message")));
+  const UnicodeString message = UnicodeString::fromUtf8(stringMember(*it, "message"));
+  const std::string reason = it->contains("reason") ? stringMember(*it, "reason") : std::string();
+  throw EDatabaseError(message, {}, reason);
 }
 
 std::string dump(const Json& json) {

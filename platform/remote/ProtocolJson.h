@@ -8,7 +8,8 @@
 // {"bytes":"base64"} (8-bit text that is not plain cp1252 text, and every blob value),
 // {"date":days}, {"double":"nan"|"inf"|"-inf"}, {"array":[...],"low":n}.
 // Packets send their fields once and then each row as an array of values.
-// Errors: {"error":{"message":"..."}}.
+// Errors: {"error":{"message":"...","reason":"..."}}, the reason (EDatabaseError::reason)
+// absent when empty; a reason the client does not know is passed on as it is.
 //
 // Decoding raises EDatabaseError "Mensaje mal formado" (with the reason as detail)
 // on any input that does not have the expected shape; it never yields half-read values.
@@ -57,8 +58,9 @@ MethodCall methodCallFromJson(const Json& json);
 Json toJson(const MethodResult& result);
 MethodResult methodResultFromJson(const Json& json);
 
-Json errorJson(const UnicodeString& message);
-// Raises EDatabaseError with the message when `json` is an error answer.
+Json errorJson(const UnicodeString& message, const std::string& reason = {});
+// Raises EDatabaseError with the message and the reason when `json` is an error answer;
+// "Mensaje mal formado" when its message is missing or either is not a string.
 void raiseIfError(const Json& json);
 
 // Text of a JSON document; invalid UTF-16 in strings is replaced, never refused.

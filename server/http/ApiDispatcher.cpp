@@ -82,7 +82,7 @@ ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_
     outcome.reason = e.message + (e.reason.empty() ? "" : ": " + e.reason);
   } catch (const EDatabaseError& e) {
     outcome.status = 422;
-    outcome.body = protocol::dump(protocol::errorJson(e.Message()));
+    outcome.body = protocol::dump(protocol::errorJson(e.Message(), e.reason()));
     outcome.result = "refused";
     outcome.reason = e.Message().toUtf8() + (e.detail().empty() ? "" : ": " + e.detail());
   } catch (const std::exception& e) {

@@ -3,10 +3,10 @@
 // header and the JSON body) into a call on an in-process AppServer and its answer.
 //
 // Answers: 200 with the result; a refusal meant for the user (EDatabaseError) as
-// {"error":{"message":...}} with 422, or 400/401/404 for a malformed body, a missing
-// session or an unknown call; any other fault as 500 with the generic message
-// "Error interno del servidor de aplicaciones" — its own text only in `reason`, for
-// the log.
+// {"error":{"message":...,"reason":...}} with 422 (the refusal's reason only when it has
+// one), or 400/401/404 for a malformed body, a missing session or an unknown call; any
+// other fault as 500 with the generic message "Error interno del servidor de
+// aplicaciones" — its own text only in Outcome::reason, for the log.
 // Thread rule: safe from several threads at once when the AppServer is.
 
 #include <string>

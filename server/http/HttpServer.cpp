@@ -11,12 +11,14 @@
 #include <cstring>
 
 #include "server/http/ApiDispatcher.h"
+#include "server/http/HealthProbe.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kApiPrefix = "/api/v1/";
+constexpr std::string_view kHealthPath = "/health";
 
 // What one request has gathered between libmicrohttpd's calls.
 struct RequestState {
@@ -63,6 +65,7 @@ struct HttpServer::Callbacks {
     std::string call(
         path.substr(0, kApiPrefix.size()) == kApiPrefix ? path.substr(kApiPrefix.size()) : path);
     if (call.size() > 64) call.resize(64);
+    const bool healthRequest = path == kHealthPath && server.health_;
     if (!*requestState) {
       *requestState = new RequestState;
       {
@@ -70,9 +73,8 @@ struct HttpServer::Callbacks {
         ++server.inFlight_;
       }
       auto& state = *static_cast<RequestState*>(*requestState);
-      if (std::strcmp(method, MHD_HTTP_METHOD_POST) != 0)
-        return answer(server, connection, state, call,
-                      ApiDispatcher::refusal(405, "Método no permitido"));
+      if (std::strcmp(method, healthRequest ? MHD_HTTP_METHOD_GET : MHD_HTTP_METHOD_POST) != 0)
+        return answer(server, connection, state, call, notAllowed());
       const char* length =
           MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
       if (length && std::strtoull(length, nullptr, 10) > server.options_.maxBodyBytes)
@@ -93,11 +95,28 @@ struct HttpServer::Callbacks {
       return MHD_YES;
     }
     if (state.answered) return MHD_YES;
+    // Answered once the request is complete, as the API is, so the connection stays open.
+    if (healthRequest) return answer(server, connection, state, call, health(*server.health_));
     const char* authorization =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
     ApiDispatcher dispatcher(server.app_);
     return answer(server, connection, state, call,
                   dispatcher.handle(call, authorization ? authorization : "", state.body));
+  }
+
+  static ApiDispatcher::Outcome notAllowed() {
+    return ApiDispatcher::refusal(405, "Método no permitido");
+  }
+
+  // The probe's failure text goes to the log only.
+  static ApiDispatcher::Outcome health(HealthProbe& probe) {
+    HealthProbe::Status status = probe.status();
+    ApiDispatcher::Outcome outcome;
+    outcome.status = status.up ? 200 : 503;
+    outcome.body = status.up ? R"({"status":"up"})" : R"({"status":"down"})";
+    outcome.result = status.up ? "ok" : "error";
+    outcome.reason = std::move(status.failure);
+    return outcome;
   }
 
   static ApiDispatcher::Outcome tooLarge() {
@@ -129,6 +148,7 @@ struct HttpServer::Callbacks {
 
 HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& log)
     : app_(app), options_(std::move(options)), log_(log) {
+  if (options_.healthCheck) health_ = std::make_unique<HealthProbe>(options_.healthCheck);
   const std::string where = options_.host + ":" + std::to_string(options_.port);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;

@@ -3,10 +3,13 @@
 // /api/v1/<call> with JSON bodies, answered by an ApiDispatcher from a pool of worker
 // threads; keep-alive, TCP_NODELAY on every accepted socket, a body size limit and an
 // idle connection time-out. One log line per request.
+// GET /health, without a session, answers from the database's last check (HealthProbe):
+// 200 {"status":"up"} or 503 {"status":"down"}; other methods on it get 405.
 // Thread rule: construct and stop from one thread; requests run on the pool's threads,
 // so the AppServer must accept concurrent calls.
 
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -15,6 +18,7 @@
 #include "server/http/RequestLog.h"
 
 struct MHD_Daemon;
+class HealthProbe;
 
 class HttpServer {
  public:
@@ -39,6 +43,7 @@ class HttpServer {
   AppServer& app_;
   HttpServerOptions options_;
   RequestLog& log_;
+  std::unique_ptr<HealthProbe> health_;  // none without options.healthCheck
   MHD_Daemon* daemon_ = nullptr;
   uint16_t port_ = 0;
   std::mutex mutex_;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct HttpServerOptions {
@@ -15,4 +16,8 @@ struct HttpServerOptions {
   size_t maxBodyBytes = 8 * 1024 * 1024;   // larger bodies get 413
   unsigned connectionTimeoutSeconds = 60;  // idle connections are closed after this
   unsigned stopGraceSeconds = 60;          // longest wait for requests under way at stop
+  // GET /health: a trivial read of the database that raises when it does not answer, run
+  // on the server's threads one at a time, at most once a second (HealthProbe). Empty: no
+  // /health; a GET is refused as any method other than POST.
+  std::function<void()> healthCheck;
 };

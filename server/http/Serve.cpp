@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "server/AppServerCore.h"
+#include "server/CoreAppServer.h"
 #include "server/http/HttpServer.h"
 #include "server/http/ListenAddress.h"
 
@@ -63,8 +63,9 @@ int RunServe(const ServeOptions& options) {
       http.tlsKeyPem = readFile(options.tlsKey);
     }
     // The HTTP server logs each request; the core's own line would repeat it.
-    std::unique_ptr<AppServer> app =
-        OpenAppServer(options.databaseUrl, AppServerOptions{.logRequests = false});
+    std::unique_ptr<CoreAppServer> app =
+        OpenCoreAppServer(options.databaseUrl, AppServerOptions{.logRequests = false});
+    http.healthCheck = [&core = *app] { core.checkDatabase(); };
     HttpServer server(*app, std::move(http), log);
     log.note("serve: listening on " + address.host + ":" + std::to_string(server.port()) +
              (options.tlsCert.empty() ? " (http)" : " (https)"));

@@ -2,7 +2,7 @@
 // `zuvararu-server serve`: exposes an in-process application server over HTTP(S) until
 // SIGTERM or SIGINT, then finishes the requests under way and returns 0. Returns 1, with
 // the reason on standard error, when the database, the address or the TLS files cannot
-// be used.
+// be used. GET /health answers from a check of the server's database.
 
 #include <string>
 

@@ -240,6 +240,65 @@ TEST(ProtocolJsonErrors, ErrorAnswersRaiseTheirExactMessage) {
   EXPECT_NO_THROW(protocol::raiseIfError(Json{{"rowsAffected", 1}}));
 }
 
+// An error answer and the message and reason raiseIfError raises for it.
+struct ErrorAnswer {
+  const char* name;
+  const char* json;
+  const char* message;
+  const char* reason;
+};
+
+void expectRaised(const ErrorAnswer& answer) {
+  try {
+    protocol::raiseIfError(protocol::parse(answer.json));
+    ADD_FAILURE() << answer.name << ": no error raised";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message().toUtf8(), answer.message) << answer.name;
+    EXPECT_EQ(e.reason(), answer.reason) << answer.name;
+  }
+}
+
+TEST(ProtocolJsonErrors, ARefusalsReasonTravelsBesideItsMessage) {
+  const ErrorAnswer written[] = {
+      {"refusal without a reason", R"({"error":{"message":"Proveedor desconocido: DtsPNada"}})",
+       "Proveedor desconocido: DtsPNada", ""},
+      {"taken plan number",
+       R"({"error":{"message":"Otro usuario tomó el mismo número de plan; grabe el registro de )"
+       R"(nuevo.","reason":"number-taken"}})",
+       "Otro usuario tomó el mismo número de plan; grabe el registro de nuevo.", "number-taken"},
+      {"stale record",
+       R"({"error":{"message":"El registro fue modificado por otro usuario.",)"
+       R"("reason":"stale-record"}})",
+       "El registro fue modificado por otro usuario.", "stale-record"},
+  };
+  for (const auto& answer : written) {
+    EXPECT_EQ(
+        protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(answer.message), answer.reason)),
+        answer.json)
+        << answer.name;
+    expectRaised(answer);
+  }
+}
+
+TEST(ProtocolJsonErrors, AReasonThisClientDoesNotKnowPassesAndOneOfAnotherKindIsMalformed) {
+  const ErrorAnswer received[] = {
+      {"a reason of a newer server", R"({"error":{"message":"Cupo agotado","reason":"quota"}})",
+       "Cupo agotado", "quota"},
+      {"an empty reason", R"({"error":{"message":"Cupo agotado","reason":""}})", "Cupo agotado",
+       ""},
+      {"a number for a reason", R"({"error":{"message":"Cupo agotado","reason":7}})",
+       "Mensaje mal formado", ""},
+      {"null for a reason", R"({"error":{"message":"Cupo agotado","reason":null}})",
+       "Mensaje mal formado", ""},
+      {"an object for a reason",
+       R"({"error":{"message":"Cupo agotado","reason":{"code":"number-taken"}}})",
+       "Mensaje mal formado", ""},
+      {"a reason without a message", R"({"error":{"reason":"number-taken"}})",
+       "Mensaje mal formado", ""},
+  };
+  for (const auto& answer : received) expectRaised(answer);
+}
+
 std::string nestedArrays(int depth) {
   std::string text = "null";
   for (int i = 0; i < depth; ++i) text = R"({"low":0,"array":[)" + text + "]}";

@@ -214,7 +214,8 @@ TEST_P(ChangeTest, ClerksPostingAtOnceNeverShareAPlanNumber) {
                                Change(ChangeKind::Insert, {}, Plan(7, number, posted)));
           ++posted;
         } catch (const EDatabaseError& e) {
-          if (e.Message().toUtf8() != kTaken) throw;
+          // What the plan window retries on: the reason, with the user's text beside it.
+          if (e.reason() != refusal_reason::kNumberTaken || e.Message().toUtf8() != kTaken) throw;
           ++refused;
         }
       }

@@ -1,7 +1,8 @@
 // Client statements that reach outside their provider, or write a counter of a company
-// the user may not write, are refused with the user's message, on both back-ends, and
-// change nothing.
+// the user may not write, are refused with the user's message and no reason, on both
+// back-ends, and change nothing; a taken plan number and a stale change carry theirs.
 
+#include "tests/server/RefusalReasons.h"
 #include "tests/server/ServerFixture.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_P(RefusalTest, EachAttemptIsRefusedAndChangesNothing) {
   for (const Attempt& a : kAttempts) {
     SCOPED_TRACE(a.label);
     const UnicodeString text = UnicodeString::fromUtf8(a.text);
-    const std::string message = MessageOf([&] {
+    const Refusal refusal = RefusalOf([&] {
       switch (a.call) {
         case Call::Get:
           server_->getRecords(token_, a.provider, text, {});
@@ -125,7 +126,7 @@ TEST_P(RefusalTest, EachAttemptIsRefusedAndChangesNothing) {
           break;
       }
     });
-    EXPECT_EQ(message, a.message);
+    EXPECT_EQ(refusal, (Refusal{a.message, ""}));
   }
   EXPECT_EQ(get("DtsPTemporal", "SELECT NOM_CONC FROM NM_CONCE WHERE COD_CONC = 500").value(0, 0),
             Text("Auxilio educativo"));
@@ -138,6 +139,11 @@ TEST_P(RefusalTest, EachAttemptIsRefusedAndChangesNothing) {
   EXPECT_EQ(counters.value(1, 1), Text("NM_PLEDU"));
   EXPECT_EQ(counters.value(1, 2), Int(20));
   EXPECT_EQ(get("DtsPNmPledu", "SELECT COUNT(*) AS N FROM NM_PLEDU").value(0, 0), Int(4));
+}
+
+// Company 7's counter holds 3, its last plan's number.
+TEST_P(RefusalTest, ATakenNumberAndAStaleChangeCarryTheirReasons) {
+  ExpectEachRefusalWithItsReason(*server_, token_, {7, 3});
 }
 
 TEST_P(RefusalTest, PlaceholderTextInsideAStringIsNotAParameter) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/remote/http/HttpAppServer.h"
@@ -12,6 +13,7 @@
 #include "tests/server/http/RecordingAppServer.h"
 #include "tests/server/http/TestCertificate.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/Refusal.h"
 
 namespace {
 
@@ -34,9 +36,10 @@ class HttpTransport : public ::testing::Test {
   std::unique_ptr<HttpAppServer> client() const {
     return std::make_unique<HttpAppServer>(clientOptions());
   }
-  std::string url(const std::string& call) const {
-    return "http://127.0.0.1:" + std::to_string(server_->port()) + "/api/v1/" + call;
+  std::string at(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(server_->port()) + path;
   }
+  std::string url(const std::string& call) const { return at("/api/v1/" + call); }
   std::vector<std::string> logLines() {
     std::lock_guard lock(logMutex_);
     return lines_;
@@ -105,33 +108,39 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
   struct Case {
     const char* name;
     std::function<void()> call;
-    const char* message;
+    Refusal refusal;
   };
   const Case cases[] = {
       {"wrong password",
        [&] {
          remote->signOn({"ZUVARARU", "DEMO", "nope"});
        },
-       "Usuario o contraseña no válidos"},
-      {"expired session", [&] { remote->getRecords("stale", "DtsPNmPledu", u"", {}); },
-       "La sesión expiró; vuelva a ingresar"},
-      {"no session at all", [&] { remote->signOff(""); }, "Falta la sesión en la solicitud"},
-      {"refused statement", [&] { remote->execute(kToken, "Refuse", u"DELETE", {}); },
-       "Sentencia no permitida para el proveedor Refuse"},
-      {"internal fault in a query", [&] { remote->getRecords(kToken, "Boom", u"", {}); },
-       "Error interno del servidor de aplicaciones"},
+       {"Usuario o contraseña no válidos", ""}},
+      {"expired session",
+       [&] { remote->getRecords("stale", "DtsPNmPledu", u"", {}); },
+       {"La sesión expiró; vuelva a ingresar", ""}},
+      {"no session at all", [&] { remote->signOff(""); }, {"Falta la sesión en la solicitud", ""}},
+      {"refused statement",
+       [&] { remote->execute(kToken, "Refuse", u"DELETE", {}); },
+       {"Sentencia no permitida para el proveedor Refuse", ""}},
+      {"taken plan number",
+       [&] { remote->applyChange(kToken, "Taken", {}); },
+       {RecordingAppServer::kTakenMessage, refusal_reason::kNumberTaken}},
+      {"internal fault in a query",
+       [&] { remote->getRecords(kToken, "Boom", u"", {}); },
+       {"Error interno del servidor de aplicaciones", ""}},
       {"internal fault in a method",
        [&] {
          remote->callMethod(kToken, {"Boom", {}});
        },
-       "Error interno del servidor de aplicaciones"},
+       {"Error interno del servidor de aplicaciones", ""}},
       {"body over the limit",
        [&] {
          remote->execute(kToken, "DtsPTrabajo", UnicodeString(std::u16string(70000, u'x')), {});
        },
-       "La solicitud excede el tamaño permitido"},
+       {"La solicitud excede el tamaño permitido", ""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.call), c.message) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(RefusalOf(c.call), c.refusal) << c.name;
   // The connection survives refusals: the next call works on it.
   EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}), 100);
 }
@@ -167,34 +176,94 @@ TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
   EXPECT_NE(lines[3].find(RecordingAppServer::kSecret), std::string::npos) << lines[3];
 }
 
+// With /health served, so that its method and its neighbours are refused too.
 TEST_F(HttpTransport, RequestsNoClientSendsAreRefusedPlainly) {
+  HttpServerOptions options;
+  options.healthCheck = [] {};
+  start(std::move(options));
   RawHttp raw;
   struct Case {
     const char* name;
     const char* method;
-    std::string call;
+    std::string path;
     std::string body;
     std::string header;
     long status;
     const char* message;
   };
   const Case cases[] = {
-      {"not a POST", "GET", "signOn", "", "", 405, "Método no permitido"},
-      {"unknown call", "POST", "dropTables", "{}", "Authorization: Bearer x", 404,
+      {"not a POST", "GET", "/api/v1/signOn", "", "", 405, "Método no permitido"},
+      {"unknown call", "POST", "/api/v1/dropTables", "{}", "Authorization: Bearer x", 404,
        "Llamada desconocida"},
-      {"body that is not JSON", "POST", "signOn", "{\"user\":", "", 400, "Solicitud mal formada"},
-      {"body of the wrong shape", "POST", "getRecords", R"({"provider":1})",
+      {"body that is not JSON", "POST", "/api/v1/signOn", "{\"user\":", "", 400,
+       "Solicitud mal formada"},
+      {"body of the wrong shape", "POST", "/api/v1/getRecords", R"({"provider":1})",
        "Authorization: Bearer " + kToken, 400, "Solicitud mal formada"},
-      {"token in the wrong form", "POST", "signOff", "{}", "Authorization: Basic abc", 401,
+      {"token in the wrong form", "POST", "/api/v1/signOff", "{}", "Authorization: Basic abc", 401,
        "Falta la sesión en la solicitud"},
-      {"declared body over the limit", "POST", "signOn", std::string(70000, ' '), "", 413,
+      {"declared body over the limit", "POST", "/api/v1/signOn", std::string(70000, ' '), "", 413,
        "La solicitud excede el tamaño permitido"},
+      {"POST on /health", "POST", "/health", "{}", "", 405, "Método no permitido"},
+      {"GET below /health", "GET", "/health/database", "", "", 405, "Método no permitido"},
+      {"POST on a path outside the API", "POST", "/status", "{}", "", 404, "Llamada desconocida"},
   };
   for (const auto& c : cases) {
-    RawHttp::Answer answer = raw.send(c.method, url(c.call), c.body, c.header);
+    RawHttp::Answer answer = raw.send(c.method, at(c.path), c.body, c.header);
     EXPECT_EQ(answer.status, c.status) << c.name;
     EXPECT_EQ(answer.body, std::string(R"({"error":{"message":")") + c.message + "\"}}") << c.name;
   }
+}
+
+TEST_F(HttpTransport, ARefusalsReasonIsOnTheWireBesideItsMessage) {
+  RawHttp::Answer answer =
+      RawHttp().send("POST", url("execute"), R"({"provider":"Taken","commandText":"","params":[]})",
+                     std::string("Authorization: Bearer ") + kToken);
+  EXPECT_EQ(answer.status, 422);
+  EXPECT_EQ(answer.body, std::string(R"({"error":{"message":")") +
+                             RecordingAppServer::kTakenMessage + R"(","reason":"number-taken"}})");
+}
+
+// A check that raises with the driver's own text, as an unreachable database does.
+void Unreachable() { throw std::runtime_error("cannot connect: host=db.internal port=5432"); }
+
+TEST_F(HttpTransport, HealthAnswersFromTheDatabaseCheckWithoutASession) {
+  struct Case {
+    const char* name;
+    std::function<void()> check;
+    long status;
+    const char* body;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"database answers", [] {}, 200, R"({"status":"up"})", "outcome=ok"},
+      {"database unreachable", Unreachable, 503, R"({"status":"down"})",
+       "outcome=error reason=\"cannot connect: host=db.internal port=5432\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpServerOptions options;
+    options.healthCheck = c.check;
+    start(std::move(options));
+    const size_t before = logLines().size();
+    RawHttp raw;
+    for (long request = 0; request < 2; ++request) {
+      RawHttp::Answer answer = raw.send("GET", at("/health"), "");
+      EXPECT_EQ(answer.status, c.status);
+      EXPECT_EQ(answer.body, c.body);
+      EXPECT_EQ(answer.contentType, "application/json");
+      EXPECT_EQ(answer.newConnections, request == 0) << "a polling monitor keeps its connection";
+    }
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines.back().rfind("api call=/health target=- us=", 0), 0u) << lines.back();
+    EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
+  }
+}
+
+TEST_F(HttpTransport, WithoutAHealthCheckAGetOnHealthIsRefusedAsAnyGet) {
+  RawHttp::Answer answer = RawHttp().send("GET", at("/health"), "");
+  EXPECT_EQ(answer.status, 405);
+  EXPECT_EQ(answer.body, R"({"error":{"message":"Método no permitido"}})");
 }
 
 TEST_F(HttpTransport, ConnectionIsKeptAliveBetweenCalls) {

@@ -14,6 +14,7 @@ class RawHttp {
     long status = 0;
     std::string body;
     long newConnections = 0;
+    std::string contentType;
   };
 
   RawHttp() : handle_(curl_easy_init()) {}
@@ -43,9 +44,12 @@ class RawHttp {
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer.body);
     CURLcode code = curl_easy_perform(h);
     curl_slist_free_all(headers);
-    if (code != CURLE_OK) return Answer{-1, curl_easy_strerror(code), 0};
+    if (code != CURLE_OK) return Answer{-1, curl_easy_strerror(code), 0, {}};
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
     curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &answer.newConnections);
+    const char* type = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+    if (type) answer.contentType = type;
     return answer;
   }
 

@@ -2,8 +2,9 @@
 // RecordingAppServer: a small in-process AppServer for the transport tests. It keeps
 // what each call received and answers from it, so a test sees exactly what crossed the
 // network. Providers with special names misbehave on purpose:
-//   "Refuse" raises a user refusal, "Boom" an internal fault with a secret text,
-//   "Hold" blocks until release() (to keep a request under way).
+//   "Refuse" raises a user refusal, "Taken" the taken plan number's refusal with its
+//   reason, "Boom" an internal fault with a secret text, "Hold" blocks until release()
+//   (to keep a request under way).
 // Thread rule: safe from several threads at once, as the HTTP server calls it.
 
 #include <condition_variable>
@@ -16,6 +17,8 @@ class RecordingAppServer : public AppServer {
  public:
   static constexpr const char* kToken = "0123456789abcdef";
   static constexpr const char* kSecret = "driver said: password=hunter2";
+  static constexpr const char* kTakenMessage =
+      "Otro usuario tomó el mismo número de plan; grabe el registro de nuevo.";
 
   SessionInfo signOn(const SignOnRequest& request) override {
     if (request.user != "DEMO" || request.password != "demo")
@@ -105,6 +108,9 @@ class RecordingAppServer : public AppServer {
       throw EDatabaseError(
           UnicodeString::fromUtf8("Sentencia no permitida para el proveedor Refuse"),
           "authorizer denied");
+    if (name == "Taken")
+      throw EDatabaseError(UnicodeString::fromUtf8(kTakenMessage), "duplicate key",
+                           refusal_reason::kNumberTaken);
     if (name == "Boom") throw std::runtime_error(kSecret);
     if (name == "Hold") {
       std::unique_lock lock(mutex_);

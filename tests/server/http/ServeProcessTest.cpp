@@ -1,6 +1,7 @@
 // `zuvararu-server serve` as a real child process on a loopback port, reached by the
-// real HTTP client: sessions, refusals, hidden internal faults, a killed server, a clean
-// stop, TLS, and two server processes sharing one PostgreSQL database.
+// real HTTP client: sessions, refusals and their reasons, hidden internal faults, the
+// health endpoint, a killed server, a clean stop, TLS, and two server processes sharing
+// one PostgreSQL database.
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -10,6 +11,8 @@
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "platform/remote/http/HttpProtocols.h"
+#include "tests/server/RefusalReasons.h"
+#include "tests/server/http/RawHttp.h"
 #include "tests/server/http/ServeProcess.h"
 #include "tests/server/http/TestCertificate.h"
 #include "tests/support/ErrorMessage.h"
@@ -30,6 +33,17 @@ std::unique_ptr<HttpAppServer> clientFor(int port) {
 const char* const kPlans =
     "SELECT COD_EMPR, RMT_PLED, VAL_PLAN FROM NM_PLEDU WHERE COD_EMPR = :PSMCOD_EMPR ORDER BY "
     "RMT_PLED";
+
+// The demo data's company 1 numbers its plans from 1 to its counter.
+NumberedCompany DemoCompany(AppServer& app, const std::string& token) {
+  const DataPacket counter =
+      app.getRecords(token, "DtsPGnCormt", {},
+                     {{"CODEMPR", ftUnknown, Variant(int32_t{1})},
+                      {"NOMTABL", ftUnknown, Variant(AnsiString("'NM_PLEDU'"))}});
+  return NumberedCompany{1, counter.value(0, 0).toInt()};
+}
+
+std::string HealthUrl(int port) { return "http://127.0.0.1:" + std::to_string(port) + "/health"; }
 
 class TempDir {
  public:
@@ -158,6 +172,28 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
 }
 
+TEST_F(ServeOnSqlite, ATakenNumberAndAStaleChangeReachTheClientWithTheirReasons) {
+  auto server = serve();
+  auto remote = clientFor(port_);
+  const std::string token = remote->signOn({"ZUVARARU", "DEMO", "demo"}).token;
+  ExpectEachRefusalWithItsReason(*remote, token, DemoCompany(*remote, token));
+}
+
+TEST_F(ServeOnSqlite, HealthIsUpWithoutASessionAndLoggedLikeAnyRequest) {
+  auto server = serve();
+  RawHttp::Answer answer = RawHttp().send("GET", HealthUrl(port_), "");
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body, R"({"status":"up"})");
+  EXPECT_EQ(answer.contentType, "application/json");
+  server->signal(SIGTERM);
+  EXPECT_EQ(server->wait(), 0);
+  const std::string log = server->log();
+  const size_t start = log.find("api call=/health target=- us=");
+  ASSERT_NE(start, std::string::npos) << log;
+  const std::string line = log.substr(start, log.find('\n', start) - start);
+  EXPECT_TRUE(line.ends_with("outcome=ok")) << line;
+}
+
 TEST_F(ServeOnSqlite, KilledServerIsAConnectionLostOnTheNextCall) {
   auto server = serve();
   auto remote = clientFor(port_);
@@ -236,11 +272,13 @@ class PgDatabase {
   }
   ~PgDatabase() {
     try {
-      run("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+      drop();
     } catch (const std::exception&) {
     }
   }
   const std::string& url() const { return url_; }
+  // Ends every connection to the database and removes it.
+  void drop() { run("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)"); }
 
  private:
   void run(const std::string& sql) {
@@ -257,23 +295,35 @@ class PgDatabase {
   std::string url_;
 };
 
-TEST(ServeOnPostgresql, TwoServerProcessesShareOneDatabaseAndItsSessions) {
-  std::unique_ptr<PgDatabase> database;
-  try {
-    database = std::make_unique<PgDatabase>();
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
+// A demo database of its own for each test.
+class ServeOnPostgresql : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      database_ = std::make_unique<PgDatabase>();
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+    setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+    ASSERT_EQ(RunServerCommand({"init", "--database", database_->url(), "--demo"},
+                               dir_.path() + "/init.log"),
+              0)
+        << "init failed";
   }
-  TempDir dir;
-  setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
-  ASSERT_EQ(
-      RunServerCommand({"init", "--database", database->url(), "--demo"}, dir.path() + "/init.log"),
-      0)
-      << "init failed";
-  ServeProcess first({"serve", "--database", database->url(), "--listen", "127.0.0.1:0"},
-                     dir.path() + "/first.log");
-  ServeProcess second({"serve", "--database", database->url(), "--listen", "127.0.0.1:0"},
-                      dir.path() + "/second.log");
+
+  // `serve` on a free port, its log in the test's folder as `name`.
+  ServeProcess serve(const std::string& name) {
+    return ServeProcess({"serve", "--database", database_->url(), "--listen", "127.0.0.1:0"},
+                        dir_.path() + "/" + name);
+  }
+
+  std::unique_ptr<PgDatabase> database_;
+  TempDir dir_;
+};
+
+TEST_F(ServeOnPostgresql, TwoServerProcessesShareOneDatabaseAndItsSessions) {
+  ServeProcess first = serve("first.log");
+  ServeProcess second = serve("second.log");
   const int ports[2] = {first.waitForPort(), second.waitForPort()};
   ASSERT_NE(ports[0], 0) << first.log();
   ASSERT_NE(ports[1], 0) << second.log();
@@ -298,6 +348,40 @@ TEST(ServeOnPostgresql, TwoServerProcessesShareOneDatabaseAndItsSessions) {
   second.signal(SIGTERM);
   EXPECT_EQ(first.wait(), 0);
   EXPECT_EQ(second.wait(), 0);
+}
+
+TEST_F(ServeOnPostgresql, ATakenNumberAndAStaleChangeReachTheClientWithTheirReasons) {
+  ServeProcess server = serve("serve.log");
+  const int port = server.waitForPort();
+  ASSERT_NE(port, 0) << server.log();
+  auto remote = clientFor(port);
+  const std::string token = remote->signOn({"ZUVARARU", "DEMO", "demo"}).token;
+  ExpectEachRefusalWithItsReason(*remote, token, DemoCompany(*remote, token));
+}
+
+// Down shows within a second or so of the database going away: poll well beyond that.
+TEST_F(ServeOnPostgresql, HealthIsDownOnceTheDatabaseIsGoneAndTheServerKeepsRunning) {
+  ServeProcess server = serve("serve.log");
+  const int port = server.waitForPort();
+  ASSERT_NE(port, 0) << server.log();
+  RawHttp raw;
+  RawHttp::Answer answer = raw.send("GET", HealthUrl(port), "");
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body, R"({"status":"up"})");
+
+  database_->drop();
+  for (int poll = 0; poll < 200 && answer.status == 200; ++poll) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    answer = raw.send("GET", HealthUrl(port), "");
+  }
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_EQ(answer.body, R"({"status":"down"})");
+  EXPECT_EQ(answer.contentType, "application/json");
+
+  server.signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0) << server.log();
+  EXPECT_NE(server.log().find("api call=/health target=- us="), std::string::npos);
+  EXPECT_NE(server.log().find("outcome=error reason="), std::string::npos) << server.log();
 }
 
 }  // namespace
