@@ -71,17 +71,40 @@ bool SameText(const UnicodeString& a, const UnicodeString& b) noexcept {
 bool TryStrToInt(const UnicodeString& s, int32_t& value) noexcept {
   const std::u16string_view v = s.view();
   size_t i = 0;
+  while (i < v.size() && v[i] == u' ') ++i;
   bool negative = false;
   if (i < v.size() && (v[i] == u'+' || v[i] == u'-')) negative = v[i++] == u'-';
+  // "$FF" and "0xFF": hexadecimal, the 32 bits taken as they stand ("$FFFFFFFF" is -1).
+  bool hex = false;
+  if (i < v.size() && v[i] == u'$') {
+    hex = true;
+    ++i;
+  } else if (i + 1 < v.size() && v[i] == u'0' && (v[i + 1] == u'x' || v[i + 1] == u'X')) {
+    hex = true;
+    i += 2;
+  }
   if (i == v.size()) return false;
+  const int64_t base = hex ? 16 : 10;
+  const int64_t limit =
+      hex ? int64_t{0xFFFFFFFF} : int64_t(std::numeric_limits<int32_t>::max()) + 1;
   int64_t magnitude = 0;
   for (; i < v.size(); ++i) {
-    if (v[i] < u'0' || v[i] > u'9') return false;
-    magnitude = magnitude * 10 + (v[i] - u'0');
-    if (magnitude > int64_t(std::numeric_limits<int32_t>::max()) + 1) return false;
+    const char16_t c = v[i];
+    int digit = -1;
+    if (c >= u'0' && c <= u'9')
+      digit = c - u'0';
+    else if (hex && c >= u'a' && c <= u'f')
+      digit = c - u'a' + 10;
+    else if (hex && c >= u'A' && c <= u'F')
+      digit = c - u'A' + 10;
+    if (digit < 0) return false;
+    magnitude = magnitude * base + digit;
+    if (magnitude > limit) return false;
   }
+  if (hex) magnitude = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
   const int64_t result = negative ? -magnitude : magnitude;
-  if (result > std::numeric_limits<int32_t>::max()) return false;
+  if (result > std::numeric_limits<int32_t>::max() || result < std::numeric_limits<int32_t>::min())
+    return false;
   value = static_cast<int32_t>(result);
   return true;
 }

@@ -15,8 +15,10 @@ UnicodeString LowerCase(const UnicodeString& s);
 // Comparison ignoring the case of a to z.
 bool SameText(const UnicodeString& a, const UnicodeString& b) noexcept;
 
-// 32-bit signed decimal text with an optional sign; anything else (blanks, hexadecimal,
-// out of range) raises EConvertError "'<s>' no es un valor entero válido".
+// A 32-bit integer in the classic text forms: leading blanks, an optional sign, then
+// decimal digits, or hexadecimal after "$" or "0x" (its 32 bits as they stand, so
+// "$FFFFFFFF" is -1). Anything else (trailing blanks, other characters, out of range)
+// raises EConvertError "'<s>' no es un valor entero válido".
 int32_t StrToInt(const UnicodeString& s);
 bool TryStrToInt(const UnicodeString& s, int32_t& value) noexcept;
 UnicodeString IntToStr(int64_t value);

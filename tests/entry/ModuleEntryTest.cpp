@@ -257,6 +257,14 @@ TEST_F(ModuleEntryTest, ResizeEntryPointsReachTheMainWindow) {
   EXPECT_EQ(form->ClientHeight(), 600);
   EXPECT_EQ(w.rec.refCount, -1);
   EXPECT_EQ(h.rec.refCount, -1);
+
+  // The classic integer texts: leading blanks, "$" and "0x" hexadecimal.
+  UnicodeString blanks(u" 700"), dollar(u"$1F4"), hex(u"0x190");
+  module_->tamanoW(blanks.counted(), dollar.counted());
+  EXPECT_EQ(form->ClientWidth(), 700);
+  EXPECT_EQ(form->ClientHeight(), 500);
+  module_->tamanoW(hex.counted(), hex.counted());
+  EXPECT_EQ(form->ClientWidth(), 400);
 }
 
 struct BadSizeCase {
@@ -292,6 +300,7 @@ const BadSizeCase kBadSizes[] = {
     {"FirstNotANumber", u"80x", u"600", "'80x' no es un valor entero válido"},
     {"FirstConvertedFirst", u"abc", u"xyz", "'abc' no es un valor entero válido"},
     {"SecondNotANumber", u"800", u"6 0", "'6 0' no es un valor entero válido"},
+    {"TrailingBlank", u"800 ", u"600", "'800 ' no es un valor entero válido"},
     {"OutOfRange", u"2147483648", u"1", "'2147483648' no es un valor entero válido"},
     {"EmptyText", u"", u"1", "'' no es un valor entero válido"},
 };

@@ -38,7 +38,7 @@ TEST(LetterCase, OnlyAToZChange) {
   EXPECT_TRUE(SameText(UnicodeString(), u""));
 }
 
-TEST(StrToIntConversion, AcceptsSignedDecimalOnly) {
+TEST(StrToIntConversion, AcceptsTheClassicForms) {
   struct Case {
     std::u16string text;
     bool valid;
@@ -58,10 +58,21 @@ TEST(StrToIntConversion, AcceptsSignedDecimalOnly) {
       {u"", false, 0},
       {u"-", false, 0},
       {u"+", false, 0},
-      {u" 1", false, 0},
-      {u"1 ", false, 0},
-      {u"$FF", false, 0},
-      {u"0x10", false, 0},
+      {u" 800", true, 800},
+      {u"   -7", true, -7},
+      {u"$320", true, 800},
+      {u"0x320", true, 800},
+      {u"0X1f", true, 31},
+      {u"-$10", true, -16},
+      {u"$7FFFFFFF", true, 2147483647},
+      {u"$FFFFFFFF", true, -1},
+      {u"$100000000", false, 0},
+      {u"$", false, 0},
+      {u"0x", false, 0},
+      {u"$G1", false, 0},
+      {u"800 ", false, 0},
+      {u" ", false, 0},
+      {u"1 2", false, 0},
       {u"1.5", false, 0},
       {u"1e3", false, 0},
       {u"--1", false, 0},
