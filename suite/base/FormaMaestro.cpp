@@ -54,12 +54,14 @@ void TfrmFormaMaestro::DoCreate() {
 }
 
 void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
-  if (gStCodiUsua.isEmpty()) gStCodiUsua = gStParUsu;
-  if (gStPassUsua.isEmpty()) gStPassUsua = gStParPas;
-  if (gStCodiEmpr.isEmpty()) gStCodiEmpr = gStParEmp;
+  // Every load brings its own sign-on: nothing of an earlier load's user or company stays.
+  gStCodiUsua = gStParUsu;
+  gStPassUsua = gStParPas;
+  gStCodiEmpr = gStParEmp;
   int32_t company = 0;
-  if (TryStrToInt(gStCodiEmpr, company)) Application->setTag(company);
-  if (!gStParSrv.isEmpty() && HasAppServerProtocol(gStProtocolo.toUtf8())) signOn();
+  Application->setTag(TryStrToInt(gStCodiEmpr, company) ? company : 0);
+  // A protocol this process cannot reach fails here, not at the first request.
+  if (!gStParSrv.isEmpty()) signOn();
 }
 
 void TfrmFormaMaestro::signOn() {

@@ -25,16 +25,15 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   explicit TfrmFormaMaestro(TComponent* owner);
   ~TfrmFormaMaestro() override;
 
-  // Creation handler. Fills the user globals from the sign-on data where they are still
-  // empty (gStCodiUsua from gStParUsu, gStPassUsua from gStParPas, gStCodiEmpr from
-  // gStParEmp) and makes gStCodiEmpr, when it is an integer, the Application's Tag (the
-  // current company). When the host named an application server (gStParSrv not empty)
-  // on a protocol this process can reach (see AppServer.h), it signs on through DCOMCnction with
-  // gStProtocolo, gStParSrv, gStAliasCnx, gStParUsu and gStParPas, and opens CdsGnEmpre, the user's
-  // companies; the current company must be one of them, else the first one becomes current. Sign-on
-  // errors propagate. On another protocol the window opens without a session, and the first request
-  // to the server raises "Protocolo de conexión desconocido: <protocol>". A derived window sets its
-  // own globals first, then calls this.
+  // Creation handler. Fills the user globals from this load's sign-on data (gStCodiUsua
+  // from gStParUsu, gStPassUsua from gStParPas, gStCodiEmpr from gStParEmp) and makes
+  // gStCodiEmpr, when it is an integer, the Application's Tag (else 0). When the host
+  // named an application server (gStParSrv not empty) it signs on through DCOMCnction
+  // with gStProtocolo, gStParSrv, gStAliasCnx, gStParUsu and gStParPas, and opens
+  // CdsGnEmpre, the user's companies; the current company must be one of them, else the
+  // first one becomes current. Sign-on errors propagate, among them "Protocolo de
+  // conexión desconocido: <protocol>" for a protocol this process cannot reach. A derived
+  // window sets its own globals first, then calls this.
   virtual void FormCreate(TComponent* Sender);
   // Company-change handler; a derived window calls it first.
   virtual void cmbEmpresaChange(TComponent* Sender);

@@ -62,24 +62,27 @@ TEST_F(FormaMaestroTest, CambiarAlturaKeepsTheWidth) {
   EXPECT_EQ(form->ScBFrm()->Height(), 0);
 }
 
-TEST_F(FormaMaestroTest, CreationFillsOnlyTheUserGlobalsThatAreStillEmpty) {
+TEST_F(FormaMaestroTest, EveryCreationTakesThisLoadsSignOnOverAnEarlierOne) {
   gStParUsu = u"ADMIN";
   gStParPas = u"clave";
   gStParEmp = u"7";
-  gStCodiUsua = u"YA";
+  gStCodiUsua = u"ANTERIOR";  // an earlier load's user, and the company it left
+  gStPassUsua = u"vieja";
+  gStCodiEmpr = u"2";
+  App().setTag(2);
   std::unique_ptr<TfrmFormaMaestro> form(Create<TfrmFormaMaestro>(nullptr));
-  EXPECT_EQ(gStCodiUsua, u"YA");
+  EXPECT_EQ(gStCodiUsua, u"ADMIN");
   EXPECT_EQ(gStPassUsua, u"clave");
   EXPECT_EQ(gStCodiEmpr, u"7");
   EXPECT_EQ(App().Tag(), 7);
 }
 
-TEST_F(FormaMaestroTest, ACompanyThatIsNotANumberLeavesTheTag) {
+TEST_F(FormaMaestroTest, ACompanyThatIsNotANumberLeavesNoEarlierCompany) {
   App().setTag(4);
   gStParEmp = u"X1";
   std::unique_ptr<TfrmFormaMaestro> form(Create<TfrmFormaMaestro>(nullptr));
   EXPECT_EQ(gStCodiEmpr, u"X1");
-  EXPECT_EQ(App().Tag(), 4);
+  EXPECT_EQ(App().Tag(), 0);
 }
 
 // A module window on the base: sets its globals, then calls the base handlers.

@@ -20,7 +20,7 @@
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/Create.h"
-#include "suite/base/SessionGlobals.h"
+#include "tests/support/SessionSignOn.h"
 
 namespace {
 
@@ -67,12 +67,8 @@ int main(int argc, char** argv) {
   const char* password = std::getenv("YANUVA_PASSWORD");
   try {
     RegisterHttpProtocols();
-    gStProtocolo = u"http";
-    gStParSrv = UnicodeString::fromUtf8(options.server);
-    gStAliasCnx = u"YANUVA";
-    gStParUsu = u"DEMO";
-    gStParPas = UnicodeString::fromUtf8(password ? password : "");
-    gStParEmp = UnicodeString::fromUtf8(std::to_string(options.company));
+    SetSessionSignOn(u"http", UnicodeString::fromUtf8(options.server), u"DEMO",
+                     UnicodeString::fromUtf8(password ? password : ""), options.company);
     std::unique_ptr<TDtmNmPledu> dm(Create<TDtmNmPledu>(nullptr));
     std::unique_ptr<TFrmNmPledu> window(Create<TFrmNmPledu>(nullptr));
     SClientDataSet& plans = *dm->QrzUvAraru;

@@ -5,8 +5,6 @@
 // test tells how many look-ups a rule or a calculation cost.
 // Thread rule: one test thread; one SignedOnModule at a time in a process.
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -14,30 +12,7 @@
 #include "module/window/FrmNmPledu.h"
 #include "tests/server/TestDatabase.h"
 #include "tests/server/http/ServeProcess.h"
-
-// Requests that reached the server since the last clear(), and hooks around each one.
-// `before` runs before a request is passed on and `after` once its answer is back; each
-// gets the call ("getRecords", "execute", "applyChange") and the provider. A hook that
-// raises stands for a request lost on its way, or an answer lost on its way back.
-struct RequestCounts {
-  using Hook = std::function<void(const std::string& call, const std::string& provider)>;
-  Hook before;
-  Hook after;
-  std::map<std::string, int> reads;  // getRecords, by provider
-  int executes = 0;
-  int changes = 0;
-
-  int readsOf(const std::string& provider) const {
-    auto it = reads.find(provider);
-    return it == reads.end() ? 0 : it->second;
-  }
-  int total() const;
-  // Forgets the counts; the hooks stay.
-  void clear() {
-    reads.clear();
-    executes = changes = 0;
-  }
-};
+#include "tests/support/CountedProtocol.h"
 
 class SignedOnModule {
  public:
@@ -50,7 +25,7 @@ class SignedOnModule {
   TDtmNmPledu& dm() const { return *dm_; }
   TFrmNmPledu& window() const { return *window_; }
   const TestDatabase& db() const { return *db_; }
-  static RequestCounts& requests();
+  static RequestCounts& requests() { return CountedRequests(); }
 
   // Opens the plan dataset on the plans of `where` (SQL on NM_PLEDU), by plan number.
   void openPlans(const std::string& where);

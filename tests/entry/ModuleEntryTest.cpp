@@ -47,7 +47,7 @@ class Module {
   Module& operator=(const Module&) = delete;
 
   uint32_t loadWide(uint32_t task, const char16_t* params = u"", const char16_t* client = u"1;2") {
-    return loadW(task, u"DCOM", u"ALIAS", u"srv", u"usr", u"pwd", u"7", params, client);
+    return loadW(task, u"DCOM", u"ALIAS", u"", u"usr", u"pwd", u"7", params, client);
   }
 
   decltype(&YOpLoadDll) load;
@@ -94,9 +94,16 @@ class ModuleEntryTest : public testing::Test {
   std::unique_ptr<Module> module_;
 };
 
-TEST_F(ModuleEntryTest, WideLoadStoresEveryArgumentAndReturnsTheMainWindow) {
-  const uint32_t handle = module_->loadW(taskHandle_, u"DCOM", u"ALIAS", u"srv01", u"ana",
-                                         u"secreto", u"12", u"x y", u"18.0;2024-03-01");
+// A server on a protocol this process cannot reach: every argument is stored, and then
+// the load fails with the protocol's error instead of opening a window without session.
+TEST_F(ModuleEntryTest, WideLoadStoresEveryArgumentBeforeSigningOn) {
+  try {
+    module_->loadW(taskHandle_, u"DCOM", u"ALIAS", u"srv01", u"ana", u"secreto", u"12", u"x y",
+                   u"18.0;2024-03-01");
+    ADD_FAILURE() << "loaded without a session";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"Protocolo de conexión desconocido: DCOM");
+  }
   EXPECT_EQ(gHandleTareas, taskHandle_);
   EXPECT_EQ(App().Handle(), taskHandle_);
   EXPECT_EQ(text(gStProtocolo), u"DCOM");
@@ -116,11 +123,6 @@ TEST_F(ModuleEntryTest, WideLoadStoresEveryArgumentAndReturnsTheMainWindow) {
   EXPECT_EQ(text(gStServerGUIDNet), kGuidNet);
   EXPECT_EQ(text(gStServerNameNet), kNameNet);
   EXPECT_EQ(text(gStPublicKeyToken), kToken);
-
-  TForm* form = formOf(handle);
-  ASSERT_NE(form, nullptr);
-  EXPECT_EQ(form->Name().toUtf8(), "FrmNmPledu");
-  EXPECT_NE(QWidget::find(handle), nullptr);
 }
 
 TEST_F(ModuleEntryTest, OleLoadCopiesArgumentsAndLeavesTheCallersStrings) {

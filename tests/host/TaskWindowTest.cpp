@@ -11,8 +11,9 @@ namespace {
 
 class TaskWindowTest : public testing::Test {
  protected:
+  // No server: the docking does not need a session.
   HostSignOn signOn() {
-    return {u"DCOM", u"ALIAS", u"srv", u"ana", u"clave", u"5", u"a \"b c\"", u"18.0;2024-01-01"};
+    return {u"DCOM", u"ALIAS", u"", u"ana", u"clave", u"5", u"a \"b c\"", u"18.0;2024-01-01"};
   }
 };
 

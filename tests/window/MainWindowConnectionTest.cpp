@@ -11,6 +11,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "server/AppServerCore.h"
+#include "server/DatabaseAdmin.h"
 #include "suite/base/SessionGlobals.h"
 
 namespace {
@@ -77,6 +78,38 @@ TEST_F(MainWindowConnection, ACompanyTheUserMayNotUseGivesWayToTheFirstOfHis) {
   window_.reset(Create<TFrmNmPledu>(nullptr));
   EXPECT_EQ(Application->Tag(), 1);
   EXPECT_EQ(gStCodiEmpr, u"1");
+}
+
+TEST_F(MainWindowConnection, AReloadUnderAnotherUserAndCompanyTakesTheirs) {
+  window_.reset(Create<TFrmNmPledu>(nullptr));
+  window_.reset();
+  AddUser("sqlite:" + path_, "ANA", "C", {7}, "clave-ana");
+  gStParUsu = u"ANA";
+  gStParPas = u"clave-ana";
+  gStParEmp = u"7";
+  window_.reset(Create<TFrmNmPledu>(nullptr));
+  EXPECT_EQ(window_->CodiUsua(), u"ANA");
+  EXPECT_EQ(gStPassUsua, u"clave-ana");
+  EXPECT_EQ(Application->Tag(), 7);
+  EXPECT_EQ(gStCodiEmpr, u"7");
+}
+
+TEST_F(MainWindowConnection, ACompanyThatIsNotANumberGivesWayToTheUsersFirst) {
+  Application->setTag(2);
+  gStParEmp = u"dos";
+  window_.reset(Create<TFrmNmPledu>(nullptr));
+  EXPECT_EQ(Application->Tag(), 1);
+  EXPECT_EQ(gStCodiEmpr, u"1");
+}
+
+TEST_F(MainWindowConnection, AProtocolThisProcessCannotReachStopsTheCreation) {
+  gStProtocolo = u"DCOM";
+  try {
+    window_.reset(Create<TFrmNmPledu>(nullptr));
+    FAIL() << "created without a session";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), u"Protocolo de conexión desconocido: DCOM");
+  }
 }
 
 TEST_F(MainWindowConnection, AWrongPasswordStopsTheCreation) {
