@@ -46,13 +46,37 @@ std::string SessionStore::signOn(const std::string& user, const std::string& pas
 }
 
 void SessionStore::signOff(const std::string& token) {
+  const std::string tokenHash = TokenHash(token);
+  forget(tokenHash);
   auto c = storage_.acquire();
-  c->run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c->placeholder(1), {TokenHash(token)});
+  c->run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c->placeholder(1), {tokenHash});
 }
 
 std::string SessionStore::check(const std::string& token) {
+  if (std::string user = recentUser(token); !user.empty()) return user;
   auto c = storage_.acquire();
   return settle(*c, inspect(*c, token));
+}
+
+std::string SessionStore::recentUser(const std::string& token) {
+  const std::string tokenHash = TokenHash(token);
+  const int64_t t = now();
+  std::lock_guard lock(recentMutex_);
+  const auto it = recent_.find(tokenHash);
+  return it != recent_.end() && it->second.at == t ? it->second.user : std::string();
+}
+
+void SessionStore::remember(const std::string& tokenHash, const std::string& user, int64_t at) {
+  std::lock_guard lock(recentMutex_);
+  // Entries of past seconds are of no use any more; drop them before the map grows.
+  if (recent_.size() >= 4096)
+    std::erase_if(recent_, [at](const auto& e) { return e.second.at != at; });
+  recent_[tokenHash] = Recent{user, at};
+}
+
+void SessionStore::forget(const std::string& tokenHash) {
+  std::lock_guard lock(recentMutex_);
+  recent_.erase(tokenHash);
 }
 
 SessionCheck SessionStore::inspect(Connection& c, const std::string& token) const {
@@ -76,6 +100,7 @@ SessionCheck SessionStore::inspect(Connection& c, const std::string& token) cons
 std::string SessionStore::settle(Connection& c, const SessionCheck& check) {
   if (check.user.empty()) throw UserError(server_text::kExpired);
   if (check.expired) {
+    forget(check.tokenHash);
     c.run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c.placeholder(1), {check.tokenHash});
     throw UserError(server_text::kExpired);
   }
@@ -83,5 +108,6 @@ std::string SessionStore::settle(Connection& c, const SessionCheck& check) {
     c.run("UPDATE ZR_SESSIONS SET LAST_USED_AT = " + c.placeholder(1) +
               " WHERE TOKEN_HASH = " + c.placeholder(2),
           {check.at, check.tokenHash});
+  remember(check.tokenHash, check.user, check.at);
   return check.user;
 }

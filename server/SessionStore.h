@@ -1,12 +1,18 @@
 #pragma once
 // Sign-on and sessions, kept in the database so that several server processes share
 // them: users with Argon2id hashes, sessions by the hash of a random 256-bit token,
-// with an idle and an absolute time-out.
-// Thread rule: safe from several threads (each call takes its own pooled connection).
+// with an idle and an absolute time-out. A session this process found valid is taken
+// as valid for the rest of that second of the store's clock without asking the
+// database again, so a clerk's burst of look-ups costs one session read a second; a
+// sign-off through another process therefore takes effect here within a second.
+// Thread rule: safe from several threads (each call takes its own pooled connection;
+// the recent sessions are guarded by their own mutex).
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/storage/Storage.h"
 
@@ -39,9 +45,21 @@ class SessionStore {
   // use, or the removal of an expired session — and returns the user or raises.
   SessionCheck inspect(Connection& connection, const std::string& token) const;
   std::string settle(Connection& connection, const SessionCheck& check);
+  // The user of a session found valid in this second of the clock; empty when there is
+  // none, and the caller checks the session on the database.
+  std::string recentUser(const std::string& token);
 
  private:
+  struct Recent {
+    std::string user;
+    int64_t at = 0;  // the second of the clock it was found valid in
+  };
   int64_t now() const;
+  void remember(const std::string& tokenHash, const std::string& user, int64_t at);
+  void forget(const std::string& tokenHash);
+
   Storage& storage_;
   SessionLimits limits_;
+  std::mutex recentMutex_;
+  std::unordered_map<std::string, Recent> recent_;  // by token hash; guarded by recentMutex_
 };

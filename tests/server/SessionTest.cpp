@@ -65,8 +65,20 @@ TEST_P(SessionTest, TwoServersShareTheSessionsOfOneDatabase) {
   options.clock = [this] { return now_; };
   auto second = OpenAppServer(db_->url(), options);
   EXPECT_EQ(second->getRecords(token_, "DtsPGnEmpre", {}, {}).rowCount(), 2u);
+  EXPECT_TRUE(works(token_));
   second->signOff(token_);
+  // The first server found the session valid in this second and takes it so until the
+  // second is over; then it asks the database again.
+  EXPECT_TRUE(works(token_));
+  now_ += 1;
   EXPECT_EQ(MessageOf([&] { server_->getRecords(token_, "DtsPError", {}, {}); }), kExpired);
+  EXPECT_EQ(MessageOf([&] { second->getRecords(token_, "DtsPError", {}, {}); }), kExpired);
+}
+
+TEST_P(SessionTest, ASignOffEndsTheSessionAtOnceOnItsOwnServer) {
+  EXPECT_TRUE(works(token_));
+  server_->signOff(token_);
+  EXPECT_FALSE(works(token_));
 }
 
 MethodCall ProgramLinks(const std::string& credentials) {

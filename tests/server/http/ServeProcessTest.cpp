@@ -4,7 +4,10 @@
 // one PostgreSQL database.
 
 #include <gtest/gtest.h>
+
 #include <libpq-fe.h>
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <sstream>
@@ -341,8 +344,14 @@ TEST_F(ServeOnPostgresql, TwoServerProcessesShareOneDatabaseAndItsSessions) {
                         {{"PSMCOD_EMPR", ftSmallint, companies.value(0, 0)}});
   EXPECT_EQ(onFirst.rowCount(), onSecond.rowCount());
   other->signOff(session.token);
-  EXPECT_EQ(MessageOf([&] { one->getRecords(session.token, "DtsPGnEmpre", {}, {}); }),
-            "La sesión expiró; vuelva a ingresar");
+  // The first process may take the session as valid for the rest of the second in which
+  // it last found it so; after that it asks the database again.
+  std::string refusal;
+  for (int i = 0; i < 50 && refusal.empty(); ++i) {
+    refusal = MessageOf([&] { one->getRecords(session.token, "DtsPGnEmpre", {}, {}); });
+    if (refusal.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(refusal, "La sesión expiró; vuelva a ingresar");
 
   first.signal(SIGTERM);
   second.signal(SIGTERM);
