@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything twice (optimised, and with address and undefined-behaviour
 # sanitizers) and runs every test of both builds against SQLite and a private
-# PostgreSQL cluster. Exits non-zero when any test fails.
+# PostgreSQL cluster, with a private X server for the tests that show real windows.
+# Exits non-zero when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/bootstrap.sh
@@ -13,9 +14,12 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DYANUVA_SANITIZE=ON 
 cmake --build build-asan -j "$jobs"
 
 pgdir=$(mktemp -d /tmp/yanuva-pg.XXXXXX)
+xdir=$(mktemp -d /tmp/yanuva-x.XXXXXX)
 export XDG_RUNTIME_DIR=$(mktemp -d /tmp/yanuva-xdg.XXXXXX)
-trap './scripts/pg-cluster.sh stop "$pgdir"; rm -rf "$pgdir" "$XDG_RUNTIME_DIR"' EXIT
+trap './scripts/pg-cluster.sh stop "$pgdir"; ./scripts/xvfb.sh stop "$xdir"; rm -rf "$pgdir" "$xdir" "$XDG_RUNTIME_DIR"' EXIT
 export YANUVA_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$pgdir")
+# Tests that show real windows do so on this X server; the others stay offscreen.
+export YANUVA_TEST_DISPLAY=$(./scripts/xvfb.sh start "$xdir")
 export QT_QPA_PLATFORM=offscreen
 export QTEST_FUNCTION_TIMEOUT=120000
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -18,8 +18,10 @@ void StoreSignOn(const SignOn& signOn) {
   gStParHpv = signOn.parametros;
   gStAliasCnx = signOn.alias;
 
-  // A blank text keeps both the text as passed and the earlier list.
-  if (!Trim(gStParHpv).isEmpty()) SepararParametros(gStParHpv);
+  // A blank text keeps both the text as passed and the earlier list, which the base
+  // window then leaves alone.
+  gBoParamsCarga = !Trim(gStParHpv).isEmpty();
+  if (gBoParamsCarga) SepararParametros(gStParHpv);
 
   gStProtocolo = signOn.protocolo;
 

@@ -20,6 +20,7 @@ UnicodeString gStServerGUIDNet;
 UnicodeString gStServerNameNet;
 UnicodeString gStPublicKeyToken;
 TStringList* gSlParams = nullptr;
+bool gBoParamsCarga = false;
 
 UnicodeString gStNombProg;
 uint8_t gByParametro = 0;

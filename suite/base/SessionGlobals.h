@@ -32,6 +32,9 @@ extern YBASE_EXPORT UnicodeString gStPublicKeyToken;
 // Created by SepararParametros on every call; an earlier list is neither freed nor reused
 // by it. Owned by the base library, which frees the last one at process exit.
 extern YBASE_EXPORT TStringList* gSlParams;
+// Whether this load parsed its extra-parameter text into gSlParams (and gStParHpv): a
+// blank text keeps an earlier load's list, which is then not this session's to use.
+extern YBASE_EXPORT bool gBoParamsCarga;
 // Makes a new empty list the current gSlParams and returns it (never null). The earlier
 // lists stay valid until process exit, when the base library frees them all with the
 // current one.

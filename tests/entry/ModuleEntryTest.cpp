@@ -176,11 +176,13 @@ TEST_F(ModuleEntryTest, BlankExtraParametersKeepTheTextAndTheEarlierList) {
   TStringList* earlier = gSlParams;
   ASSERT_NE(earlier, nullptr);
   EXPECT_EQ(text(gStParHpv), u"AND");
+  EXPECT_TRUE(gBoParamsCarga);
   module_->unload();
 
   module_->loadWide(taskHandle_, u" \t ");
   EXPECT_EQ(gSlParams, earlier);
   EXPECT_EQ(text(gStParHpv), u" \t ");
+  EXPECT_FALSE(gBoParamsCarga);  // the list is an earlier session's
   ASSERT_EQ(earlier->Count(), 2);
   EXPECT_EQ(text(earlier->Strings(0)), u"uno");
 }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Starts or stops a private X server (Xvfb) for the tests that show real windows.
+#   xvfb.sh start DIR   prints the display to use (":N", a number the server picked free)
+#   xvfb.sh stop DIR
+set -euo pipefail
+action=$1
+dir=$2
+case "$action" in
+  start)
+    mkdir -p "$dir"
+    exec 3>"$dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+    echo $! >"$dir/pid"
+    exec 3>&-
+    for _ in $(seq 1 100); do
+      [ -s "$dir/display" ] && break
+      sleep 0.05
+    done
+    [ -s "$dir/display" ] || { echo "xvfb.sh: Xvfb did not start" >&2; exit 1; }
+    echo ":$(head -n 1 "$dir/display")"
+    ;;
+  stop)
+    [ -f "$dir/pid" ] && kill "$(cat "$dir/pid")" 2>/dev/null || true
+    ;;
+  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+esac
