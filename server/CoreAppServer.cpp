@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "server/ClientStatement.h"
+#include "server/NoteWriter.h"
 #include "server/PlanWriter.h"
 #include "server/ProgramLinks.h"
 #include "server/ServerErrors.h"
@@ -82,6 +83,7 @@ std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
 CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options)
     : storage_(std::move(storage)),
       sessions_(*storage_, LimitsOf(options)),
+      clock_(options.clock),
       log_(options.logRequests) {}
 
 template <typename F>
@@ -136,6 +138,19 @@ std::vector<int64_t> CoreAppServer::companies(Connection& c, const std::string& 
   return codes;
 }
 
+void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
+                                          const std::vector<ParamValue>& params,
+                                          const std::string& user) const {
+  if (def.companyParameter.empty()) return;
+  const ParamValue* p = FindParam(params, def.companyParameter);
+  if (!p || p->value.isEmptyOrNull())
+    throw UserError("Falta el valor del parámetro " + def.companyParameter);
+  const long company = p->value.toInt();
+  const std::vector<int64_t> permitted = companies(c, user);
+  if (std::find(permitted.begin(), permitted.end(), company) == permitted.end())
+    throw NoPermission(company);
+}
+
 SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
   return logged("signOn", "-", [&] {
     return SessionInfo{sessions_.signOn(request.user, request.password), kServerName, kServerGuid};
@@ -151,6 +166,9 @@ DataPacket CoreAppServer::getRecords(const std::string& token, const std::string
                                      const std::vector<ParamValue>& params) {
   return logged("getRecords", name, [&] {
     auto c = storage_->acquire();
+    // A session already found valid in this second needs no read of its own.
+    if (const std::string user = sessions_.recentUser(token); !user.empty())
+      return readRecords(*c, name, commandText, params, user);
     SessionCheck session;
     DataPacket packet;
     {
@@ -171,7 +189,8 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
                                       const std::string& user) {
   const ProviderDef& def = provider(name);
   if (def.kind == ProviderKind::Empty) return DataPacket{def.shapes, {}};
-  if (def.kind == ProviderKind::ServerStatement) {
+  if (def.kind == ProviderKind::ServerStatement || def.kind == ProviderKind::Notes) {
+    checkCompanyParameter(c, def, params, user);
     const auto statement = parsed_.get(def.statement, c);
     return ToPacket(c.run(statement->text, Bind(*statement, params, user)), def.shapes);
   }
@@ -221,16 +240,20 @@ void CoreAppServer::applyChange(const std::string& token, const std::string& nam
   logged("applyChange", name, [&] {
     const std::string user = sessions_.check(token);
     const ProviderDef& def = provider(name);
-    if (def.kind != ProviderKind::Plan && def.kind != ProviderKind::Counter)
+    if (def.kind != ProviderKind::Plan && def.kind != ProviderKind::Counter &&
+        def.kind != ProviderKind::Notes)
       throw UserError("El proveedor " + name + " no admite cambios");
     auto c = storage_->acquire();
     const std::vector<int64_t> permitted = companies(*c, user);
     auto allowed = [&](long company) {
       return std::find(permitted.begin(), permitted.end(), company) != permitted.end();
     };
+    const ChangeStamp stamp{user, clock_.timestamp()};
     Transaction transaction(*c);
     if (def.kind == ProviderKind::Plan)
-      ApplyPlanChange(*c, change, allowed);
+      ApplyPlanChange(*c, change, allowed, stamp);
+    else if (def.kind == ProviderKind::Notes)
+      ApplyNoteInsert(*c, change, allowed, stamp);
     else
       ApplyCounterInsert(*c, change, allowed);
     transaction.commit();

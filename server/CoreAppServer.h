@@ -12,6 +12,7 @@
 #include "server/AppServerCore.h"
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
+#include "server/ServerClock.h"
 #include "server/SessionStore.h"
 #include "server/storage/Storage.h"
 
@@ -43,10 +44,14 @@ class CoreAppServer : public AppServer {
                          const std::string& user);
   // The companies the user may write (ZR_USER_COMPANIES).
   std::vector<int64_t> companies(Connection& connection, const std::string& user) const;
+  // Raises NoPermission unless the provider's company parameter is one of the user's.
+  void checkCompanyParameter(Connection& connection, const ProviderDef& def,
+                             const std::vector<ParamValue>& params, const std::string& user) const;
 
   std::unique_ptr<Storage> storage_;
   SessionStore sessions_;
   ParsedStatements parsed_;
+  ServerClock clock_;
   bool log_;
 };
 

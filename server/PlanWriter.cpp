@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ChangeLog.h"
 #include "server/ServerErrors.h"
 #include "server/ValueConversion.h"
 
@@ -35,29 +36,52 @@ std::optional<Variant> Find(const ChangeRecord& change, const std::vector<Varian
 }
 
 long Company(const std::optional<Variant>& value) {
-  if (!value || value->isEmptyOrNull()) throw UserError("Falta el valor del campo COD_EMPR");
+  if (!value || value->isEmptyOrNull()) throw MissingValue("COD_EMPR");
   return value->toInt();
 }
 
-void CheckKey(const ChangeRecord& change, const std::vector<Variant>& values,
-              const std::function<bool(long)>& permitted) {
+struct PlanKey {
+  long company;
+  std::string number;  // the history's record key
+};
+
+PlanKey CheckKey(const ChangeRecord& change, const std::vector<Variant>& values,
+                 const std::function<bool(long)>& permitted) {
   const long company = Company(Find(change, values, "COD_EMPR"));
   if (!permitted(company)) throw NoPermission(company);
   const auto number = Find(change, values, "RMT_PLED");
-  if (!number || number->isEmptyOrNull()) throw UserError("Falta el valor del campo RMT_PLED");
+  if (!number || number->isEmptyOrNull()) throw MissingValue("RMT_PLED");
+  return PlanKey{company, std::to_string(number->toInt())};
+}
+
+// The stored form of each plan column the change carries, in column order.
+std::vector<LoggedValue> Stored(const ChangeRecord& change, const std::vector<Variant>& values) {
+  std::vector<LoggedValue> stored;
+  for (const Column& column : PlanColumns())
+    if (auto v = Find(change, values, column.name))
+      stored.push_back(LoggedValue{column.name, ToSqlValue(*v, column.type)});
+  return stored;
+}
+
+void Record(Connection& c, const ChangeRecord& change, const PlanKey& key,
+            const ChangeStamp& stamp) {
+  LoggedChange logged{"NM_PLEDU", key.company, key.number, change.kind, {}, {}};
+  if (change.kind != ChangeKind::Insert) logged.before = Stored(change, change.oldValues);
+  if (change.kind != ChangeKind::Delete) logged.after = Stored(change, change.newValues);
+  RecordChange(c, logged, stamp);
 }
 
 }  // namespace
 
 void ApplyPlanChange(Connection& c, const ChangeRecord& change,
-                     const std::function<bool(long)>& permitted) {
+                     const std::function<bool(long)>& permitted, const ChangeStamp& stamp) {
   std::vector<SqlValue> params;
   auto next = [&](SqlValue value) {
     params.push_back(std::move(value));
     return c.placeholder(static_cast<int>(params.size()));
   };
   if (change.kind == ChangeKind::Insert) {
-    CheckKey(change, change.newValues, permitted);
+    const PlanKey key = CheckKey(change, change.newValues, permitted);
     std::string names, marks;
     for (const Column& column : PlanColumns())
       if (auto v = Find(change, change.newValues, column.name)) {
@@ -65,12 +89,14 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
         marks += (marks.empty() ? "" : ", ") + next(ToSqlValue(*v, column.type));
       }
     c.run("INSERT INTO NM_PLEDU (" + names + ") VALUES (" + marks + ")", params);
+    Record(c, change, key, stamp);
     return;
   }
-  CheckKey(change, change.oldValues, permitted);
+  // A deletion is recorded under the key it had, a modification under the key it has now.
+  PlanKey key = CheckKey(change, change.oldValues, permitted);
   std::string sql;
   if (change.kind == ChangeKind::Modify) {
-    CheckKey(change, change.newValues, permitted);
+    key = CheckKey(change, change.newValues, permitted);
     std::string sets;
     for (const Column& column : PlanColumns())
       if (auto v = Find(change, change.newValues, column.name))
@@ -89,6 +115,7 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
                c.nullSafeEquals(column.name, static_cast<int>(params.size()));
     }
   if (c.run(sql + where, params).changes != 1) throw StaleRecord();
+  Record(c, change, key, stamp);
 }
 
 void ApplyCounterInsert(Connection& c, const ChangeRecord& change,

@@ -4,17 +4,21 @@
 // values no longer match the stored row (null-safe, every original value) changes
 // nothing and raises "El registro fue modificado por otro usuario. Vuelva a consultar
 // los datos." Fields that are not columns of NM_PLEDU (the client's calculated
-// fields) are ignored.
+// fields) are ignored. Every change applied is recorded in the change history
+// (ChangeLog.h) under the plan's key: its number RMT_PLED as text, with its company.
 // Thread rule: a function on one connection.
 
 #include <functional>
 
 #include "platform/db/DataPacket.h"
+#include "server/ChangeStamp.h"
 #include "server/storage/Connection.h"
 
-// `permitted(company)` tells whether the user may write that company.
+// `permitted(company)` tells whether the user may write that company; `stamp` is who and
+// when for the history. Requires: an open transaction, so the history row and the change
+// are stored together or not at all.
 void ApplyPlanChange(Connection& connection, const ChangeRecord& change,
-                     const std::function<bool(long)>& permitted);
+                     const std::function<bool(long)>& permitted, const ChangeStamp& stamp);
 // Inserts the counter row a client posted through the work dataset.
 void ApplyCounterInsert(Connection& connection, const ChangeRecord& change,
                         const std::function<bool(long)>& permitted);

@@ -73,6 +73,30 @@ std::vector<ProviderDef> Build() {
        "U.COD_EMPR",
        {F("COD_USUA", ftString, 30, true), F("COD_EMPR", ftSmallint, 0, true),
         F("NOM_EMPR", ftString, 60, true)}},
+      {"DtsPNotas",
+       ProviderKind::Notes,
+       Access::Server,
+       "SELECT ID, COD_EMPR, FORM_NAME, RECORD_KEY, USER_CODE, NOTE_TIME, NOTE_TEXT FROM ZR_NOTES"
+       " WHERE COD_EMPR = :CODEMPR AND FORM_NAME = :FORMA AND RECORD_KEY = :LLAVE"
+       " ORDER BY NOTE_TIME DESC, ID DESC",
+       {F("ID", ftInteger, 0, true), F("COD_EMPR", ftSmallint, 0, true),
+        F("FORM_NAME", ftString, 60, true), F("RECORD_KEY", ftString, 200, true),
+        F("USER_CODE", ftString, 30, true), F("NOTE_TIME", ftDateTime, 0, true),
+        F("NOTE_TEXT", ftString, 2000, true)},
+       "CODEMPR"},
+      // BEFORE_VALUES and AFTER_VALUES are as wide as their longest text.
+      {"DtsPHistorial",
+       ProviderKind::ServerStatement,
+       Access::Server,
+       "SELECT ID, TABLE_NAME, COD_EMPR, RECORD_KEY, USER_CODE, CHANGE_TIME, CHANGE_KIND,"
+       " BEFORE_VALUES, AFTER_VALUES FROM ZR_CHANGE_LOG"
+       " WHERE COD_EMPR = :CODEMPR AND TABLE_NAME = :TABLA AND RECORD_KEY = :LLAVE"
+       " ORDER BY CHANGE_TIME DESC, ID DESC",
+       {F("ID", ftInteger, 0, true), F("TABLE_NAME", ftString, 30, true),
+        F("COD_EMPR", ftSmallint, 0, true), F("RECORD_KEY", ftString, 200, true),
+        F("USER_CODE", ftString, 30, true), F("CHANGE_TIME", ftDateTime, 0, true),
+        F("CHANGE_KIND", ftFixedChar, 1, true)},
+       "CODEMPR"},
       {"DtsPError",
        ProviderKind::Empty,
        Access::Server,

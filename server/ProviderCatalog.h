@@ -2,8 +2,17 @@
 // The providers of the application server by name: what kind each is, the statement
 // it supplies (`:NAME` placeholders) or the client statements it takes, and the result
 // shapes it declares. DtsPError is a fixed empty result (COD_ERRO, DES_ERRO) with no
-// table behind it. Parameters the server binds itself (the session's user) are named
-// in `serverParameters` and cannot be supplied by a client.
+// table behind it. Parameters the server binds itself (the session's user,
+// kSessionUserParameter) cannot be supplied by a client. A provider with a
+// `companyParameter` answers only for one of the user's companies: another company is
+// refused with "No tiene permiso para la empresa <n>".
+//
+// DtsPNotas: the notes of one record, newest first. Parameters CODEMPR (company), FORMA
+// (program or form name) and LLAVE (the record's key text); columns ID, COD_EMPR,
+// FORM_NAME, RECORD_KEY, USER_CODE, NOTE_TIME, NOTE_TEXT. Takes new notes (NoteWriter.h).
+// DtsPHistorial: the change history of one record, newest first, read-only. Parameters
+// CODEMPR, TABLA (table name) and LLAVE; columns ID, TABLE_NAME, COD_EMPR, RECORD_KEY,
+// USER_CODE, CHANGE_TIME, CHANGE_KIND, BEFORE_VALUES, AFTER_VALUES (ChangeLog.h).
 // Thread rule: immutable after start.
 
 #include <string>
@@ -18,6 +27,7 @@ enum class ProviderKind {
   Plan,             // client reads of NM_PLEDU; changes applied to NM_PLEDU by key
   Counter,          // client reads of GN_CORMT; updates and inserts of the user's companies
   Empty,            // fixed shape, no rows
+  Notes,            // reads as ServerStatement; takes inserts of new notes (ZR_NOTES)
 };
 
 struct ProviderDef {
@@ -26,6 +36,7 @@ struct ProviderDef {
   Access access = Access::Server;
   std::string statement;
   std::vector<FieldDef> shapes;
+  std::string companyParameter;  // empty: any company's rows
 };
 
 // Null when no provider has that name.

@@ -25,6 +25,15 @@ EDatabaseError NoPermission(long company, std::string detail) {
                    std::move(detail));
 }
 
+EDatabaseError MissingValue(const std::string& field) {
+  return UserError("Falta el valor del campo " + field);
+}
+
+EDatabaseError ValueTooLong(const std::string& field, int maxCharacters) {
+  return UserError("El valor del campo " + field + " no puede tener más de " +
+                   std::to_string(maxCharacters) + " caracteres");
+}
+
 EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
                            bool clientStatement) {
   switch (error.failure()) {

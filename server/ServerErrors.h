@@ -16,6 +16,11 @@ inline constexpr const char* kStale =
 inline constexpr const char* kInternal = "Error interno del servidor de aplicaciones";
 inline constexpr const char* kDatabaseLost = "Se perdió la conexión con la base de datos";
 inline constexpr const char* kNotSessionUser = "Las credenciales no corresponden a la sesión";
+inline constexpr const char* kNoteEmpty = "Escriba el texto de la nota.";
+inline constexpr const char* kNoteTooLong = "La nota no puede tener más de 2000 caracteres.";
+inline constexpr const char* kNoteCharacters =
+    "La nota contiene caracteres que no se pueden guardar.";
+inline constexpr const char* kNotesAddOnly = "Las notas no se pueden modificar ni borrar.";
 }  // namespace server_text
 
 EDatabaseError UserError(const std::string& utf8, std::string detail = {});
@@ -30,6 +35,10 @@ EDatabaseError NotAllowed(
     std::string detail = {});  // "Sentencia no permitida para el proveedor <p>"
 // "No tiene permiso para la empresa <n>"
 EDatabaseError NoPermission(long company, std::string detail = {});
+// "Falta el valor del campo <field>"
+EDatabaseError MissingValue(const std::string& field);
+// "El valor del campo <field> no puede tener más de <n> caracteres"
+EDatabaseError ValueTooLong(const std::string& field, int maxCharacters);
 // A storage failure of a request to `provider` as the user's error. A duplicate key and the
 // counter guard's refusal are NumberTaken: the only keys a client's request can repeat are
 // those of GN_CORMT and NM_PLEDU.

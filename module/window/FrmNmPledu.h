@@ -1,11 +1,24 @@
 #pragma once
 // TFrmNmPledu: the module's main window "FrmNmPledu", the maintenance window of the
-// education plans, on the suite's base maintenance window. Owned by the Application.
+// education plans, on the suite's base maintenance window: the grid's columns, the record
+// form with every control in its place, the program identity set at creation and the help
+// links rebuilt at every company change. Owned by the Application.
+// The members below are the window's components (owned by the window), valid for its life.
 // Thread rule: user-interface thread only.
 
+#include "platform/db/TDataSource.h"
 #include "platform/rtl/UnicodeString.h"
+#include "platform/vcl/DBEdit.h"
+#include "platform/vcl/GroupBox.h"
+#include "platform/vcl/Label.h"
+#include "platform/vcl/Panel.h"
 #include "platform/vcl/RadioGroup.h"
 #include "suite/base/FormaMaestro.h"
+#include "suite/controls/SClientDataSet.h"
+#include "suite/controls/YInfoAyuda.h"
+#include "suite/controls/YNotas.h"
+#include "suite/controls/YPField.h"
+#include "suite/controls/YsFecha.h"
 
 class TFrmNmPledu : public TfrmFormaMaestro {
  public:
@@ -13,9 +26,12 @@ class TFrmNmPledu : public TfrmFormaMaestro {
   explicit TFrmNmPledu(TComponent* owner);
   ~TFrmNmPledu() override;
 
-  // Sets the program identity (gStNombProg, gByParametro, gStCampoLlave), then runs the
-  // base creation handler.
+  // Binds the form and the query by example to the plan dataset, sets the program
+  // identity (gStNombProg, gByParametro, gStCampoLlave), runs the base creation handler,
+  // then gives the notes button the user code.
   void FormCreate(TComponent* Sender) override;
+  // The base company change, then the help links of the five code labels from the
+  // server's program links. Errors reach the caller; the links then stay as they were.
   void cmbEmpresaChange(TComponent* Sender) override;
 
   // The program name for record stamps and reports (gStNombProg).
@@ -23,7 +39,65 @@ class TFrmNmPledu : public TfrmFormaMaestro {
   // The signed-on user's code (gStCodiUsua).
   UnicodeString CodiUsua() const;
 
+  // Components outside the record form.
+  TDataSource* DataSource1;
+  SClientDataSet* qryError;
+  SClientDataSet* QryGnUempr;
+  TYInfoAyuda* YInfoAyuda1;
+  TYInfoAyuda* YInfoAyuda2;
+
+  // The record form, in the order of its table.
+  TPanel* Panel1;
+  TLabel* LblNroCont;
+  TDBEdit* DBEdtNroCont;
+  TYNotas* YNotas1;
+  TLabel* LblCodEmpl;
+  TDBEdit* DBEdtCodEmpl;
+  TLabel* Label3;
+  TDBEdit* DBEdtDtfNmbEmpl;
+  TLabel* Label4;
+  TDBEdit* DBEdtDtfApeEmpl;
+  TLabel* Label5;
+  TDBEdit* DBEdtDtfCodInte;
+  TYPField* YPFCodEmpl;
+  TLabel* Label1;
+  TDBEdit* DBEdit1;
+  TGroupBox* GroupBox1;
+  TLabel* Label2;
+  TDBEdit* DBEdit2;
+  TLabel* Label12;
+  TDBEdit* DBEdit8;
+  TLabel* Label13;
+  TDBEdit* DBEdit9;
+  TYPField* YPField1;
   // The beneficiary's data source: "Empleados" (0) or "Familiares" (1), item 1 at
-  // start; the plan dataset's calculation sets it. Owned by the window.
+  // start; the plan dataset's calculation sets it.
   TRadioGroup* RadioGroup1;
+  TLabel* Label7;
+  TDBEdit* DBEdit4;
+  TYsFecha* YsFecha1;
+  TGroupBox* GroupBox2;
+  TLabel* Label8;
+  TDBEdit* DBEdit5;
+  TLabel* Label10;
+  TDBEdit* DBEdit10;
+  TLabel* Label11;
+  TDBEdit* DBEdit11;
+  TYPField* YPField2;
+  TGroupBox* GroupBox4;
+  TDBEdit* DBEdit3;
+  TLabel* Label6;
+  TDBEdit* DBEdit6;
+  TGroupBox* GroupBox3;
+  TLabel* Label15;
+  TDBEdit* DBEdit7;
+  TLabel* Label17;
+  TDBEdit* DBEdit12;
+  TYPField* YPField3;
+  TGroupBox* GroupBox5;
+  TDBEdit* DBEdit13;
+
+ private:
+  void buildRecordForm();
+  void buildGridColumns();
 };

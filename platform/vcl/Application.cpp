@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <cstdio>
 #include <memory>
 
 #include "platform/rtl/Exceptions.h"
@@ -45,7 +44,7 @@ void TApplication::HandleException(const std::exception& error) {
     return;
   }
   if (IsHeadless()) {
-    std::fprintf(stderr, "%s\n", message.toUtf8().c_str());
+    WriteHeadless(message);
     return;
   }
   const QString title = title_.isEmpty() ? QStringLiteral("Error") : toQString(title_);

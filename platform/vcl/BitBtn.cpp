@@ -1,7 +1,9 @@
 #include "platform/vcl/BitBtn.h"
 
-#include <QPixmap>
 #include <QPushButton>
+#include <algorithm>
+
+#include "platform/vcl/Glyph.h"
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
 
@@ -12,9 +14,12 @@ void TBitBtn::setGlyph(std::vector<unsigned char> data) {
   changed();
 }
 
+void TBitBtn::setNumGlyphs(int count) {
+  numGlyphs_ = std::clamp(count, 1, 4);
+  changed();
+}
+
 void TBitBtn::syncWidget() {
   TButton::syncWidget();
-  QPixmap pixmap;
-  pixmap.loadFromData(glyph_.data(), static_cast<uint>(glyph_.size()));
-  static_cast<QPushButton*>(widget())->setIcon(QIcon(pixmap));
+  ShowButtonGlyph(static_cast<QPushButton*>(widget()), glyph_, numGlyphs_);
 }

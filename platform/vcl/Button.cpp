@@ -9,7 +9,8 @@ namespace {
 class ButtonWidget : public Bound<QPushButton> {
  public:
   ButtonWidget(TButton* button, QWidget* parent) : Bound<QPushButton>(button, parent) {
-    connect(this, &QPushButton::clicked, this, [button] { button->Click(); });
+    connect(this, &QPushButton::clicked, this,
+            [button] { RunUserAction([button] { button->Click(); }); });
   }
 };
 

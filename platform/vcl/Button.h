@@ -1,6 +1,8 @@
 #pragma once
 // TButton: a push button. A click runs OnClick, then, when ModalResult is not mrNone,
-// sets that result on the form the button lies in (which ends its ShowModal).
+// sets that result on the form the button lies in (which ends its ShowModal). Enter in
+// the form clicks the Default button (or the button that has the focus), Escape the
+// Cancel button (see TForm). Its caption's "&X" makes Alt+X click it.
 // Thread rule: user-interface thread only.
 
 #include "platform/vcl/Form.h"

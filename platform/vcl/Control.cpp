@@ -6,6 +6,8 @@
 #include <unordered_map>
 
 #include "platform/vcl/GuiRuntime.h"
+#include "platform/vcl/Hotkey.h"
+#include "platform/vcl/Label.h"
 #include "platform/vcl/WidgetBinding.h"
 #include "platform/vcl/WinControl.h"
 
@@ -77,6 +79,18 @@ void TControl::setHint(const UnicodeString& hint) {
   changed();
 }
 
+UnicodeString TControl::AccessibleName() const {
+  if (ShowsCaption()) {
+    UnicodeString caption = StripHotkey(text_);
+    if (!caption.isEmpty()) return caption;
+  }
+  if (label_) {
+    UnicodeString caption = StripHotkey(label_->Caption());
+    if (!caption.isEmpty()) return caption;
+  }
+  return hint_;
+}
+
 void TControl::setFontName(const UnicodeString& name) {
   fontName_ = name;
   changed();
@@ -118,6 +132,8 @@ void TControl::setParent(TWinControl* parent) {
   }
   if (align_ != TAlign::alNone) parent_->Realign();
   parent_->childBoundsChanged();
+  parent_->controlsChanged();
+  parent_->tabOrderChanged();
 }
 
 void TControl::Click() {
@@ -135,6 +151,7 @@ void TControl::syncWidget() {
   w->setGeometry(left_, top_, width_, height_);
   w->setEnabled(enabled_);
   w->setToolTip(toQString(hint_));
+  w->setAccessibleName(toQString(AccessibleName()));
   if (!fontName_.isEmpty() || fontHeight_ != 0) {
     QFont font = w->font();
     if (!fontName_.isEmpty()) font.setFamily(toQString(fontName_));
@@ -162,6 +179,8 @@ void TControl::createWidgetIn(QWidget* container) {
   registry()[widget_] = this;
   syncWidget();
   widget_->setVisible(visible_);
+  // A label made before this widget names it as its buddy now.
+  if (label_) label_->changed();
 }
 
 void TControl::destroyWidget() noexcept {

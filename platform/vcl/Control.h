@@ -16,6 +16,7 @@
 #include "platform/vcl/Handles.h"
 
 class QWidget;
+class TLabel;
 class TWinControl;
 
 // How a control follows its parent's client area when the parent changes size.
@@ -52,8 +53,14 @@ class YVCL_EXPORT TControl : public TComponent {
   void Hide() { setVisible(false); }
   bool Enabled() const noexcept { return enabled_; }
   void setEnabled(bool enabled);
+  // The widget's tooltip.
   const UnicodeString& Hint() const noexcept { return hint_; }
   void setHint(const UnicodeString& hint);
+
+  // The name assistive technology reads for the widget: the caption without accelerator
+  // marks; for a control without a caption of its own (an edit, a combo box, or an empty
+  // caption) the caption of the label whose FocusControl it is; failing both, the Hint.
+  UnicodeString AccessibleName() const;
 
   // An empty name or a height of 0 keeps the parent's font. A negative height is the
   // character height in pixels, a positive one in points.
@@ -82,6 +89,9 @@ class YVCL_EXPORT TControl : public TComponent {
  protected:
   // Makes this control's widget inside `container`. Each kind of control makes its own.
   virtual QWidget* createWidget(QWidget* container) = 0;
+  // Whether Caption is a caption the control shows; false where it is the control's
+  // text (edits, combo boxes).
+  virtual bool ShowsCaption() const noexcept { return true; }
   // Pushes the model's state (except visibility) to the existing widget.
   virtual void syncWidget();
   // Syncs when the widget exists.
@@ -94,6 +104,7 @@ class YVCL_EXPORT TControl : public TComponent {
   void visibleFromWidget(bool visible) noexcept { visible_ = visible; }
 
  private:
+  friend class TLabel;
   friend class TWinControl;
 
   int left_ = 0;
@@ -109,5 +120,8 @@ class YVCL_EXPORT TControl : public TComponent {
   int fontHeight_ = 0;
   TColor color_ = clDefault;
   TWinControl* parent_ = nullptr;
+  // The label whose FocusControl this is; borrowed, the label clears it when it goes or
+  // names another control.
+  TLabel* label_ = nullptr;
   QWidget* widget_ = nullptr;
 };

@@ -7,8 +7,9 @@
 class EditWidget : public Bound<QLineEdit> {
  public:
   EditWidget(TEdit* edit, QWidget* parent) : Bound<QLineEdit>(edit, parent) {
-    connect(this, &QLineEdit::textEdited, this,
-            [edit](const QString& text) { edit->textFromWidget(fromQString(text)); });
+    connect(this, &QLineEdit::textEdited, this, [edit](const QString& text) {
+      RunUserAction([&] { edit->textFromWidget(fromQString(text)); });
+    });
   }
 };
 
@@ -42,7 +43,9 @@ void TEdit::syncWidget() {
   TWinControl::syncWidget();
   auto* edit = static_cast<QLineEdit*>(widget());
   edit->setReadOnly(readOnly_);
-  edit->setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+  // Setting it puts the cursor at the end, even to the same value.
+  const int maxLength = maxLength_ > 0 ? maxLength_ : 32767;
+  if (edit->maxLength() != maxLength) edit->setMaxLength(maxLength);
   const QString text = toQString(Text());
   if (edit->text() != text) edit->setText(text);
 }

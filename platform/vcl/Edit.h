@@ -1,5 +1,6 @@
 #pragma once
 // TEdit: a one-line text edit. OnChange runs whenever Text changes, by code or by the user.
+// Its accessible name is the caption of the label that names it (see TLabel).
 // Thread rule: user-interface thread only.
 
 #include "platform/vcl/WinControl.h"
@@ -22,6 +23,7 @@ class YVCL_EXPORT TEdit : public TWinControl {
  protected:
   QWidget* createWidget(QWidget* container) override;
   void syncWidget() override;
+  bool ShowsCaption() const noexcept override { return false; }
 
  private:
   friend class EditWidget;

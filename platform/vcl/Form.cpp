@@ -1,15 +1,18 @@
 #include "platform/vcl/Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWidget>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Button.h"
 #include "platform/vcl/MainMenu.h"
 #include "platform/vcl/WidgetBinding.h"
 
@@ -20,6 +23,8 @@ class FormWidget : public Bound<QWidget> {
       : Bound<QWidget>(form, parent, flags), form_(form), client_(new QWidget(this)) {}
 
   QWidget* client() const noexcept { return client_; }
+  // While set, the window's resizes come from the model and are not written back.
+  bool syncing_ = false;
 
   void rebuildMenu(const TMainMenu* menu) {
     delete bar_;
@@ -49,6 +54,8 @@ class FormWidget : public Bound<QWidget> {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
+    // A size the model itself is giving the window is no change from outside.
+    if (syncing_) return;
     const int height = std::max(event->size().height() - barHeight(), 0);
     placeClient(event->size().width(), height);
     if (event->size().width() != form_->ClientWidth() || height != form_->ClientHeight()) {
@@ -71,7 +78,18 @@ class FormWidget : public Bound<QWidget> {
   void closeEvent(QCloseEvent* event) override {
     // The form decides: its close handlers run and it hides itself when they allow.
     event->ignore();
-    form_->closeRequested();
+    RunUserAction([this] { form_->closeRequested(); });
+  }
+  // Enter and Escape that no widget took: the form's default and cancel buttons.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (plain && (enter || key == Qt::Key_Escape) && form_->clickDialogButton(!enter)) {
+      event->accept();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
  private:
@@ -96,7 +114,8 @@ class FormWidget : public Bound<QWidget> {
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     auto* target = const_cast<TMenuItem*>(item);
-    QObject::connect(action, &QAction::triggered, action, [target] { target->Click(); });
+    QObject::connect(action, &QAction::triggered, action,
+                     [target] { RunUserAction([target] { target->Click(); }); });
     menu->addAction(action);
   }
 
@@ -123,9 +142,34 @@ Qt::WindowFlags flagsOf(TFormBorderStyle style) {
   return Qt::Window;
 }
 
+// Whether the user can reach `control`: it and its parents up to the form are visible
+// and enabled.
+bool reachable(const TControl* control) {
+  for (const TControl* c = control; c; c = c->Parent()) {
+    if (!c->Visible() || !c->Enabled()) return false;
+  }
+  return true;
+}
+
+// The first reachable button below `parent` that is the default (or cancel) button.
+TButton* findDialogButton(const TWinControl* parent, bool cancel) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (auto* button = dynamic_cast<TButton*>(c)) {
+      if ((cancel ? button->Cancel() : button->Default()) && reachable(button)) return button;
+    } else if (auto* inner = dynamic_cast<TWinControl*>(c)) {
+      if (TButton* found = findDialogButton(inner, cancel)) return found;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-TForm::TForm(TComponent* owner) : TWinControl(owner) { visibleFromWidget(false); }
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  visibleFromWidget(false);
+  setTabStop(false);
+}
 
 TForm::~TForm() {
   *alive_ = false;
@@ -216,8 +260,10 @@ QWidget* TForm::createWidget(QWidget* container) {
 }
 
 void TForm::syncWidget() {
-  TWinControl::syncWidget();
   auto* w = static_cast<FormWidget*>(widget());
+  w->syncing_ = true;
+  TWinControl::syncWidget();
+  w->syncing_ = false;
   w->setWindowTitle(toQString(Caption()));
   w->setGeometry(Left(), Top(), ClientWidth(), ClientHeight() + w->barHeight());
   w->placeClient(ClientWidth(), ClientHeight());
@@ -265,6 +311,17 @@ void TForm::Close() {
 }
 
 void TForm::closeRequested() { Close(); }
+
+bool TForm::clickDialogButton(bool cancel) {
+  if (Parent()) return false;  // the form it lies in answers
+  TButton* button = nullptr;
+  // Enter clicks the button that has the focus, if any, before the default one.
+  if (!cancel) button = dynamic_cast<TButton*>(ControlOfWidget(QApplication::focusWidget()));
+  if (!button || GetParentForm(button) != this) button = findDialogButton(this, cancel);
+  if (!button) return false;
+  RunUserAction([button] { button->Click(); });
+  return true;
+}
 
 TModalResult TForm::ShowModal() {
   if (Visible())

@@ -6,6 +6,9 @@
 // A form owned by the Application is a window owned by the window Application->Handle()
 // (when that handle is known), so it stays on top of the host's window.
 // Width and Height are the client area: the frame belongs to the window manager.
+// Enter that no control takes clicks the focused button, else the first Default button;
+// Escape clicks the first Cancel button (buttons the user can reach: visible and enabled
+// up to the form). A form inside another leaves both keys to the outer one.
 // Thread rule: user-interface thread only.
 
 #include <functional>
@@ -94,6 +97,9 @@ class YVCL_EXPORT TForm : public TWinControl {
  private:
   friend class FormWidget;
   void closeRequested();  // the user closed the window
+  // Enter (cancel false) or Escape reached the form: clicks the button it stands for;
+  // false when there is none.
+  bool clickDialogButton(bool cancel);
   void boundsFromWindow(int left, int top, int width, int height) noexcept {
     boundsFromWidget(left, top, width, height);
   }

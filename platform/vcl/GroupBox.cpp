@@ -4,7 +4,10 @@
 
 #include "platform/vcl/WidgetBinding.h"
 
-TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) { setBounds(0, 0, 185, 105); }
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner) {
+  setBounds(0, 0, 185, 105);
+  setTabStop(false);
+}
 
 TGroupBox::~TGroupBox() = default;
 

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/FocusRing.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ void installFontSubstitutes() {
 void EnsureWidgetApplication() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     installFontSubstitutes();
+    FollowFocusWithRing();
     return;
   }
   if (QCoreApplication::instance())
@@ -59,6 +62,7 @@ void EnsureWidgetApplication() {
   ownApplication = new QApplication(argc, argv);
   std::atexit(atProcessExit);
   installFontSubstitutes();
+  FollowFocusWithRing();
 }
 
 bool IsHeadless() {
@@ -67,8 +71,14 @@ bool IsHeadless() {
          QGuiApplication::platformName() == QLatin1String("minimal");
 }
 
+void WriteHeadless(const UnicodeString& message) {
+  std::fprintf(stderr, "%s\n", message.toUtf8().c_str());
+}
+
 void ReleaseWidgetApplication() noexcept {
-  if (!ownApplication || processExiting) return;
+  if (processExiting) return;
+  StopFollowingFocus();
+  if (!ownApplication) return;
   FreeApplicationComponents();
   delete ownApplication;
   ownApplication = nullptr;

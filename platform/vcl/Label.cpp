@@ -2,25 +2,50 @@
 
 #include <QLabel>
 
+#include "platform/vcl/Hotkey.h"
 #include "platform/vcl/WidgetBinding.h"
 #include "platform/vcl/WinControl.h"
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) { setBounds(0, 0, 65, 17); }
 
 TLabel::~TLabel() {
-  if (focusControl_) focusControl_->RemoveFreeNotification(this);
+  if (focusControl_) {
+    focusControl_->RemoveFreeNotification(this);
+    name(focusControl_, false);
+  }
 }
 
 void TLabel::setFocusControl(TWinControl* control) {
-  if (focusControl_) focusControl_->RemoveFreeNotification(this);
+  if (focusControl_) {
+    focusControl_->RemoveFreeNotification(this);
+    name(focusControl_, false);
+  }
   focusControl_ = control;
-  if (focusControl_) focusControl_->FreeNotification(this);
+  if (focusControl_) {
+    focusControl_->FreeNotification(this);
+    name(focusControl_, true);
+  }
   changed();
 }
 
 void TLabel::setWordWrap(bool wrap) {
   wordWrap_ = wrap;
   changed();
+}
+
+void TLabel::setText(const UnicodeString& text) {
+  TControl::setText(text);
+  if (TControl* target = focusControl_) target->changed();
+}
+
+void TLabel::name(TWinControl* control, bool naming) {
+  TControl* target = control;
+  if (naming) {
+    target->label_ = this;
+  } else if (target->label_ == this) {
+    target->label_ = nullptr;
+  }
+  target->changed();
 }
 
 void TLabel::Notification(TComponent* component, bool removing) {
@@ -36,8 +61,9 @@ QWidget* TLabel::createWidget(QWidget* container) { return new Bound<QLabel>(thi
 void TLabel::syncWidget() {
   TControl::syncWidget();
   auto* label = static_cast<QLabel*>(widget());
-  // "&&" is a literal ampersand in both captions and Qt texts.
-  label->setText(toQString(Caption()));
+  QWidget* buddy = focusControl_ ? focusControl_->widget() : nullptr;
+  // With a buddy Qt reads the accelerator marks itself ("&&" is a literal ampersand).
+  label->setText(toQString(buddy ? Caption() : StripHotkey(Caption())));
   label->setWordWrap(wordWrap_);
-  label->setBuddy(focusControl_ ? focusControl_->widget() : nullptr);
+  label->setBuddy(buddy);
 }

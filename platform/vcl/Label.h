@@ -1,6 +1,9 @@
 #pragma once
 // TLabel: a caption without a window of its own. FocusControl is the control its
-// accelerator focuses (borrowed; cleared when that control goes away).
+// accelerator focuses: with one, "&X" in the caption shows X underlined and Alt+X puts the
+// focus in that control, and the caption is that control's accessible name when it has no
+// caption of its own (an edit, a combo box). Without one, the caption shows without its
+// accelerator marks. FocusControl is borrowed; cleared when that control goes away.
 // Thread rule: user-interface thread only.
 
 #include "platform/vcl/Control.h"
@@ -15,12 +18,17 @@ class YVCL_EXPORT TLabel : public TControl {
   bool WordWrap() const noexcept { return wordWrap_; }
   void setWordWrap(bool wrap);
 
+  void setText(const UnicodeString& text) override;
+
  protected:
   QWidget* createWidget(QWidget* container) override;
   void syncWidget() override;
   void Notification(TComponent* component, bool removing) override;
 
  private:
+  // Makes this label the one that names `control` (or stops naming it).
+  void name(TWinControl* control, bool naming);
+
   TWinControl* focusControl_ = nullptr;
   bool wordWrap_ = false;
 };

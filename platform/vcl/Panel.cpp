@@ -38,7 +38,10 @@ int shadowOf(TBevelCut cut) {
 
 }  // namespace
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner) { setBounds(0, 0, 185, 41); }
+TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
+  setBounds(0, 0, 185, 41);
+  setTabStop(false);
+}
 
 TPanel::~TPanel() = default;
 

@@ -6,38 +6,81 @@
 
 #include "platform/vcl/WidgetBinding.h"
 
-// One radio button per item, laid out in Columns columns inside the frame.
+// One radio button per item, laid out in Columns columns inside the frame. The buttons
+// are made again only when the items change, so that the focus stays on the one the user
+// moved to.
 class RadioGroupWidget : public Bound<QGroupBox> {
  public:
   RadioGroupWidget(TRadioGroup* group, QWidget* parent)
       : Bound<QGroupBox>(group, parent), group_(group) {}
 
-  void rebuild() {
+  // Returns whether the buttons were made again.
+  bool sync() {
+    const bool remade = remakeButtons();
+    place();
+    check();
+    return remade;
+  }
+
+  const std::vector<QRadioButton*>& buttons() const noexcept { return buttons_; }
+
+ private:
+  bool remakeButtons() {
+    const TStringList& items = group_->Items();
+    bool same = static_cast<int>(buttons_.size()) == items.Count();
+    for (int i = 0; same && i < items.Count(); ++i)
+      same = buttons_[static_cast<size_t>(i)]->text() == toQString(items[i]);
+    if (same) return false;
     qDeleteAll(buttons_);
     buttons_.clear();
-    const TStringList& items = group_->Items();
-    const int columns = std::max(group_->Columns(), 1);
-    const int rows = (items.Count() + columns - 1) / columns;
-    const int top = 16;
-    const int cellWidth = std::max((width() - 16) / columns, 1);
-    const int cellHeight = rows > 0 ? std::max((height() - top - 4) / rows, 1) : 1;
     for (int i = 0; i < items.Count(); ++i) {
       auto* button = new QRadioButton(toQString(items[i]), this);
-      button->setGeometry(8 + (i / std::max(rows, 1)) * cellWidth,
-                          top + (i % std::max(rows, 1)) * cellHeight, cellWidth, cellHeight);
-      button->setChecked(i == group_->ItemIndex());
-      connect(button, &QRadioButton::clicked, this, [this, i] { group_->setItemIndex(i); });
+      connect(button, &QRadioButton::clicked, this,
+              [this, i] { RunUserAction([this, i] { group_->setItemIndex(i); }); });
       button->show();
       buttons_.push_back(button);
     }
+    return true;
   }
 
- private:
+  void place() {
+    const int count = static_cast<int>(buttons_.size());
+    const int columns = std::max(group_->Columns(), 1);
+    const int rows = std::max((count + columns - 1) / columns, 1);
+    const int top = 16;
+    const int cellWidth = std::max((width() - 16) / columns, 1);
+    const int cellHeight = std::max((height() - top - 4) / rows, 1);
+    for (int i = 0; i < count; ++i) {
+      buttons_[static_cast<size_t>(i)]->setGeometry(
+          8 + (i / rows) * cellWidth, top + (i % rows) * cellHeight, cellWidth, cellHeight);
+    }
+  }
+
+  // Checks the chosen button; Tab reaches the group at the chosen button (the first when
+  // none is chosen), the arrow keys move among the buttons.
+  void check() {
+    const int chosen = group_->ItemIndex();
+    const int tabbed = std::max(chosen, 0);
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+      QRadioButton* button = buttons_[static_cast<size_t>(i)];
+      if (i == chosen) {
+        button->setChecked(true);
+      } else if (button->isChecked()) {
+        // Qt keeps the checked button of an exclusive group checked.
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+      }
+      const Qt::FocusPolicy policy = i == tabbed ? Qt::StrongFocus : Qt::ClickFocus;
+      button->setFocusPolicy(group_->TabStop() ? policy : Qt::NoFocus);
+    }
+  }
+
   TRadioGroup* group_;
   std::vector<QRadioButton*> buttons_;  // children of this widget
 };
 
-TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner) {}
+TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner) { setTabStop(true); }
 
 TRadioGroup::~TRadioGroup() = default;
 
@@ -66,5 +109,13 @@ QWidget* TRadioGroup::createWidget(QWidget* container) {
 
 void TRadioGroup::syncWidget() {
   TGroupBox::syncWidget();
-  static_cast<RadioGroupWidget*>(widget())->rebuild();
+  // The buttons take the focus, not the frame.
+  widget()->setFocusPolicy(Qt::NoFocus);
+  if (static_cast<RadioGroupWidget*>(widget())->sync()) tabOrderChanged();
+}
+
+void TRadioGroup::appendTabChain(std::vector<QWidget*>& chain) const {
+  if (!widget() || !TabStop()) return;
+  for (QRadioButton* button : static_cast<RadioGroupWidget*>(widget())->buttons())
+    chain.push_back(button);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // TRadioGroup: a captioned group of radio buttons, one per item; ItemIndex is the
-// chosen one (-1 for none). Picking one by code or by the user runs OnClick.
+// chosen one (-1 for none). Picking one by code or by the user runs OnClick. Tab stops at
+// the chosen button (the first when none is chosen) and the arrow keys choose another.
 // Thread rule: user-interface thread only.
 
 #include "platform/rtl/StringList.h"
@@ -23,6 +24,7 @@ class YVCL_EXPORT TRadioGroup : public TGroupBox {
  protected:
   QWidget* createWidget(QWidget* container) override;
   void syncWidget() override;
+  void appendTabChain(std::vector<QWidget*>& chain) const override;
 
  private:
   friend class RadioGroupWidget;

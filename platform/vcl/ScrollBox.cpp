@@ -18,7 +18,10 @@ class ScrollBoxWidget : public Bound<QScrollArea> {
 
 }  // namespace
 
-TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) { setBounds(0, 0, 185, 41); }
+TScrollBox::TScrollBox(TComponent* owner) : TWinControl(owner) {
+  setBounds(0, 0, 185, 41);
+  setTabStop(false);
+}
 
 TScrollBox::~TScrollBox() = default;
 

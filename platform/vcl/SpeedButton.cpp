@@ -1,7 +1,9 @@
 #include "platform/vcl/SpeedButton.h"
 
 #include <QToolButton>
+#include <algorithm>
 
+#include "platform/vcl/Glyph.h"
 #include "platform/vcl/WidgetBinding.h"
 #include "platform/vcl/WinControl.h"
 
@@ -10,9 +12,12 @@ namespace {
 class SpeedButtonWidget : public Bound<QToolButton> {
  public:
   SpeedButtonWidget(TSpeedButton* button, QWidget* parent) : Bound<QToolButton>(button, parent) {
+    setFocusPolicy(Qt::NoFocus);
     connect(this, &QToolButton::clicked, this, [button] {
-      if (button->GroupIndex() != 0) button->setDown(true);
-      button->Click();
+      RunUserAction([button] {
+        if (button->GroupIndex() != 0) button->setDown(true);
+        button->Click();
+      });
     });
   }
 };
@@ -25,6 +30,16 @@ TSpeedButton::~TSpeedButton() = default;
 
 void TSpeedButton::setFlat(bool flat) {
   flat_ = flat;
+  changed();
+}
+
+void TSpeedButton::setGlyph(std::vector<unsigned char> data) {
+  glyph_ = std::move(data);
+  changed();
+}
+
+void TSpeedButton::setNumGlyphs(int count) {
+  numGlyphs_ = std::clamp(count, 1, 4);
   changed();
 }
 
@@ -50,6 +65,10 @@ void TSpeedButton::syncWidget() {
   TControl::syncWidget();
   auto* button = static_cast<QToolButton*>(widget());
   button->setText(toQString(Caption()));
+  const bool glyph = ShowButtonGlyph(button, glyph_, numGlyphs_);
+  button->setToolButtonStyle(!glyph                ? Qt::ToolButtonTextOnly
+                             : Caption().isEmpty() ? Qt::ToolButtonIconOnly
+                                                   : Qt::ToolButtonTextBesideIcon);
   button->setAutoRaise(flat_);
   button->setCheckable(groupIndex_ != 0);
   button->setChecked(down_);

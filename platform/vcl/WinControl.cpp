@@ -28,12 +28,13 @@ void TWinControl::setTabOrder(int order) {
   list.erase(std::find(list.begin(), list.end(), this));
   order = std::clamp(order, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + order, this);
-  parent->syncTabOrder();
+  tabOrderChanged();
 }
 
 void TWinControl::setTabStop(bool tabStop) {
   tabStop_ = tabStop;
   changed();
+  tabOrderChanged();
 }
 
 HWND TWinControl::Handle() {
@@ -53,9 +54,17 @@ void TWinControl::createHandle() {
 
 void TWinControl::createWidgetIn(QWidget* container) {
   if (widget()) return;
-  TControl::createWidgetIn(container);
-  for (TControl* child : controls_) child->createWidgetIn(childContainer());
-  syncTabOrder();
+  {
+    // Set while the widgets are made, also when making one raises.
+    struct Creating {
+      explicit Creating(bool& flag) : flag(flag) { flag = true; }
+      ~Creating() { flag = false; }
+      bool& flag;
+    } creating(creating_);
+    TControl::createWidgetIn(container);
+    for (TControl* child : controls_) child->createWidgetIn(childContainer());
+  }
+  tabOrderChanged();
   childBoundsChanged();
 }
 
@@ -119,15 +128,33 @@ void TWinControl::insertControl(TControl* control) {
 void TWinControl::removeControl(TControl* control) noexcept {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
   tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), control), tabList_.end());
+  controlsChanged();
 }
 
-void TWinControl::syncTabOrder() {
-  QWidget* previous = nullptr;
-  for (TWinControl* c : tabList_) {
-    if (!c->widget() || !c->TabStop()) continue;
-    if (previous) QWidget::setTabOrder(previous, c->widget());
-    previous = c->widget();
+void TWinControl::appendTabChain(std::vector<QWidget*>& chain) const {
+  if (tabStop_ && widget()) chain.push_back(widget());
+  appendChildrenTabChain(chain);
+}
+
+void TWinControl::appendChildrenTabChain(std::vector<QWidget*>& chain) const {
+  for (const TWinControl* c : tabList_) c->appendTabChain(chain);
+}
+
+bool TWinControl::creatingWidgets() const noexcept {
+  for (const TWinControl* c = this; c; c = c->Parent()) {
+    if (c->creating_) return true;
   }
+  return false;
+}
+
+void TWinControl::tabOrderChanged() {
+  if (!widget() || creatingWidgets()) return;
+  TWinControl* root = this;
+  while (root->Parent() && root->Parent()->widget()) root = root->Parent();
+  std::vector<QWidget*> chain;
+  root->appendTabChain(chain);
+  // Each call moves the second widget right after the first, so the chain is laid in order.
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 TWinControl* FindControl(HWND handle) {

@@ -2,6 +2,9 @@
 // TWinControl: a control that has a window of its own and holds child controls. Its
 // window (Handle) is created on first need, together with those of its parents and
 // children; a handle resolves back to the control through FindControl.
+// Tab visits the controls of each parent in TabOrder, each container's children at the
+// container's place (depth first), skipping controls whose TabStop is off; the order holds
+// for controls added, moved or made later too.
 // Thread rule: user-interface thread only.
 
 #include <vector>
@@ -18,9 +21,13 @@ class YVCL_EXPORT TWinControl : public TControl {
   TControl* Controls(int index) const { return controls_.at(static_cast<size_t>(index)); }
 
   // Position in the parent's tab order (0-based). Setting it moves the control there,
-  // clamped to the list; -1 when there is no parent.
+  // clamped to the list; -1 when there is no parent. A control added to a parent comes
+  // last.
   int TabOrder() const noexcept;
   void setTabOrder(int order);
+  // Whether Tab stops at the control itself (its children are visited either way). On for
+  // controls that take input, off for containers (forms, panels, group boxes, scroll
+  // boxes, tab sheets).
   bool TabStop() const noexcept { return tabStop_; }
   void setTabStop(bool tabStop);
 
@@ -50,17 +57,28 @@ class YVCL_EXPORT TWinControl : public TControl {
   void syncWidget() override;
   // A child's bounds changed (a scroll box resizes its area).
   virtual void childBoundsChanged() {}
+  // A child joined (its widget made when this control has one) or left.
+  virtual void controlsChanged() {}
+  // Appends the widgets Tab visits in this control and its children, in order. A control
+  // whose focus lies in inner widgets (radio buttons, a tab bar) lists those instead.
+  virtual void appendTabChain(std::vector<QWidget*>& chain) const;
+  // The children's part of the chain, in TabOrder.
+  void appendChildrenTabChain(std::vector<QWidget*>& chain) const;
+  // Gives the window this control lies in its tab order again; nothing while the window's
+  // widgets are being made (the outermost one does it once at the end).
+  void tabOrderChanged();
 
  private:
   friend class TControl;
   void insertControl(TControl* control);
   void removeControl(TControl* control) noexcept;
-  void syncTabOrder();
+  bool creatingWidgets() const noexcept;
 
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
   bool tabStop_ = true;
   bool aligning_ = false;
+  bool creating_ = false;  // making this control's and its children's widgets
 };
 
 // The window control whose window has this handle, or null (unknown handle, or a window

@@ -44,6 +44,8 @@ class Connection {
   virtual std::string placeholder(int index) const = 0;  // 1-based
   virtual std::string nullSafeEquals(const std::string& column, int index) const = 0;
   virtual std::string blobType() const = 0;
+  // The type of a key column the database numbers itself, in increasing order.
+  virtual std::string identityKeyType() const = 0;
   // The trigger (and function) that refuses an update of GN_CORMT not increasing RMT_MAXI.
   virtual std::string counterGuardScript() const = 0;
   // The triggers (and function) that hold client writes of GN_CORMT to permitCompanies().

@@ -39,6 +39,9 @@ class PgConnection : public Connection {
     return column + " IS NOT DISTINCT FROM " + placeholder(index);
   }
   std::string blobType() const override { return "BYTEA"; }
+  std::string identityKeyType() const override {
+    return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
+  }
   std::string counterGuardScript() const override;
   std::string companyGuardScript() const override;
   bool isPostgres() const noexcept override { return true; }

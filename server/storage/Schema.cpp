@@ -61,6 +61,23 @@ std::string Version1(const Connection& c) {
          c.counterGuardScript();
 }
 
+// Server tables only: no client role is granted them and no client kind may read them.
+std::string Version3(const Connection& c) {
+  const std::string id = "ID " + c.identityKeyType();
+  return "CREATE TABLE ZR_NOTES (" + id +
+         ", COD_EMPR SMALLINT NOT NULL, FORM_NAME VARCHAR(60) NOT NULL,"
+         " RECORD_KEY VARCHAR(200) NOT NULL, USER_CODE VARCHAR(30) NOT NULL,"
+         " NOTE_TIME TIMESTAMP NOT NULL, NOTE_TEXT VARCHAR(2000) NOT NULL);\n"
+         "CREATE INDEX ZR_NOTES_RECORD ON ZR_NOTES (COD_EMPR, FORM_NAME, RECORD_KEY);\n"
+         "CREATE TABLE ZR_CHANGE_LOG (" +
+         id +
+         ", TABLE_NAME VARCHAR(30) NOT NULL, COD_EMPR SMALLINT NOT NULL,"
+         " RECORD_KEY VARCHAR(200) NOT NULL, USER_CODE VARCHAR(30) NOT NULL,"
+         " CHANGE_TIME TIMESTAMP NOT NULL, CHANGE_KIND CHAR(1) NOT NULL, BEFORE_VALUES TEXT,"
+         " AFTER_VALUES TEXT);\n"
+         "CREATE INDEX ZR_CHANGE_LOG_RECORD ON ZR_CHANGE_LOG (COD_EMPR, TABLE_NAME, RECORD_KEY);\n";
+}
+
 }  // namespace
 
 int SchemaVersion(Connection& connection) {
@@ -92,6 +109,10 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
     if (version == 1 && target >= 2) {
       connection.script(connection.companyGuardScript());
       reached(2);
+    }
+    if (version == 2 && target >= 3) {
+      connection.script(Version3(connection));
+      reached(3);
     }
     transaction.commit();
   }

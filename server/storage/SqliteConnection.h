@@ -41,6 +41,7 @@ class SqliteConnection : public Connection {
     return column + " IS " + placeholder(index);
   }
   std::string blobType() const override { return "BLOB"; }
+  std::string identityKeyType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
   std::string counterGuardScript() const override;
   std::string companyGuardScript() const override;
   bool isPostgres() const noexcept override { return false; }

@@ -1,13 +1,54 @@
 #include "suite/base/FormaMaestro.h"
 
 #include <algorithm>
+#include <utility>
+
+#include <QWidget>
 
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
+#include "suite/base/ExcelExportCommand.h"
+#include "suite/base/FormShortcuts.h"
+#include "suite/base/FormStatement.h"
+#include "suite/base/FormStatusLink.h"
+#include "suite/base/ToolGlyphs.h"
 
 namespace {
 
+// The frame's sizes: the top row, and the working area below it.
+constexpr int kTopHeight = 65;
 constexpr int kMenuHeight = 41;
+constexpr int kAuditHeight = 20;
+constexpr int kStatusHeight = 20;
+constexpr int kPageFrame = 4;
+constexpr int kTabRow = 24;
+constexpr int kViewMargin = 6;
+
+template <class T>
+T* Make(TComponent* owner, const char16_t* name) {
+  auto* component = new T(owner);
+  component->setName(name);
+  return component;
+}
+
+template <class T>
+T* Place(TComponent* owner, const char16_t* name, TWinControl* parent, int left, int top,
+         int width, int height) {
+  T* control = Make<T>(owner, name);
+  control->setParent(parent);
+  control->setBounds(left, top, width, height);
+  return control;
+}
+
+TSpeedButton* ToolButton(TComponent* owner, const char16_t* name, TWinControl* parent, int left,
+                         ToolGlyph glyph, const char16_t* hint) {
+  auto* button = Place<TSpeedButton>(owner, name, parent, left, 8, 25, 25);
+  button->setFlat(true);
+  button->setGlyph(DrawToolGlyph(glyph));
+  button->setNumGlyphs(2);
+  button->setHint(hint);
+  return button;
+}
 
 }  // namespace
 
@@ -19,38 +60,169 @@ TfrmFormaMaestro::TfrmFormaMaestro(TComponent* owner, const UnicodeString& name)
   build();
 }
 
-TfrmFormaMaestro::~TfrmFormaMaestro() = default;
+TfrmFormaMaestro::~TfrmFormaMaestro() { delete statusLink_; }
 
 void TfrmFormaMaestro::build() {
-  setClientWidth(800);
-  setClientHeight(500);
-  pnlMenu_ = new TPanel(this);
-  pnlMenu_->setName(u"PnlMenu");
-  pnlMenu_->setHeight(kMenuHeight);
-  pnlMenu_->setAlign(TAlign::alTop);
-  pnlMenu_->setParent(this);
-  scBFrm_ = new TScrollBox(this);
-  scBFrm_->setName(u"ScBFrm");
-  scBFrm_->setAlign(TAlign::alClient);
-  scBFrm_->setParent(this);
-
-  dcomCnction_ = new SDCOMConnection(this);
-  dcomCnction_->setName(u"DCOMCnction");
-  cdsGnEmpre_ = new SClientDataSet(this);
-  cdsGnEmpre_->setName(u"CdsGnEmpre");
+  setClientWidth(817);
+  setClientHeight(467);
+  dcomCnction_ = Make<SDCOMConnection>(this, u"DCOMCnction");
+  cdsGnEmpre_ = Make<SClientDataSet>(this, u"CdsGnEmpre");
   cdsGnEmpre_->setProviderName(u"DtsPGnEmpre");
   cdsGnEmpre_->setRemoteServer(dcomCnction_);
-  cdsTrabajo_ = new SWorkDataSet(this);
-  cdsTrabajo_->setName(u"CdsTrabajo");
+  cdsTrabajo_ = Make<SWorkDataSet>(this, u"CdsTrabajo");
   cdsTrabajo_->setProviderName(u"DtsPTrabajo");
   cdsTrabajo_->setRemoteServer(dcomCnction_);
-  dtsFrm_ = new TDataSource(this);
-  dtsFrm_->setName(u"dtsFrm");
+  dtsFrm_ = Make<TDataSource>(this, u"dtsFrm");
+  buildMenu();
+  buildToolbar();
+  buildPages();
+  statusLink_ = new FormStatusLink(*lblStatus_, *lblAuditor_);
+  statusLink_->setDataSource(dtsFrm_);
+}
+
+void TfrmFormaMaestro::buildMenu() {
+  mainMenu_ = Make<TMainMenu>(this, u"MainMenu1");
+  auto item = [this](const char16_t* name, const char16_t* caption, TMenuItem* parent) {
+    auto* entry = Make<TMenuItem>(this, name);
+    entry->setCaption(caption);
+    parent->Add(entry);
+    return entry;
+  };
+  archivo1_ = item(u"Archivo1", u"&Archivo", mainMenu_->Items());
+  imprimir3_ = item(u"Imprimir3", u"&Imprimir", archivo1_);
+  prepararPgina1_ = item(u"PrepararPgina1", u"&Preparar página...", archivo1_);
+  imprimir1_ = item(u"Imprimir1", u"&Vista preliminar", archivo1_);
+  salir1_ = item(u"Salir1", u"&Salir", archivo1_);
+  salir1_->OnClick = [this](TComponent*) { Close(); };
+  setMenu(mainMenu_);
+}
+
+void TfrmFormaMaestro::buildToolbar() {
+  gridPanel1_ = Place<TPanel>(this, u"GridPanel1", this, 0, 0, 817, kTopHeight);
+  gridPanel1_->setBevelOuter(TBevelCut::bvNone);
+  pnlMenu_ = Place<TPanel>(this, u"PnlMenu", gridPanel1_, 0, 0, 630, kMenuHeight);
+  pnlYanuva_ = Place<TPanel>(this, u"PnlYanuva", gridPanel1_, 631, 0, 186, kTopHeight);
+  imgYanuva_ = Place<TImage>(this, u"ImgYanuva", pnlYanuva_, 2, 2, 182, 61);
+  imgYanuva_->setCenter(true);
+
+  cmbEmpresa_ = Place<TYsCmbCodigo>(this, u"cmbEmpresa", pnlMenu_, 9, 10, 160, 22);
+  cmbEmpresa_->setHint(u"Empresa");
+  cmbEmpresa_->OnChange = [this](TComponent* sender) { asCommand([&] { cmbEmpresaChange(sender); }); };
+  yNvgdrFrm_ = Place<TYNavegador>(this, u"YNvgdrFrm", pnlMenu_, 176, 8, 250, 25);
+  yNvgdrFrm_->setDataSource(dtsFrm_);
+  yNvgdrFrm_->setFlat(true);
+  dbQbe1_ = Place<TYSDBQbe>(this, u"DBQbe1", pnlMenu_, 432, 8, 25, 25);
+  dbQbe1_->setFlat(true);
+  dbQbe1_->setHint(u"Consulta por ejemplo (Ctrl+F)");
+  notasYanuva_ = Place<TYNotas>(this, u"NotasYanuva", pnlMenu_, 460, 8, 25, 25);
+  notasYanuva_->setFlat(true);
+  notasYanuva_->setHint(u"Notas del registro");
+  spbReporte_ = ToolButton(this, u"spbReporte", pnlMenu_, 500, ToolGlyph::Print, u"Imprimir");
+  spbPreview_ =
+      ToolButton(this, u"spbPreview", pnlMenu_, 528, ToolGlyph::Preview, u"Vista preliminar");
+  spExportaExcel_ = ToolButton(this, u"SpExportaExcel", pnlMenu_, 564, ToolGlyph::Spreadsheet,
+                               u"Exportar a Excel");
+  spExportaExcel_->OnClick = [this](TComponent*) { asCommand([&] { exportGrid(); }); };
+  spdBttnReportes_ =
+      ToolButton(this, u"SpdBttnReportes", pnlMenu_, 596, ToolGlyph::Reports, u"Reportes");
+}
+
+void TfrmFormaMaestro::buildPages() {
+  pnlFrmPrncpal_ = Make<TPanel>(this, u"PnlFrmPrncpal");
+  pnlFrmPrncpal_->setParent(this);
+  pnlFrmPrncpal_->setBevelOuter(TBevelCut::bvNone);
+  panel2_ = Make<TPanel>(this, u"Panel2");
+  panel2_->setParent(pnlFrmPrncpal_);
+
+  pgCtrlFrm_ = Make<TPageControl>(this, u"PgCtrlFrm");
+  pgCtrlFrm_->setParent(panel2_);
+  tbShtGrd_ = Make<TTabSheet>(this, u"TbShtGrd");
+  tbShtGrd_->setCaption(u"Consulta");
+  tbShtGrd_->setPageControl(pgCtrlFrm_);
+  tbShtFrm_ = Make<TTabSheet>(this, u"TbShtFrm");
+  tbShtFrm_->setCaption(u"Registro");
+  tbShtFrm_->setPageControl(pgCtrlFrm_);
+  pnlGrdFrm_ = Make<TPanel>(this, u"PnlGrdFrm");
+  pnlGrdFrm_->setParent(tbShtGrd_);
+  pnlGrdFrm_->setBevelOuter(TBevelCut::bvNone);
+  dbgFrm_ = Make<TYanuvaDBgrid>(this, u"DBGFrm");
+  dbgFrm_->setParent(pnlGrdFrm_);
+  dbgFrm_->setDataSource(dtsFrm_);
+  dbgFrm_->setColorFilaA(0x00FFFFFF);
+  dbgFrm_->setColorFilaB(0x00F5EFE9);
+  dbgFrm_->setColorFoco(0x00E0C8A8);
+  // A double click on a plan opens it in the form page.
+  dbgFrm_->OnDblClick = [this](TComponent*) { pgCtrlFrm_->setActivePage(tbShtFrm_); };
+  scBFrm_ = Make<TScrollBox>(this, u"ScBFrm");
+  scBFrm_->setParent(tbShtFrm_);
+  pgCtrlFrm_->setActivePage(tbShtGrd_);
+
+  pnlAuditor_ = Make<TPanel>(this, u"pnlAuditor");
+  pnlAuditor_->setParent(panel2_);
+  pnlAuditor_->setBevelOuter(TBevelCut::bvLowered);
+  lblAuditor_ = Place<TLabel>(this, u"LblAuditor", pnlAuditor_, 6, 3, 600, 14);
+  spdBttnHistorial_ = Make<TSpeedButton>(this, u"SpdBttnHistorial");
+  spdBttnHistorial_->setParent(pnlAuditor_);
+  spdBttnHistorial_->setFlat(true);
+  spdBttnHistorial_->setGlyph(DrawToolGlyph(ToolGlyph::History));
+  spdBttnHistorial_->setNumGlyphs(2);
+  spdBttnHistorial_->setHint(u"Historial del registro");
+  yDatasetLog1_ = Make<TYDatasetLog>(this, u"YDatasetLog1");
+  spdBttnHistorial_->OnClick = [this](TComponent*) { asCommand([&] { yDatasetLog1_->Show(); }); };
+  pnlStatus_ = Make<TPanel>(this, u"PnlStatus");
+  pnlStatus_->setParent(panel2_);
+  pnlStatus_->setBevelOuter(TBevelCut::bvLowered);
+  lblStatus_ = Place<TLabel>(this, u"LblStatus", pnlStatus_, 6, 3, 600, 14);
+  layoutFrame();
+}
+
+void TfrmFormaMaestro::layoutFrame() {
+  const int width = ClientWidth();
+  const int height = ClientHeight();
+  gridPanel1_->setBounds(0, 0, width, kTopHeight);
+  pnlYanuva_->setBounds(631, 0, std::max(width - 631, 0), kTopHeight);
+  imgYanuva_->setBounds(2, 2, std::max(pnlYanuva_->Width() - 4, 0), 61);
+  const int mainHeight = std::max(height - kTopHeight, 0);
+  pnlFrmPrncpal_->setBounds(0, kTopHeight, width, mainHeight);
+  const int innerWidth = std::max(width - 2, 0);
+  const int innerHeight = std::max(mainHeight - 2, 0);
+  panel2_->setBounds(1, 1, innerWidth, innerHeight);
+  const int pagesHeight = std::max(innerHeight - kAuditHeight - kStatusHeight, 0);
+  pgCtrlFrm_->setBounds(0, 0, innerWidth, pagesHeight);
+  pnlAuditor_->setBounds(2, pagesHeight, std::max(width - 6, 0), kAuditHeight);
+  spdBttnHistorial_->setBounds(std::max(pnlAuditor_->Width() - 22, 0), 1, 18, 18);
+  pnlStatus_->setBounds(2, pagesHeight + kAuditHeight, std::max(width - 6, 0), kStatusHeight);
+  // The sheets' area: the page control less its frame and its row of tabs.
+  const int sheetWidth = std::max(innerWidth - kPageFrame, 0);
+  const int sheetHeight = std::max(pagesHeight - kPageFrame - kTabRow, 0);
+  pnlGrdFrm_->setBounds(0, 0, sheetWidth, sheetHeight);
+  const int viewWidth = std::max(sheetWidth - 2 * kViewMargin, 0);
+  const int viewHeight = std::max(sheetHeight - 4, 0);
+  dbgFrm_->setBounds(kViewMargin, 2, viewWidth, viewHeight);
+  scBFrm_->setBounds(kViewMargin, 2, viewWidth, viewHeight);
 }
 
 void TfrmFormaMaestro::DoCreate() {
   FormCreate(this);
   TForm::DoCreate();
+}
+
+void TfrmFormaMaestro::createHandle() {
+  TForm::createHandle();
+  InstallFormShortcuts(widget(), [this](TFormCommand command) { DoCommand(command); });
+}
+
+template <typename F>
+void TfrmFormaMaestro::asCommand(F&& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    Application->HandleException(error);
+  }
+}
+
+SClientDataSet* TfrmFormaMaestro::formDataSet() const {
+  return dynamic_cast<SClientDataSet*>(dtsFrm_->DataSet());
 }
 
 void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
@@ -60,6 +232,11 @@ void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
   gStCodiEmpr = gStParEmp;
   int32_t company = 0;
   Application->setTag(TryStrToInt(gStCodiEmpr, company) ? company : 0);
+  if (SClientDataSet* data = formDataSet()) {
+    baseStatement_ = data->CommandText();
+    yDatasetLog1_->setDataSet(data);
+    notasYanuva_->setDataSet(data);
+  }
   // A protocol this process cannot reach fails here, not at the first request.
   if (!gStParSrv.isEmpty()) signOn();
 }
@@ -73,18 +250,93 @@ void TfrmFormaMaestro::signOn() {
   dcomCnction_->Open();
   cdsGnEmpre_->Open();
   if (cdsGnEmpre_->IsEmpty()) return;
-  if (!cdsGnEmpre_->Locate(u"COD_EMPR", Variant(static_cast<int32_t>(Application->Tag()))))
-    cdsGnEmpre_->First();
-  const int32_t company = cdsGnEmpre_->FieldByName("COD_EMPR")->AsInteger();
-  Application->setTag(company);
-  gStCodiEmpr = IntToStr(company);
+  fillCompanies();
+  cmbEmpresaChange(this);
 }
 
-void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {}
+void TfrmFormaMaestro::fillCompanies() {
+  TStringList names, codes;
+  int current = 0;
+  for (cdsGnEmpre_->First(); !cdsGnEmpre_->Eof(); cdsGnEmpre_->Next()) {
+    const int32_t code = cdsGnEmpre_->FieldByName("COD_EMPR")->AsInteger();
+    if (code == Application->Tag()) current = names.Count();
+    names.Add(cdsGnEmpre_->FieldByName("NOM_EMPR")->AsString());
+    codes.Add(IntToStr(code));
+  }
+  // Filling is no change of company: the caller runs the change itself.
+  const TNotifyEvent onChange = std::exchange(cmbEmpresa_->OnChange, nullptr);
+  cmbEmpresa_->setItemsAndCodes(names, codes);
+  cmbEmpresa_->setItemIndex(current);
+  cmbEmpresa_->OnChange = onChange;
+}
+
+void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {
+  int32_t company = 0;
+  if (!TryStrToInt(cmbEmpresa_->Codigo(), company)) return;
+  Application->setTag(company);
+  gStCodiEmpr = IntToStr(company);
+  cdsGnEmpre_->Locate(u"COD_EMPR", Variant(company));
+  SClientDataSet* data = formDataSet();
+  if (!data || gStCampoLlave.isEmpty()) return;
+  const FormStatement statement =
+      BuildFormStatement(baseStatement_, gStCampoLlave, company,
+                         gBoParamsCarga ? &gStParHpv : nullptr, gBoParamsCarga ? gSlParams : nullptr,
+                         *data);
+  data->Close();
+  data->setCommandText(statement.text);
+  for (const auto& [name, value] : statement.params) data->ParamByName(name)->setValue(value);
+  data->Open();
+  // Queries by example narrow this company's records, never another's.
+  dbQbe1_->SetDataset(data);
+}
+
+void TfrmFormaMaestro::DoCommand(TFormCommand command) {
+  TDataSet* data = dtsFrm_->DataSet();
+  const bool editing = data && (data->State() == TDataSetState::dsEdit ||
+                                data->State() == TDataSetState::dsInsert);
+  switch (command) {
+    case TFormCommand::fcInsert:
+      if (data && data->Active()) yNvgdrFrm_->BtnClick(TNavigateBtn::nbInsert);
+      break;
+    case TFormCommand::fcDelete:
+      if (data && data->Active() && !data->IsEmpty()) yNvgdrFrm_->BtnClick(TNavigateBtn::nbDelete);
+      break;
+    case TFormCommand::fcEdit:
+      if (data && data->Active() && !editing) data->Edit();
+      break;
+    case TFormCommand::fcPost:
+      if (editing) data->Post();
+      break;
+    case TFormCommand::fcCancel:
+      if (editing) data->Cancel();
+      break;
+    case TFormCommand::fcQuery:
+      if (data && data->Active()) dbQbe1_->Click();
+      break;
+    case TFormCommand::fcSwitchPage:
+      pgCtrlFrm_->SelectNextPage(true);
+      break;
+  }
+}
+
+void TfrmFormaMaestro::exportGrid() {
+  TDataSet* data = dtsFrm_->DataSet();
+  if (!data) return;
+  std::vector<ExportColumn> columns;
+  for (const TYGridVisibleColumn& column : dbgFrm_->visibleColumns())
+    if (column.field) columns.push_back({column.title, column.field});
+  ExcelExportCommand(columns, *data);
+}
 
 void TfrmFormaMaestro::CambiarTamano(int32_t A, int32_t B) {
   setClientWidth(std::max(A, 0));
-  setClientHeight(std::max(B, 0));
+  CambiarAltura(B);
 }
 
-void TfrmFormaMaestro::CambiarAltura(int32_t H) { setClientHeight(std::max(H, 0)); }
+void TfrmFormaMaestro::CambiarAltura(int32_t H) {
+  // The host's area holds the whole window: the menu bar above the client area too.
+  // The client area lies right under the menu bar.
+  const int menuBar = childContainer() ? childContainer()->y() : 0;
+  setClientHeight(std::max(H - menuBar, 0));
+  layoutFrame();
+}

@@ -29,7 +29,34 @@ struct SizeCase {
   int width, height;
 };
 
-TEST_F(FormaMaestroTest, CambiarTamanoGivesTheWindowTheHostsClientSize) {
+TEST_F(FormaMaestroTest, AtItsOwnSizeTheFrameHasItsPartsSizes) {
+  std::unique_ptr<TfrmFormaMaestro> form(Create<TfrmFormaMaestro>(nullptr));
+  const struct {
+    TControl* control;
+    int width, height;
+  } parts[] = {
+      {form->PnlFrmPrncpal(), 817, 402}, {form->Panel2(), 815, 400},
+      {form->PnlGrdFrm(), 811, -1},      {form->pnlAuditor(), 811, -1},
+      {form->PnlStatus(), 811, -1},      {form->DBGFrm(), 799, -1},
+      {form->ScBFrm(), 799, -1},         {form->GridPanel1(), 817, -1},
+      {form->PnlMenu(), 630, -1},        {form->ImgYanuva(), -1, 61},
+  };
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.control->Name().toUtf8());
+    if (part.width >= 0) {
+      EXPECT_EQ(part.control->Width(), part.width);
+    }
+    if (part.height >= 0) {
+      EXPECT_EQ(part.control->Height(), part.height);
+    }
+  }
+  EXPECT_EQ(form->PnlYanuva()->Left(), 631);
+  EXPECT_EQ(form->cmbEmpresa()->Parent(), form->PnlMenu());
+  EXPECT_EQ(form->SpExportaExcel()->Left(), 564);
+  EXPECT_EQ(form->PgCtrlFrm()->ActivePage(), form->TbShtGrd());
+}
+
+TEST_F(FormaMaestroTest, CambiarTamanoGivesTheWholeWindowTheHostsSize) {
   const SizeCase cases[] = {
       {"larger", 1024, 700, 1024, 700},
       {"smaller", 400, 300, 400, 300},
@@ -40,13 +67,16 @@ TEST_F(FormaMaestroTest, CambiarTamanoGivesTheWindowTheHostsClientSize) {
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(c.name);
     form->CambiarTamano(c.a, c.b);
+    // The menu bar keeps its height even in a window of no height.
+    if (c.height > 0) {
+      EXPECT_EQ(form->widget()->size(), QSize(c.width, c.height));
+    }
     EXPECT_EQ(form->ClientWidth(), c.width);
-    EXPECT_EQ(form->ClientHeight(), c.height);
-    EXPECT_EQ(form->widget()->size(), QSize(c.width, c.height));
-    EXPECT_EQ(form->PnlMenu()->Width(), c.width);
-    EXPECT_EQ(form->ScBFrm()->Width(), c.width);
-    EXPECT_EQ(form->ScBFrm()->Top(), form->PnlMenu()->Height());
-    EXPECT_EQ(form->ScBFrm()->Height(), std::max(c.height - form->PnlMenu()->Height(), 0));
+    EXPECT_EQ(form->PnlFrmPrncpal()->Width(), c.width);
+    EXPECT_EQ(form->DBGFrm()->Width(), std::max(c.width - 18, 0));
+    EXPECT_EQ(form->PnlFrmPrncpal()->Top(), form->GridPanel1()->Height());
+    EXPECT_EQ(form->PnlFrmPrncpal()->Height(),
+              std::max(form->ClientHeight() - form->GridPanel1()->Height(), 0));
   }
 }
 
@@ -56,10 +86,10 @@ TEST_F(FormaMaestroTest, CambiarAlturaKeepsTheWidth) {
   form->CambiarAltura(300);
   EXPECT_EQ(form->ClientWidth(), 817);
   EXPECT_EQ(form->ClientHeight(), 300);
-  EXPECT_EQ(form->ScBFrm()->Height(), 300 - form->PnlMenu()->Height());
+  EXPECT_EQ(form->PnlFrmPrncpal()->Height(), 300 - form->GridPanel1()->Height());
   form->CambiarAltura(-20);
   EXPECT_EQ(form->ClientHeight(), 0);
-  EXPECT_EQ(form->ScBFrm()->Height(), 0);
+  EXPECT_EQ(form->PnlFrmPrncpal()->Height(), 0);
 }
 
 TEST_F(FormaMaestroTest, EveryCreationTakesThisLoadsSignOnOverAnEarlierOne) {

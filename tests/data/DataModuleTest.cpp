@@ -201,6 +201,7 @@ class PlanData : public ::testing::TestWithParam<std::string> {
 
 TEST_P(PlanData, ListsTheCompanysPlansWithTheCompanyInitials) {
   SClientDataSet& plans = *dm_->QrzUvAraru;
+  plans.Close();  // the window opened it on the current company's plans
   plans.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = 1 ORDER BY RMT_PLED\r\n");
   plans.Open();
   EXPECT_EQ(plans.RecordCount(), 340);
@@ -214,6 +215,7 @@ TEST_P(PlanData, ListsTheCompanysPlansWithTheCompanyInitials) {
 
 TEST_P(PlanData, LookUpRunsFindAContractsEmployeeAndTheHighestPlanNumber) {
   SClientDataSet& plans = *dm_->QrzUvAraru;
+  plans.Close();  // the window opened it on the current company's plans
   plans.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = 2 AND RMT_PLED = 5\r\n");
   plans.Open();
   const Variant employee(dm_->QrzUvAraruCOD_EMPL->AsFloat());
@@ -247,6 +249,7 @@ TEST_P(PlanData, ProviderStatementsReturnTheirDeclaredShapes) {
 
 TEST_P(PlanData, AStaleEditIsRefusedAndKeepsTheUsersEntries) {
   SClientDataSet& plans = *dm_->QrzUvAraru;
+  plans.Close();  // the window opened it on the current company's plans
   plans.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = 1 AND RMT_PLED = 3\r\n");
   plans.Open();
   module_->db().exec("UPDATE NM_PLEDU SET NUM_CUOT = 99 WHERE COD_EMPR = 1 AND RMT_PLED = 3");

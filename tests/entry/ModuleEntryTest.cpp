@@ -235,22 +235,23 @@ TEST_F(ModuleEntryTest, FailedLoadReachesTheHostAndUnloadFreesWhatWasCreated) {
   EXPECT_EQ(App().FindComponent("DtmNmPledu"_us), nullptr);
 }
 
+// The host's size is the whole window's: the File menu's bar and the client area under it.
 TEST_F(ModuleEntryTest, ResizeEntryPointsReachTheMainWindow) {
   TForm* form = formOf(module_->loadWide(taskHandle_));
   ASSERT_NE(form, nullptr);
   module_->tamano(800, 600);
   EXPECT_EQ(form->ClientWidth(), 800);
-  EXPECT_EQ(form->ClientHeight(), 600);
+  EXPECT_EQ(form->widget()->height(), 600);
   module_->altura(300);
   EXPECT_EQ(form->ClientWidth(), 800);
-  EXPECT_EQ(form->ClientHeight(), 300);
+  EXPECT_EQ(form->widget()->height(), 300);
 
   // Counted strings: the counts are back after the call.
   UnicodeString width(u"640"), height(u"480");
   UnicodeString extra = width;  // a shared block, count 2
   module_->tamanoW(width.counted(), height.counted());
   EXPECT_EQ(form->ClientWidth(), 640);
-  EXPECT_EQ(form->ClientHeight(), 480);
+  EXPECT_EQ(form->widget()->height(), 480);
   EXPECT_EQ(UnicodeString::recordOf(width.counted())->refCount, 2);
   EXPECT_EQ(UnicodeString::recordOf(height.counted())->refCount, 1);
 
@@ -258,7 +259,7 @@ TEST_F(ModuleEntryTest, ResizeEntryPointsReachTheMainWindow) {
   static constexpr CountedLiteral w(u"800"), h(u"600");
   module_->tamanoW(w.text(), h.text());
   EXPECT_EQ(form->ClientWidth(), 800);
-  EXPECT_EQ(form->ClientHeight(), 600);
+  EXPECT_EQ(form->widget()->height(), 600);
   EXPECT_EQ(w.rec.refCount, -1);
   EXPECT_EQ(h.rec.refCount, -1);
 
@@ -266,7 +267,7 @@ TEST_F(ModuleEntryTest, ResizeEntryPointsReachTheMainWindow) {
   UnicodeString blanks(u" 700"), dollar(u"$1F4"), hex(u"0x190");
   module_->tamanoW(blanks.counted(), dollar.counted());
   EXPECT_EQ(form->ClientWidth(), 700);
-  EXPECT_EQ(form->ClientHeight(), 500);
+  EXPECT_EQ(form->widget()->height(), 500);
   module_->tamanoW(hex.counted(), hex.counted());
   EXPECT_EQ(form->ClientWidth(), 400);
 }
@@ -291,7 +292,7 @@ TEST_P(BadSizeTextTest, RaisesConversionErrorAndKeepsTheSize) {
     EXPECT_EQ(error.Message().toUtf8(), GetParam().message);
   }
   EXPECT_EQ(form->ClientWidth(), 500);
-  EXPECT_EQ(form->ClientHeight(), 400);
+  EXPECT_EQ(form->widget()->height(), 400);
   if (!a.isEmpty()) {
     EXPECT_EQ(UnicodeString::recordOf(a.counted())->refCount, 1);
   }

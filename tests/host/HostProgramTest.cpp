@@ -60,7 +60,10 @@ TEST(HostProgram, ScreenshotSavesThePaintedWindowAndSaysWhere) {
   EXPECT_EQ(run.out, "Captura de pantalla guardada en: " + path + "\n");
   const QImage image(path, "PNG");
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.size(), QSize(817, 467));
+  // The client area of 817 × 467 under the File menu's bar.
+  EXPECT_EQ(image.width(), 817);
+  EXPECT_GT(image.height(), 467);
+  EXPECT_LT(image.height(), 467 + 40);
 }
 
 TEST(HostProgram, PasswordOnTheCommandLineIsRefused) {

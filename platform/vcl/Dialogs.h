@@ -1,0 +1,21 @@
+#pragma once
+// The standard message boxes: a Sí/No question and a message with Aceptar, titled with the
+// Application's Title. A process-wide responder answers instead of the boxes (tests,
+// scripts); without one and without a display (no QApplication, or the offscreen
+// platform) the text goes to stderr as one line and a question is answered No.
+// Thread rule: user-interface thread only.
+
+#include <functional>
+
+#include "platform/rtl/UnicodeString.h"
+#include "platform/vcl/Handles.h"
+
+// Asks `text` with the buttons Sí and No; true for Sí. The box closes as No with Escape.
+YVCL_EXPORT bool Confirm(const UnicodeString& text);
+// Shows `text` until the user closes the box.
+YVCL_EXPORT void ShowMessage(const UnicodeString& text);
+
+// While set, `responder` is called with each text instead of a box: its answer is
+// Confirm's, ShowMessage ignores it. An empty function brings the boxes back.
+using DialogResponder = std::function<bool(const UnicodeString& text)>;
+YVCL_EXPORT void SetDialogResponder(DialogResponder responder);

@@ -1,0 +1,29 @@
+#pragma once
+// FormStatusLink: keeps the base window's status and audit lines on the form's record:
+// "Registro 3 de 340 — Editando" and who last changed the record, when and how (the
+// fields ACT_USUA, ACT_HORA and ACT_ESTA where the dataset has them).
+// Ownership: borrows the data source and the two labels, which outlive it (the window
+// owns all three). Thread rule: user-interface thread only.
+
+#include "platform/db/TDataLink.h"
+#include "platform/vcl/Label.h"
+
+class FormStatusLink : public TDataLink {
+ public:
+  FormStatusLink(TLabel& status, TLabel& audit) : status_(status), audit_(audit) {}
+
+  // The texts as they stand, also without labels to show them.
+  static UnicodeString statusText(const TDataSet* dataSet);
+  static UnicodeString auditText(const TDataSet* dataSet);
+
+ protected:
+  void ActiveChanged() override { refresh(); }
+  void DataSetChanged() override { refresh(); }
+  void RecordChanged(TField* /*field*/) override { refresh(); }
+  void EditingChanged() override { refresh(); }
+
+ private:
+  void refresh();
+  TLabel& status_;
+  TLabel& audit_;
+};

@@ -1,0 +1,172 @@
+#pragma once
+// TYanuvaDBgrid: a data grid on a data source. One row per record of the dataset, one
+// column per visible column of Columns (or, while Columns is empty, per visible field),
+// each cell the field's DisplayText. The grid follows the data source: the current record
+// is the current row (choosing a row moves the dataset with setRecNo, and moving the
+// dataset moves the current row), state and field changes repaint, and opening or closing
+// the dataset lays the grid out anew. While a record is being inserted it is shown as an
+// extra last row.
+//
+// Only the rows on screen are calculated: before painting, the grid asks the dataset to
+// calculate the visible window (CalcRowWindow) once per scroll, resize or change of the
+// records; the rows then read through TDataSet::DisplayRow. A cell whose calculation
+// fails shows nothing, and the error is shown once through Application->HandleException
+// (not once per repaint) until the records change.
+//
+// Editing in a cell is allowed when Options hold dgEditing, the column and the field are
+// not read-only, the field is a data field and the data source may edit (AutoEdit, or the
+// dataset is already editing). The entry is written through the field (setText), which
+// puts the dataset in edit mode; a value the field refuses is shown once through
+// Application->HandleException and the cell shows the field's value again.
+// Keyboard: arrows, Page Up/Down, Home/End (first and last record) move the current
+// record; Escape cancels the record's changes; Ctrl+Delete deletes the record when editing
+// is allowed (asking first under dgConfirmDelete).
+// Colours: ColorFilaA for the first, third, ... row and ColorFilaB for the others;
+// ColorFoco for the current row under dgRowSelect, else for the current cell, and for the
+// selection. clDefault leaves the window system's colour. DefaultDrawing is kept for the
+// forms that set it: the grid draws its cells and colours the same way either way.
+//
+// The Qt widget (a table view over a model of ours) is created on first need and is an
+// implementation detail. Errors raised by the dataset while the widget paints or handles
+// an event never reach Qt's event loop: they go to Application->HandleException, right
+// after the event.
+// Ownership: the data source is borrowed (the grid forgets it when it goes away); the grid
+// owns its columns. Thread rule: user-interface thread only.
+
+#include <cstdint>
+#include <exception>
+#include <set>
+#include <vector>
+
+#include "platform/db/TDataLink.h"
+#include "platform/db/TDataSource.h"
+#include "platform/vcl/WinControl.h"
+#include "suite/controls/DataSourceWatch.h"
+#include "suite/controls/YGridColumns.h"
+
+class YGridView;
+
+enum class TDBGridOption : uint8_t {
+  dgEditing,              // cells may be edited
+  dgAlwaysShowEditor,     // the current cell opens its editor at once (with dgEditing)
+  dgTitles,               // the column titles are shown
+  dgIndicator,            // the row indicator column is shown
+  dgColumnResize,         // the user may resize columns
+  dgColLines,             // grid lines are drawn when either lines option is on
+  dgRowLines,             // (see dgColLines)
+  dgTabs,                 // Tab moves between cells
+  dgRowSelect,            // the whole current row is selected
+  dgAlwaysShowSelection,  // the selection shows also without focus
+  dgConfirmDelete,        // Ctrl+Delete asks before deleting
+  dgCancelOnExit,         // leaving the grid cancels an inserted record not yet modified
+};
+using TDBGridOptions = std::set<TDBGridOption>;
+
+// A column as the grid shows it.
+struct TYGridVisibleColumn {
+  const TYGridColumn* column;  // owned by the grid; valid until the columns change
+  TField* field;               // null when the dataset is closed or has no such field
+  UnicodeString title;
+};
+
+class YRTL_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
+ public:
+  explicit TYanuvaDBgrid(TComponent* owner);
+  ~TYanuvaDBgrid() override;
+
+  using TDataLink::DataSet;
+  using TDataLink::DataSource;
+  void setDataSource(TDataSource* source);
+
+  TYGridColumns& Columns() noexcept { return columns_; }
+  const TYGridColumns& Columns() const noexcept { return columns_; }
+  // The columns shown, in order: Columns' visible ones, or the default columns (one per
+  // visible field) while Columns is empty.
+  std::vector<TYGridVisibleColumn> visibleColumns() const;
+
+  const TDBGridOptions& Options() const noexcept { return options_; }
+  void setOptions(const TDBGridOptions& options);
+  bool DefaultDrawing() const noexcept { return defaultDrawing_; }
+  void setDefaultDrawing(bool on) noexcept { defaultDrawing_ = on; }
+  TColor ColorFilaA() const noexcept { return colorFilaA_; }
+  void setColorFilaA(TColor color);
+  TColor ColorFilaB() const noexcept { return colorFilaB_; }
+  void setColorFilaB(TColor color);
+  TColor ColorFoco() const noexcept { return colorFoco_; }
+  void setColorFoco(TColor color);
+
+  TNotifyEvent OnDblClick;
+  // Runs OnDblClick; what a user's double click does (after any cell editor opens).
+  void DblClick();
+
+  // The widget's rows on screen (0-based rows; partly shown rows count): the first one
+  // (-1 without widget or rows) and how many there are (0 without widget or rows).
+  int FirstVisibleRow() const;
+  int VisibleRowCount() const;
+
+  void Notification(TComponent* component, bool removing) override;
+
+ protected:
+  QWidget* createWidget(QWidget* container) override;
+  void syncWidget() override;
+
+ private:
+  friend class TYGridColumns;
+  friend class YGridModel;
+  friend class YGridView;
+
+  // Data link notifications.
+  void ActiveChanged() override;
+  void DataSetChanged() override;
+  void RecordChanged(TField* field) override;
+
+  YGridView* gridView() const noexcept;
+  void columnsChanged(const TYGridColumns& columns);
+  void relayout();
+  void recordsChanged() noexcept;
+  void columnResized(int column, int width);
+
+  // For the widget's model: rows are 0-based; the row after the posted records is the
+  // record being inserted.
+  int displayRowCount() const;
+  int currentRow() const;  // -1 when there is none
+  bool isInsertRow(int row) const;
+  const std::vector<TYGridColumn*>& shownColumns() const noexcept { return shown_; }
+  UnicodeString cellText(int row, int column, bool forEditing);
+  TColor cellColor(int row, int column) const;
+  bool isNumeric(int column) const;
+  bool canEdit(int column) const;
+  bool writeCell(int row, int column, const UnicodeString& text);
+  UnicodeString indicator(int row) const;
+
+  // For the widget; these raise the dataset's errors.
+  void chooseRow(int row);
+  void cancelRecord();
+  void deleteRecord();
+  void leftGrid();
+  // Calculates the visible window when it or the records changed; errors are reported.
+  void ensureWindow();
+  // Shows a paint-time error once until the records change.
+  void reportPaintError(std::exception_ptr error);
+  // Shows a user action's error after the event.
+  void reportError(std::exception_ptr error);
+
+  TYGridColumns columns_;
+  TYGridColumns defaultColumns_;  // one per visible field while columns_ is empty
+  std::vector<TYGridColumn*> shown_;
+  TDBGridOptions options_;
+  bool defaultDrawing_ = true;
+  TColor colorFilaA_ = clDefault;
+  TColor colorFilaB_ = clDefault;
+  TColor colorFoco_ = clDefault;
+  DataSourceWatch watch_{*this};
+
+  // The calculated window and what it was calculated for.
+  bool windowDirty_ = true;
+  int windowFirst_ = -1;
+  int windowCount_ = 0;
+  int lastRecordCount_ = 0;
+  TDataSetState lastState_ = TDataSetState::dsInactive;
+  bool paintErrorShown_ = false;
+  std::set<int> failedRows_;  // rows whose calculation failed since the records changed
+};

@@ -1,0 +1,186 @@
+// The change history of the current record on a real server, on both back-ends: what
+// the clerk posts through the plan dataset is listed newest first with each field's
+// values before and after, for the record's own table and company, and in the dialog
+// with real widgets offscreen; what cannot be shown is said.
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/TClientDataSet.h"
+#include "platform/rtl/DateUtils.h"
+#include "platform/vcl/Application.h"
+#include "suite/controls/YDatasetLog.h"
+#include "tests/controls/ModalDialog.h"
+#include "tests/controls/PlanServer.h"
+#include "tests/support/ErrorMessage.h"
+
+namespace {
+
+struct Field {
+  std::string name, before, after;
+  friend bool operator==(const Field&, const Field&) = default;
+};
+
+void PrintTo(const Field& f, std::ostream* out) {
+  *out << f.name << ": " << f.before << " -> " << f.after;
+}
+
+std::vector<Field> Fields(const YHistoryEntry& entry) {
+  std::vector<Field> fields;
+  for (const YFieldChange& f : entry.fields)
+    fields.push_back(Field{f.field.toUtf8(), f.before.toUtf8(), f.after.toUtf8()});
+  return fields;
+}
+
+class YDatasetLogTest : public PlanServerTest {
+ protected:
+  static void SetUpTestSuite() { App().Initialize(); }
+  void SetUp() override {
+    PlanServerTest::SetUp();
+    log_ = std::make_unique<TYDatasetLog>(nullptr);
+    log_->setName(u"DtlHistorial");
+    log_->setDataSet(&openPlans(7));
+    log_->setCampo(u"COD_EMPR;RMT_PLED");
+    App().setExceptionDisplay([this](const UnicodeString& m) { shown_.push_back(m.toUtf8()); });
+  }
+  void TearDown() override {
+    App().setExceptionDisplay(nullptr);
+    log_.reset();
+    PlanServerTest::TearDown();
+  }
+  // Plan 3 of company 7, posted by the clerk, then its amount changed.
+  void postPlanAndChangeIt() {
+    plans_->Append();
+    plans_->FieldByName("ACT_USUA")->setAsString(u"ANA");
+    plans_->FieldByName("COD_EMPR")->setAsInteger(7);
+    plans_->FieldByName("RMT_PLED")->setAsInteger(3);
+    plans_->FieldByName("COD_EMPL")->setAsFloat(456);
+    plans_->FieldByName("VAL_PLAN")->setAsFloat(1000);
+    plans_->Post();
+    plans_->Edit();
+    plans_->FieldByName("VAL_PLAN")->setAsFloat(2000);
+    plans_->Post();
+  }
+
+  std::unique_ptr<TYDatasetLog> log_;
+  std::vector<std::string> shown_;
+};
+
+TEST_P(YDatasetLogTest, TheRecordsPostedChangesNewestFirstWithTheirValues) {
+  postPlanAndChangeIt();
+  ASSERT_EQ(plans_->FieldByName("RMT_PLED")->AsInteger(), 3);
+  EXPECT_EQ(log_->table(), u"NM_PLEDU") << "the dataset's main table";
+  const std::vector<YHistoryEntry> history = log_->history();
+  ASSERT_EQ(history.size(), 2u);
+
+  EXPECT_EQ(history[0].kind, u'M');
+  EXPECT_EQ(history[0].user, u"ANA");
+  EXPECT_EQ(Fields(history[0]), (std::vector<Field>{{"VAL_PLAN", "1000", "2000"}}));
+  EXPECT_EQ(TYDatasetLog::fieldLines(history[0]), u"VAL_PLAN: 1000 → 2000");
+
+  EXPECT_EQ(history[1].kind, u'A');
+  EXPECT_LE(history[1].time, history[0].time);
+  const std::vector<Field> inserted{
+      {"ACT_USUA", "", "ANA"},     {"ACT_HORA", "", "(vacío)"}, {"ACT_ESTA", "", "(vacío)"},
+      {"COD_EMPR", "", "7"},       {"RMT_PLED", "", "3"},       {"COD_EMPL", "", "456"},
+      {"NRO_CONT", "", "(vacío)"}, {"COD_BENE", "", "(vacío)"}, {"COD_CONC", "", "(vacío)"},
+      {"VAL_PLAN", "", "1000"},    {"FEC_PAGO", "", "(vacío)"}, {"COD_TERC", "", "(vacío)"},
+      {"IND_OPER", "", "(vacío)"}, {"NUM_CUOT", "", "(vacío)"}};
+  EXPECT_EQ(Fields(history[1]), inserted);
+  EXPECT_TRUE(TYDatasetLog::fieldLines(history[1])
+                  .view()
+                  .starts_with(u"ACT_USUA = ANA\nACT_HORA = (vacío)\nACT_ESTA = (vacío)\n"
+                               u"COD_EMPR = 7\n"));
+
+  plans_->First();
+  EXPECT_TRUE(log_->history().empty()) << "plan 1 was never changed";
+  plans_->Last();
+  plans_->Delete();
+  EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM ZR_CHANGE_LOG WHERE CHANGE_KIND = 'B' AND "
+                        "RECORD_KEY = '3'"),
+            1);
+}
+
+TEST_P(YDatasetLogTest, TheHistoryIsTheTablesOwn) {
+  postPlanAndChangeIt();
+  log_->setTabla(u"NM_CONTR");
+  EXPECT_TRUE(log_->history().empty());
+  log_->setTabla(u"");
+  plans_->SMainTable = u"";
+  EXPECT_EQ(MessageOf([&] { log_->history(); }),
+            "El control DtlHistorial no tiene el nombre de la tabla");
+  log_->setTabla(u" NM_PLEDU ");
+  EXPECT_EQ(log_->history().size(), 2u);
+}
+
+TEST_P(YDatasetLogTest, WhatCannotBeShownIsSaidAndNoDialogOpens) {
+  const struct {
+    const char* label;
+    std::function<void()> arrange;
+    const char* message;
+  } cases[] = {
+      {"a record of a company the user may not use", [this] { openPlans(9); },
+       "No tiene permiso para la empresa 9"},
+      {"an unreadable recorded change",
+       [this] {
+         db_->exec(
+             "INSERT INTO ZR_CHANGE_LOG (TABLE_NAME, COD_EMPR, RECORD_KEY, USER_CODE, "
+             "CHANGE_TIME, CHANGE_KIND, BEFORE_VALUES, AFTER_VALUES) VALUES ('NM_PLEDU', 7, '1', "
+             "'ANA', '2024-01-01 00:00:00.000', 'M', 'no es JSON', '[1]');");
+       },
+       "El historial del registro no se puede leer."},
+      {"no current record", [this] { plans_->Close(); }, "Seleccione un registro primero."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    openPlans(7);
+    c.arrange();
+    EXPECT_EQ(MessageOf([&] { log_->history(); }), c.message);
+    shown_.clear();
+    log_->Show();
+    EXPECT_EQ(shown_, std::vector<std::string>{c.message});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+TEST_P(YDatasetLogTest, TheDialogListsTheHistory) {
+  postPlanAndChangeIt();
+  const std::string time = DateTimeToStr(log_->history().at(0).time).toUtf8();
+  WithModalDialog([&] { log_->Click(); },
+                  [&](QWidget& dialog) {
+                    EXPECT_EQ(dialog.objectName(), "DlgHistorial");
+                    EXPECT_EQ(dialog.windowTitle(), "Historial de cambios");
+                    auto* list = Child<QTreeWidget>(dialog, "LvwHistorial");
+                    ASSERT_EQ(list->topLevelItemCount(), 2);
+                    EXPECT_EQ(list->headerItem()->text(2), "Cambio");
+                    EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), time);
+                    EXPECT_EQ(list->topLevelItem(0)->text(1), "ANA");
+                    EXPECT_EQ(list->topLevelItem(0)->text(2), "Modificación");
+                    EXPECT_EQ(list->topLevelItem(0)->text(3), "VAL_PLAN: 1000 → 2000");
+                    EXPECT_EQ(list->topLevelItem(1)->text(2), "Adición");
+                    Child<QPushButton>(dialog, "BtnCerrar")->click();
+                  });
+  EXPECT_TRUE(shown_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, YDatasetLogTest, ::testing::Values("sqlite", "postgresql"));
+
+TEST(YDatasetLog, TheDataSetGoingAwayLeavesTheLogWithNone) {
+  TYDatasetLog log(nullptr);
+  log.setName(u"DtlHistorial");
+  auto* dataSet = new TClientDataSet(nullptr);
+  log.setDataSet(dataSet);
+  delete dataSet;
+  EXPECT_EQ(log.DataSet(), nullptr);
+  EXPECT_EQ(MessageOf([&] { log.history(); }),
+            "El control DtlHistorial no tiene conjunto de datos");
+}
+
+}  // namespace
