@@ -44,6 +44,9 @@ TFrmNmPledu::TFrmNmPledu(TComponent* owner)
 
   DBQbe1()->setSQLUpperCase(true);
   NotasYanuva()->setTituloForma(u"Plan Educacional");
+  // A plan's notes and history go by its key within the company.
+  NotasYanuva()->setCampo(u"COD_EMPR;RMT_PLED");
+  YDatasetLog1()->setCampo(u"COD_EMPR;RMT_PLED");
   YNvgdrFrm()->setHints(TStringList());
   cmbEmpresa()->setLeft(9);
   SpExportaExcel()->setLeft(564);

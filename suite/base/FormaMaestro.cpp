@@ -236,6 +236,7 @@ void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
     baseStatement_ = data->CommandText();
     yDatasetLog1_->setDataSet(data);
     notasYanuva_->setDataSet(data);
+    notasYanuva_->setForma(gStNombProg);
   }
   // A protocol this process cannot reach fails here, not at the first request.
   if (!gStParSrv.isEmpty()) signOn();
