@@ -120,8 +120,8 @@ void TFrmNmPledu::buildRecordForm() {
   GroupBox4 = group(u"GroupBox4", {464, 154, 132, 65}, u"  Valor Plan  ", 4);
   DBEdit3 = edit(u"DBEdit3", GroupBox4, {15, 24, 103, 22}, u"VAL_PLAN", 0);
   Label6 = label(u"Label6", ScBFrm(), {622, 168, 44, 14}, u"Indicador");
-  DBEdit6 = grey(edit(u"DBEdit6", ScBFrm(), {622, 184, 44, 22}, u"IND_OPER", 6, DataSource1),
-                 false);
+  DBEdit6 =
+      grey(edit(u"DBEdit6", ScBFrm(), {622, 184, 44, 22}, u"IND_OPER", 6, DataSource1), false);
   DBEdit6->setEnabled(false);
 
   GroupBox3 = group(u"GroupBox3", {24, 228, 425, 66}, u"  Concepto  ", 5);
@@ -144,11 +144,28 @@ void TFrmNmPledu::buildRecordForm() {
 }
 
 void TFrmNmPledu::buildGridColumns() {
-  TYGridColumns& columns = DBGFrm()->Columns();
-  for (const char16_t* field :
-       {u"RMT_PLED", u"COD_EMPL", u"DtfNmbEmpl", u"DtfApeEmpl", u"NRO_CONT", u"COD_BENE",
-        u"DtfNomBeneficiario", u"DtfApeBeneficiario", u"COD_TERC", u"DtfNomTercero",
-        u"DtfApeTercero", u"VAL_PLAN", u"COD_CONC", u"DtfNomConce", u"FEC_PAGO", u"NUM_CUOT"})
-    columns.Add()->setFieldName(field);
-  columns[0]->setReadOnly(true);
+  const struct {
+    const char16_t* field;
+    int width;
+  } columns[] = {
+      {u"RMT_PLED", 62},
+      {u"COD_EMPL", 88},
+      {u"DtfNmbEmpl", 120},
+      {u"DtfApeEmpl", 120},
+      {u"NRO_CONT", 72},
+      {u"COD_BENE", 88},
+      {u"DtfNomBeneficiario", 120},
+      {u"DtfApeBeneficiario", 120},
+      {u"COD_TERC", 70},
+      {u"DtfNomTercero", 150},
+      {u"DtfApeTercero", 110},
+      {u"VAL_PLAN", 100},
+      {u"COD_CONC", 52},
+      {u"DtfNomConce", 160},
+      {u"FEC_PAGO", 84},
+      {u"NUM_CUOT", 70},
+  };
+  TYGridColumns& grid = DBGFrm()->Columns();
+  for (const auto& column : columns) grid.Add(column.field)->setWidth(column.width);
+  grid[0]->setReadOnly(true);
 }

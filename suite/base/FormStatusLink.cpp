@@ -19,7 +19,8 @@ UnicodeString FormStatusLink::statusText(const TDataSet* dataSet) {
   if (dataSet->State() == TDataSetState::dsInsert)
     return u"Registro nuevo de " + IntToStr(count) + u" \u2014 " + state;
   if (count == 0) return u"Sin registros \u2014 " + state;
-  return u"Registro " + IntToStr(dataSet->RecNo()) + u" de " + IntToStr(count) + u" \u2014 " + state;
+  return u"Registro " + IntToStr(dataSet->RecNo()) + u" de " + IntToStr(count) + u" \u2014 " +
+         state;
 }
 
 UnicodeString FormStatusLink::auditText(const TDataSet* dataSet) {

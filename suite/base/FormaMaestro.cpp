@@ -32,8 +32,8 @@ T* Make(TComponent* owner, const char16_t* name) {
 }
 
 template <class T>
-T* Place(TComponent* owner, const char16_t* name, TWinControl* parent, int left, int top,
-         int width, int height) {
+T* Place(TComponent* owner, const char16_t* name, TWinControl* parent, int left, int top, int width,
+         int height) {
   T* control = Make<T>(owner, name);
   control->setParent(parent);
   control->setBounds(left, top, width, height);
@@ -107,15 +107,21 @@ void TfrmFormaMaestro::buildToolbar() {
 
   cmbEmpresa_ = Place<TYsCmbCodigo>(this, u"cmbEmpresa", pnlMenu_, 9, 10, 160, 22);
   cmbEmpresa_->setHint(u"Empresa");
-  cmbEmpresa_->OnChange = [this](TComponent* sender) { asCommand([&] { cmbEmpresaChange(sender); }); };
+  cmbEmpresa_->OnChange = [this](TComponent* sender) {
+    asCommand([&] { cmbEmpresaChange(sender); });
+  };
   yNvgdrFrm_ = Place<TYNavegador>(this, u"YNvgdrFrm", pnlMenu_, 176, 8, 250, 25);
   yNvgdrFrm_->setDataSource(dtsFrm_);
   yNvgdrFrm_->setFlat(true);
   dbQbe1_ = Place<TYSDBQbe>(this, u"DBQbe1", pnlMenu_, 432, 8, 25, 25);
   dbQbe1_->setFlat(true);
+  dbQbe1_->setGlyph(DrawToolGlyph(ToolGlyph::Query));
+  dbQbe1_->setNumGlyphs(2);
   dbQbe1_->setHint(u"Consulta por ejemplo (Ctrl+F)");
   notasYanuva_ = Place<TYNotas>(this, u"NotasYanuva", pnlMenu_, 460, 8, 25, 25);
   notasYanuva_->setFlat(true);
+  notasYanuva_->setGlyph(DrawToolGlyph(ToolGlyph::Notes));
+  notasYanuva_->setNumGlyphs(2);
   notasYanuva_->setHint(u"Notas del registro");
   spbReporte_ = ToolButton(this, u"spbReporte", pnlMenu_, 500, ToolGlyph::Print, u"Imprimir");
   spbPreview_ =
@@ -276,13 +282,17 @@ void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {
   if (!TryStrToInt(cmbEmpresa_->Codigo(), company)) return;
   Application->setTag(company);
   gStCodiEmpr = IntToStr(company);
-  cdsGnEmpre_->Locate(u"COD_EMPR", Variant(company));
+  // The suite's picture shows the company's own logo.
+  if (cdsGnEmpre_->Locate(u"COD_EMPR", Variant(company)))
+    if (const TField* logo = cdsGnEmpre_->FindField(u"BMP_REPO")) {
+      const std::string bytes = logo->Value().toAnsi().bytes();
+      imgYanuva_->setPicture(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    }
   SClientDataSet* data = formDataSet();
   if (!data || gStCampoLlave.isEmpty()) return;
-  const FormStatement statement =
-      BuildFormStatement(baseStatement_, gStCampoLlave, company,
-                         gBoParamsCarga ? &gStParHpv : nullptr, gBoParamsCarga ? gSlParams : nullptr,
-                         *data);
+  const FormStatement statement = BuildFormStatement(baseStatement_, gStCampoLlave, company,
+                                                     gBoParamsCarga ? &gStParHpv : nullptr,
+                                                     gBoParamsCarga ? gSlParams : nullptr, *data);
   data->Close();
   data->setCommandText(statement.text);
   for (const auto& [name, value] : statement.params) data->ParamByName(name)->setValue(value);
@@ -293,8 +303,8 @@ void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {
 
 void TfrmFormaMaestro::DoCommand(TFormCommand command) {
   TDataSet* data = dtsFrm_->DataSet();
-  const bool editing = data && (data->State() == TDataSetState::dsEdit ||
-                                data->State() == TDataSetState::dsInsert);
+  const bool editing =
+      data && (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert);
   switch (command) {
     case TFormCommand::fcInsert:
       if (data && data->Active()) yNvgdrFrm_->BtnClick(TNavigateBtn::nbInsert);

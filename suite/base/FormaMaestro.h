@@ -177,5 +177,5 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   SWorkDataSet* cdsTrabajo_ = nullptr;
   TDataSource* dtsFrm_ = nullptr;
   FormStatusLink* statusLink_ = nullptr;  // owned
-  UnicodeString baseStatement_;  // the form dataset's statement at creation
+  UnicodeString baseStatement_;           // the form dataset's statement at creation
 };

@@ -1,13 +1,10 @@
 #include "suite/base/ToolGlyphs.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <QPainter>
 
-namespace {
+#include "suite/controls/TwoStateGlyph.h"
 
-constexpr int kSize = 16;
+namespace {
 
 void Draw(QPainter& p, ToolGlyph glyph, const QColor& ink, const QColor& accent) {
   p.setPen(QPen(ink, 1.0));
@@ -41,6 +38,18 @@ void Draw(QPainter& p, ToolGlyph glyph, const QColor& ink, const QColor& accent)
       p.setPen(QPen(accent, 1.0));
       for (double y : {4.5, 7.5, 10.5}) p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
       break;
+    case ToolGlyph::Query:  // a funnel
+      p.setBrush(accent);
+      p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5),
+                               QPointF(9.5, 14.5), QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
+      break;
+    case ToolGlyph::Notes:  // a note with its lines and a folded corner
+      p.setBrush(QColor(0xFF, 0xF2, 0xA8));
+      p.drawPolygon(QPolygonF({QPointF(2.5, 1.5), QPointF(10.5, 1.5), QPointF(13.5, 4.5),
+                               QPointF(13.5, 14.5), QPointF(2.5, 14.5)}));
+      p.setPen(QPen(accent, 1.0));
+      for (double y : {6.5, 9.5, 12.5}) p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
+      break;
     case ToolGlyph::History:  // a clock
       p.setBrush(Qt::white);
       p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
@@ -65,18 +74,10 @@ QColor AccentOf(ToolGlyph glyph) {
 }  // namespace
 
 std::vector<unsigned char> DrawToolGlyph(ToolGlyph glyph) {
-  QImage image(2 * kSize, kSize, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Draw(painter, glyph, QColor(0x30, 0x30, 0x30), AccentOf(glyph));
-    painter.translate(kSize, 0);
-    Draw(painter, glyph, QColor(0xA0, 0xA0, 0xA0), QColor(0xB8, 0xB8, 0xB8));
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return std::vector<unsigned char>(bytes.begin(), bytes.end());
+  return DrawTwoStateGlyph([glyph](QPainter& painter, bool enabled) {
+    if (enabled)
+      Draw(painter, glyph, QColor(0x30, 0x30, 0x30), AccentOf(glyph));
+    else
+      Draw(painter, glyph, QColor(0xA0, 0xA0, 0xA0), QColor(0xB8, 0xB8, 0xB8));
+  });
 }

@@ -1,13 +1,10 @@
 #include "suite/controls/MagnifierGlyph.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <QPainter>
 
-namespace {
+#include "suite/controls/TwoStateGlyph.h"
 
-constexpr int kSize = 16;
+namespace {
 
 void DrawMagnifier(QPainter& painter, int left, const QColor& lens, const QColor& handle) {
   painter.setBrush(Qt::NoBrush);
@@ -21,17 +18,10 @@ void DrawMagnifier(QPainter& painter, int left, const QColor& lens, const QColor
 }  // namespace
 
 std::vector<unsigned char> DrawMagnifierGlyph() {
-  QImage image(2 * kSize, kSize, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    DrawMagnifier(painter, 0, QColor(0x1F, 0x4E, 0x9A), QColor(0x7A, 0x4A, 0x1E));
-    DrawMagnifier(painter, kSize, QColor(0x9A, 0x9A, 0x9A), QColor(0xB4, 0xB4, 0xB4));
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return std::vector<unsigned char>(bytes.begin(), bytes.end());
+  return DrawTwoStateGlyph([](QPainter& painter, bool enabled) {
+    if (enabled)
+      DrawMagnifier(painter, 0, QColor(0x1F, 0x4E, 0x9A), QColor(0x7A, 0x4A, 0x1E));
+    else
+      DrawMagnifier(painter, 0, QColor(0x9A, 0x9A, 0x9A), QColor(0xB4, 0xB4, 0xB4));
+  });
 }

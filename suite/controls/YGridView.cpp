@@ -28,6 +28,9 @@ YGridView::YGridView(TYanuvaDBgrid* grid, QWidget* parent)
   setSelectionMode(QAbstractItemView::SingleSelection);
   setWordWrap(false);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // Rows as tall as a line of text, so that a screen shows many plans.
+  verticalHeader()->setMinimumSectionSize(fontMetrics().height() + 4);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this,
           [this](int column, int, int width) {
             if (!applyingWidths_) grid_->columnResized(column, width);
