@@ -22,7 +22,8 @@ endfunction()
 # A GoogleTest executable registered with CTest; tests run headless.
 function(yanuva_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
+  # Every test program tells the sanitizers' leak checker what to leave alone.
+  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   yanuva_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60

@@ -19,6 +19,7 @@
 //
 // The user's actions are methods (focusIn, typeText, commit, ...): the widget calls them,
 // and so can code and tests without a display. They show errors rather than raise them.
+// Text is what the edit shows; setting it in code changes only that, not the field.
 // Its accessible name is the caption of the label that names it.
 // Ownership: the data source is borrowed; when it goes away the edit shows nothing.
 // Thread rule: user-interface thread only.

@@ -39,6 +39,8 @@ YGridView::YGridView(TYanuvaDBgrid* grid, QWidget* parent)
   reload();
 }
 
+YGridView::~YGridView() { disconnect(qApp, nullptr, this, nullptr); }
+
 void YGridView::reload() {
   model_->reload();
   applyingWidths_ = true;

@@ -18,6 +18,9 @@ class YGridModel;
 class YGridView : public Bound<QTableView> {
  public:
   YGridView(TYanuvaDBgrid* grid, QWidget* parent);
+  // Leaves the application's focus signal first: the base classes' destruction moves the
+  // focus, and the signal must not reach a view half gone.
+  ~YGridView() override;
 
   YGridModel& gridModel() const noexcept { return *model_; }
 

@@ -1,0 +1,178 @@
+// The plan window on a real server: its record form and grid as a clerk finds them, the
+// creation and the company switch with the help links they build, and what this load's
+// extra parameters may and may not do to the records shown.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/vcl/Application.h"
+#include "suite/base/ExcelExportCommand.h"
+#include "tests/data/SignedOnModule.h"
+#include "tests/support/ErrorMessage.h"
+
+namespace {
+
+constexpr TColor kGrey = 15329769;
+
+class PlanWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gBoParamsCarga = false;
+    module_ = std::make_unique<SignedOnModule>("sqlite");
+  }
+  void TearDown() override { module_.reset(); }
+
+  TFrmNmPledu& window() { return module_->window(); }
+  SClientDataSet& plans() { return *module_->dm().QrzUvAraru; }
+
+  std::unique_ptr<SignedOnModule> module_;
+};
+
+struct EditCase {
+  const char* name;
+  const char* field;
+  bool ownSource;  // DataSource1 rather than dtsFrm
+  bool grey;
+  bool readOnly;
+  bool enabled;
+};
+
+TEST_F(PlanWindow, EveryEditShowsItsFieldFromItsSourceWithItsLook) {
+  const std::vector<EditCase> cases = {
+      {"DBEdtNroCont", "NRO_CONT", false, true, true, true},
+      {"DBEdtCodEmpl", "COD_EMPL", false, false, false, true},
+      {"DBEdtDtfNmbEmpl", "DtfNmbEmpl", false, true, false, true},
+      {"DBEdtDtfApeEmpl", "DtfApeEmpl", false, true, false, true},
+      {"DBEdtDtfCodInte", "DtfCodInte", false, true, true, true},
+      {"DBEdit1", "RMT_PLED", true, true, true, true},
+      {"DBEdit2", "COD_BENE", false, false, false, true},
+      {"DBEdit8", "DtfNomBeneficiario", false, false, false, true},
+      {"DBEdit9", "DtfApeBeneficiario", false, false, false, true},
+      {"DBEdit4", "FEC_PAGO", false, false, false, true},
+      {"DBEdit5", "COD_TERC", false, false, false, true},
+      {"DBEdit10", "DtfNomTercero", false, false, false, true},
+      {"DBEdit11", "DtfApeTercero", false, false, false, true},
+      {"DBEdit3", "VAL_PLAN", false, false, false, true},
+      {"DBEdit6", "IND_OPER", true, true, false, false},
+      {"DBEdit7", "COD_CONC", false, false, false, true},
+      {"DBEdit12", "DtfNomConce", false, false, false, true},
+      {"DBEdit13", "NUM_CUOT", false, false, false, true},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* edit = dynamic_cast<TDBEdit*>(window().FindComponent(UnicodeString::fromUtf8(c.name)));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->DataField().toUtf8(), c.field);
+    EXPECT_EQ(edit->DataSource(), c.ownSource ? window().DataSource1 : window().dtsFrm());
+    EXPECT_EQ(edit->DataSource()->DataSet(), &plans());
+    EXPECT_EQ(edit->Color() == kGrey, c.grey);
+    EXPECT_EQ(edit->ReadOnly(), c.readOnly);
+    EXPECT_EQ(edit->Enabled(), c.enabled);
+    EXPECT_EQ(edit->Field(), plans().FieldByName(UnicodeString::fromUtf8(c.field)));
+  }
+}
+
+TEST_F(PlanWindow, TheGridShowsTheSixteenColumnsTitledByTheirLabels) {
+  const char* fields[] = {"RMT_PLED", "COD_EMPL",      "DtfNmbEmpl",         "DtfApeEmpl",
+                          "NRO_CONT", "COD_BENE",      "DtfNomBeneficiario", "DtfApeBeneficiario",
+                          "COD_TERC", "DtfNomTercero", "DtfApeTercero",      "VAL_PLAN",
+                          "COD_CONC", "DtfNomConce",   "FEC_PAGO",           "NUM_CUOT"};
+  const std::vector<TYGridVisibleColumn> columns = window().DBGFrm()->visibleColumns();
+  ASSERT_EQ(columns.size(), std::size(fields));
+  for (size_t i = 0; i < columns.size(); ++i) {
+    SCOPED_TRACE(fields[i]);
+    ASSERT_NE(columns[i].field, nullptr);
+    EXPECT_EQ(columns[i].field->FieldName().toUtf8(), fields[i]);
+    EXPECT_EQ(columns[i].title, columns[i].field->DisplayLabel());
+    EXPECT_EQ(columns[i].column->ReadOnly(), i == 0);
+  }
+  EXPECT_EQ(window().DBGFrm()->DataSource(), window().dtsFrm());
+}
+
+TEST_F(PlanWindow, CreationSetsTheProgramAndTheSwitchBuildsTheHelpLinks) {
+  EXPECT_EQ(window().getNombProg(), u"ZUvAraru");
+  EXPECT_EQ(gByParametro, 3);
+  EXPECT_EQ(gStCampoLlave, u"COD_EMPR");
+  EXPECT_EQ(window().YNotas1->Usuario(), u"DEMO");
+  EXPECT_EQ(gStTipoUsuario, u"A");  // written back by the server
+  EXPECT_TRUE(window().DBQbe1()->SQLUpperCase());
+  EXPECT_EQ(window().DBQbe1()->Dataset(), &plans());
+  const struct {
+    TLabel* label;
+    const char* program;
+  } links[] = {{window().LblNroCont, "YNmContr"},
+               {window().LblCodEmpl, "YBiEmple"},
+               {window().Label2, "YBiFamil"},
+               {window().Label8, "YGnTerce"},
+               {window().Label15, "YNmConce"}};
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.program);
+    EXPECT_TRUE(window().YInfoAyuda1->isLinked(link.label));
+    EXPECT_EQ(window().YInfoAyuda1->programCode(link.label).toUtf8(), link.program);
+  }
+}
+
+TEST_F(PlanWindow, ACompanySwitchShowsThatCompanysPlansOnly) {
+  EXPECT_EQ(Application->Tag(), 1);
+  EXPECT_EQ(plans().RecordCount(), 340);
+  window().cmbEmpresa()->setCodigo(u"2");
+  EXPECT_EQ(Application->Tag(), 2);
+  EXPECT_EQ(gStCodiEmpr, u"2");
+  EXPECT_EQ(plans().RecordCount(), 330);
+  for (plans().First(); !plans().Eof(); plans().Next())
+    ASSERT_EQ(module_->dm().QrzUvAraruCOD_EMPR->AsInteger(), 2);
+  // A query by example narrows this company's plans, never reaching another's.
+  window().DBQbe1()->Yquery(u" AND RMT_PLED <= 10");
+  EXPECT_EQ(plans().RecordCount(), 10);
+}
+
+TEST_F(PlanWindow, AServerErrorAtTheSwitchLeavesTheHelpLinksAsTheyWere) {
+  SignedOnModule::requests().before = [](const std::string& call, const std::string&) {
+    if (call == "callMethod")
+      throw EConnectionLost(u"Se perdió la conexión con el servidor de aplicaciones");
+  };
+  EXPECT_EQ(MessageOf([&] { window().cmbEmpresaChange(&window()); }),
+            "Se perdió la conexión con el servidor de aplicaciones");
+  SignedOnModule::requests().before = nullptr;
+  EXPECT_EQ(window().YInfoAyuda1->programCode(window().Label15), u"YNmConce");
+}
+
+TEST_F(PlanWindow, OnlyThisLoadsParametersNarrowTheRecords) {
+  TStringList* list = NewSessionParams();
+  list->Add(u"COD_CONC=500");
+  gStParHpv = u"AND NUM_CUOT > 6";
+  const int narrowed = static_cast<int>(
+      module_->db()
+          .scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 1 AND COD_CONC = 500 AND "
+                  "NUM_CUOT > 6")
+          .value_or(-1));
+  gBoParamsCarga = false;  // an earlier session's list and text
+  window().cmbEmpresaChange(&window());
+  EXPECT_EQ(plans().RecordCount(), 340);
+  gBoParamsCarga = true;  // this load's
+  window().cmbEmpresaChange(&window());
+  EXPECT_EQ(plans().RecordCount(), narrowed);
+  gStParHpv = u"AND 1 = 1) OR (1 = 1";
+  EXPECT_EQ(MessageOf([&] { window().cmbEmpresaChange(&window()); }),
+            "Filtro de parámetros no válido: AND 1 = 1) OR (1 = 1");
+  gBoParamsCarga = false;
+}
+
+TEST_F(PlanWindow, TheExportButtonWritesTheGridsColumns) {
+  const std::string path = ::testing::TempDir() + "planes-" + std::to_string(getpid()) + ".xlsx";
+  std::filesystem::remove(path);
+  SetSaveFileResponder([&](const UnicodeString&) { return path; });
+  std::vector<UnicodeString> errors;
+  Application->setExceptionDisplay([&](const UnicodeString& m) { errors.push_back(m); });
+  window().SpExportaExcel()->Click();
+  Application->setExceptionDisplay({});
+  SetSaveFileResponder({});
+  EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front().toUtf8());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_GT(std::filesystem::file_size(path), 10000u);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
