@@ -1,6 +1,7 @@
 #include "platform/vcl/Label.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 
 #include "platform/vcl/Hotkey.h"
 #include "platform/vcl/WidgetBinding.h"
@@ -56,7 +57,27 @@ void TLabel::Notification(TComponent* component, bool removing) {
   }
 }
 
-QWidget* TLabel::createWidget(QWidget* container) { return new Bound<QLabel>(this, container); }
+namespace {
+
+// A label a user clicks runs its OnClick, as a button does.
+class LabelWidget : public Bound<QLabel> {
+ public:
+  LabelWidget(TLabel* label, QWidget* parent) : Bound<QLabel>(label, parent), label_(label) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    Bound<QLabel>::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+      RunUserAction([this] { label_->Click(); });
+  }
+
+ private:
+  TLabel* label_;
+};
+
+}  // namespace
+
+QWidget* TLabel::createWidget(QWidget* container) { return new LabelWidget(this, container); }
 
 void TLabel::syncWidget() {
   TControl::syncWidget();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTest>
 #include <QWidget>
 
 #include <stdexcept>
@@ -123,6 +124,18 @@ TEST_F(ControlTest, RadioGroupPickedByTheUserUpdatesTheModel) {
   EXPECT_EQ(group->ItemIndex(), 1);
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(group->widget()->findChildren<QRadioButton*>()[1]->isChecked());
+}
+
+TEST_F(ControlTest, ALabelClickedByTheUserRunsItsClickHandler) {
+  auto* label = new TLabel(&form);
+  label->setParent(&form);
+  label->setCaption(u"Identificación");
+  int clicks = 0;
+  label->OnClick = [&](TComponent*) { ++clicks; };
+  form.Handle();
+  QTest::mouseClick(label->widget(), Qt::LeftButton);
+  QTest::mouseClick(label->widget(), Qt::RightButton);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ControlTest, SpeedButtonsOfOneGroupReleaseEachOther) {
