@@ -120,8 +120,6 @@ void TfrmFormaMaestro::buildToolbar() {
   dbQbe1_->setHint(u"Consulta por ejemplo (Ctrl+F)");
   notasYanuva_ = Place<TYNotas>(this, u"NotasYanuva", pnlMenu_, 460, 8, 25, 25);
   notasYanuva_->setFlat(true);
-  notasYanuva_->setGlyph(DrawToolGlyph(ToolGlyph::Notes));
-  notasYanuva_->setNumGlyphs(2);
   notasYanuva_->setHint(u"Notas del registro");
   spbReporte_ = ToolButton(this, u"spbReporte", pnlMenu_, 500, ToolGlyph::Print, u"Imprimir");
   spbPreview_ =

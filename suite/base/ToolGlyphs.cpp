@@ -43,13 +43,6 @@ void Draw(QPainter& p, ToolGlyph glyph, const QColor& ink, const QColor& accent)
       p.drawPolygon(QPolygonF({QPointF(1.5, 2.5), QPointF(14.5, 2.5), QPointF(9.5, 8.5),
                                QPointF(9.5, 14.5), QPointF(6.5, 12.5), QPointF(6.5, 8.5)}));
       break;
-    case ToolGlyph::Notes:  // a note with its lines and a folded corner
-      p.setBrush(QColor(0xFF, 0xF2, 0xA8));
-      p.drawPolygon(QPolygonF({QPointF(2.5, 1.5), QPointF(10.5, 1.5), QPointF(13.5, 4.5),
-                               QPointF(13.5, 14.5), QPointF(2.5, 14.5)}));
-      p.setPen(QPen(accent, 1.0));
-      for (double y : {6.5, 9.5, 12.5}) p.drawLine(QPointF(4.5, y), QPointF(11.5, y));
-      break;
     case ToolGlyph::History:  // a clock
       p.setBrush(Qt::white);
       p.drawEllipse(QPointF(8, 8), 6.5, 6.5);

@@ -6,6 +6,6 @@
 
 #include <vector>
 
-enum class ToolGlyph { Print, Preview, Spreadsheet, Reports, Query, Notes, History };
+enum class ToolGlyph { Print, Preview, Spreadsheet, Reports, Query, History };
 
 std::vector<unsigned char> DrawToolGlyph(ToolGlyph glyph);

@@ -6,6 +6,7 @@
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/WidgetBinding.h"
+#include "suite/controls/ButtonGlyphs.h"
 #include "suite/controls/CurrentRecord.h"
 #include "suite/controls/RecordToolTexts.h"
 #include "suite/controls/YNotasDialog.h"
@@ -36,7 +37,8 @@ void CheckNoteText(const UnicodeString& text) {
 
 TYNotas::TYNotas(TComponent* owner) : TSpeedButton(owner) {
   setFlat(true);
-  setCaption(texts::NotesCaption());
+  setGlyph(NotesGlyph());
+  setNumGlyphs(2);
   setHint(texts::NotesHint());
 }
 
@@ -87,5 +89,5 @@ void TYNotas::Click() {
 
 void TYNotas::syncWidget() {
   TSpeedButton::syncWidget();
-  widget()->setAccessibleName(toQString(Hint().isEmpty() ? Caption() : Hint()));
+  widget()->setAccessibleName(toQString(Hint().isEmpty() ? texts::NotesCaption() : Hint()));
 }

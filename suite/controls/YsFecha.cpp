@@ -1,5 +1,7 @@
 #include "suite/controls/YsFecha.h"
 
+#include "suite/controls/ButtonGlyphs.h"
+
 #include <cmath>
 
 #include "platform/rtl/DateUtils.h"
@@ -9,6 +11,8 @@
 TYsFecha::TYsFecha(TComponent* owner) : TSpeedButton(owner) {
   setFlat(true);
   setBounds(0, 0, 24, 24);
+  setGlyph(CalendarGlyph());
+  setNumGlyphs(2);
 }
 
 TYsFecha::~TYsFecha() = default;

@@ -273,7 +273,8 @@ TEST_P(YNotasTest, AClickOnTheButtonsWidgetOpensTheDialog) {
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(widget->objectName(), "BtnNotas");
   EXPECT_EQ(widget->accessibleName(), "Notas del registro");
-  EXPECT_EQ(widget->text(), "Notas");
+  EXPECT_TRUE(widget->text().isEmpty()) << "the picture says it";
+  EXPECT_FALSE(widget->icon().isNull());
   EXPECT_TRUE(widget->autoRaise()) << "a flat button";
   bool clicked = false;
   button_->OnClick = [&](TComponent* sender) { clicked = sender == button_.get(); };
