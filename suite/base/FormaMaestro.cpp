@@ -65,6 +65,9 @@ TfrmFormaMaestro::~TfrmFormaMaestro() { delete statusLink_; }
 void TfrmFormaMaestro::build() {
   setClientWidth(817);
   setClientHeight(467);
+  // The suite's forms are laid out for this face at 8 points (11 pixels).
+  setFontName(u"MS Sans Serif");
+  setFontHeight(-11);
   dcomCnction_ = Make<SDCOMConnection>(this, u"DCOMCnction");
   cdsGnEmpre_ = Make<SClientDataSet>(this, u"CdsGnEmpre");
   cdsGnEmpre_->setProviderName(u"DtsPGnEmpre");
