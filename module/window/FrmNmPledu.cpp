@@ -62,6 +62,7 @@ void TFrmNmPledu::FormCreate(TComponent* Sender) {
   DBQbe1()->SetDataset(plans);
   YNotas1->setDataSet(plans);
   YInfoAyuda1->setDataSet(plans);
+  for (TYPField* button : {YPFCodEmpl, YPField1, YPField2, YPField3}) button->setDataSet(plans);
   gStNombProg = u"ZUvAraru";
   gByParametro = 3;
   gStCampoLlave = u"COD_EMPR";

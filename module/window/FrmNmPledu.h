@@ -34,6 +34,16 @@ class TFrmNmPledu : public TfrmFormaMaestro {
   // server's program links. Errors reach the caller; the links then stay as they were.
   void cmbEmpresaChange(TComponent* Sender) override;
 
+  // The look-up buttons' handlers: each writes its button's query for the current company
+  // (the beneficiary's also for the current plan's employee and the chosen source) and
+  // runs the value-list request. The beneficiary's raises "Debe seleccionar el Empleado"
+  // without an employee and "Debe seleccionar fuente de datos" without a source, before
+  // the query is touched; a fractional employee code is refused.
+  void YPFCodEmplClick(TComponent* Sender);
+  void YPField1Click(TComponent* Sender);
+  void YPField2Click(TComponent* Sender);
+  void YPField3Click(TComponent* Sender);
+
   // The program name for record stamps and reports (gStNombProg).
   UnicodeString getNombProg() const;
   // The signed-on user's code (gStCodiUsua).

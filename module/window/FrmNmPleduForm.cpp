@@ -55,6 +55,20 @@ void TFrmNmPledu::buildRecordForm() {
     button->setFlat(true);
     return button;
   };
+  // A button's value-list request: caption, Tag, columns taken with their fields,
+  // column titles and database name. The target dataset is bound at creation.
+  auto request = [](TYPField* button, const char16_t* title, int tag,
+                    std::initializer_list<std::pair<const char16_t*, const char16_t*>> taken,
+                    std::initializer_list<const char16_t*> titles, const char16_t* database) {
+    button->setTitulo(title);
+    button->setTag(tag);
+    for (const auto& [variable, destination] : taken) {
+      button->Variables().Add(variable);
+      button->Destino().Add(destination);
+    }
+    for (const char16_t* t : titles) button->Titulos().Add(t);
+    button->setDataBaseName(database);
+  };
 
   Panel1 = Place<TPanel>(this, u"Panel1", ScBFrm(), {3, 3, 683, 62});
   Panel1->setBevelInner(TBevelCut::bvRaised);
@@ -79,8 +93,12 @@ void TFrmNmPledu::buildRecordForm() {
   DBEdtDtfCodInte =
       grey(edit(u"DBEdtDtfCodInte", Panel1, {492, 24, 64, 22}, u"DtfCodInte", 4), true);
   YPFCodEmpl = lookupButton(u"YPFCodEmpl", Panel1, {557, 23, 24, 24});
-  YPFCodEmpl->setTag(1);
+  request(YPFCodEmpl, u" Lista de Empleados", 1,
+          {{u"NRO_CONT", u"NRO_CONT"}, {u"COD_EMPL", u"COD_EMPL"}},
+          {u"Nro. Contrato", u"Identificación", u"Nombres", u"Apellidos", u"Cod. Interno"},
+          u"DBYanuva");
   YPFCodEmpl->setHint(u"Lupa Ayuda Empleados");
+  YPFCodEmpl->OnClick = [this](TComponent* sender) { YPFCodEmplClick(sender); };
   Label1 = label(u"Label1", Panel1, {585, 8, 53, 14}, u"Secuencial");
   DBEdit1 = grey(edit(u"DBEdit1", Panel1, {582, 24, 66, 22}, u"RMT_PLED", 5, DataSource1), true);
 
@@ -92,6 +110,12 @@ void TFrmNmPledu::buildRecordForm() {
   Label13 = label(u"Label13", GroupBox1, {243, 16, 44, 14}, u"Apellidos");
   DBEdit9 = edit(u"DBEdit9", GroupBox1, {240, 32, 152, 22}, u"DtfApeBeneficiario", 2);
   YPField1 = lookupButton(u"YPField1", GroupBox1, {392, 32, 24, 24});
+  request(YPField1, u" Lista de Valores", 0,
+          {{u"COD_FAMI", u"COD_BENE"},
+           {u"NOM_FAMI", u"DtfNomBeneficiario"},
+           {u"APE_FAMI", u"DtfApeBeneficiario"}},
+          {u"Identificación", u"Nombres", u"Apellidos"}, u"DbYanuva");
+  YPField1->OnClick = [this](TComponent* sender) { YPField1Click(sender); };
   RadioGroup1 = Place<TRadioGroup>(this, u"RadioGroup1", GroupBox1, {426, 10, 102, 63});
   RadioGroup1->setCaption(u"  Fuente Datos  ");
   TStringList sources;
@@ -116,6 +140,12 @@ void TFrmNmPledu::buildRecordForm() {
   Label11 = label(u"Label11", GroupBox2, {241, 16, 44, 14}, u"Apellidos");
   DBEdit11 = edit(u"DBEdit11", GroupBox2, {240, 32, 152, 22}, u"DtfApeTercero", 2);
   YPField2 = lookupButton(u"YPField2", GroupBox2, {393, 31, 24, 24});
+  request(YPField2, u" Lista de Valores", 0,
+          {{u"COD_TERC", u"COD_TERC"},
+           {u"NOM_TERC", u"DtfNomTercero"},
+           {u"APE_TERC", u"DtfApeTercero"}},
+          {u"Identificación", u"Nombres", u"Apellidos"}, u"DbYanuva");
+  YPField2->OnClick = [this](TComponent* sender) { YPField2Click(sender); };
 
   GroupBox4 = group(u"GroupBox4", {464, 154, 132, 65}, u"  Valor Plan  ", 4);
   DBEdit3 = edit(u"DBEdit3", GroupBox4, {15, 24, 103, 22}, u"VAL_PLAN", 0);
@@ -130,6 +160,10 @@ void TFrmNmPledu::buildRecordForm() {
   Label17 = label(u"Label17", GroupBox3, {62, 16, 37, 14}, u"Nombre");
   DBEdit12 = edit(u"DBEdit12", GroupBox3, {59, 32, 244, 22}, u"DtfNomConce", 1);
   YPField3 = lookupButton(u"YPField3", GroupBox3, {302, 31, 24, 24});
+  request(YPField3, u" Lista de Valores", 0,
+          {{u"COD_CONC", u"COD_CONC"}, {u"NOM_CONC", u"DtfNomConce"}}, {u"Código", u"Nombre"},
+          u"DbYanuva");
+  YPField3->OnClick = [this](TComponent* sender) { YPField3Click(sender); };
 
   GroupBox5 = group(u"GroupBox5", {464, 228, 132, 66}, u"Número Cuotas", 7);
   DBEdit13 = edit(u"DBEdit13", GroupBox5, {15, 32, 103, 22}, u"NUM_CUOT", 0);

@@ -19,6 +19,18 @@ const std::vector<unsigned char>& TYPField::Glyph() {
   return glyph;
 }
 
+void TYPField::Click() {
+  if (!RemoteServer() && Owner()) {
+    for (int i = 0; i < Owner()->ComponentCount(); ++i) {
+      if (auto* connection = dynamic_cast<TRemoteConnection*>(Owner()->Components(i))) {
+        setRemoteServer(connection);
+        break;
+      }
+    }
+  }
+  TSpeedButton::Click();
+}
+
 void TYPField::Notification(TComponent* component, bool removing) {
   TSpeedButton::Notification(component, removing);
   dataSet_.notified(component, removing);

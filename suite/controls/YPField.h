@@ -6,8 +6,15 @@
 // Titulos), the look-up field and value, the dataset and the application-server
 // connection. DataBaseName is kept but not read.
 //
+// Variables, Destino and Titulos are lists of lines: line i of Variables names the query
+// column that goes to the field of line i of Destino; Titulos holds one column caption per
+// query column, in order, or no line.
+//
 // DataSet and RemoteServer are borrowed: the button asks to be told when they go away and
-// then holds none. The widget is made on first need; the model works without a display.
+// then holds none. A click on a button without RemoteServer first binds the connection its
+// owner holds (the first TRemoteConnection among the owner's components: the window's
+// DCOMCnction), so a request always starts with the window's connection; a connection set
+// explicitly is kept. The widget is made on first need; the model works without a display.
 // Thread rule: user-interface thread only.
 
 #include <vector>
@@ -30,14 +37,17 @@ class TYPField : public TSpeedButton {
   const TStringList& Valores() const noexcept { return valores_; }
   void setValores(const TStringList& values) { valores_.Assign(values); }
 
-  const UnicodeString& Variables() const noexcept { return variables_; }
-  void setVariables(const UnicodeString& variables) { variables_ = variables; }
-  const UnicodeString& Destino() const noexcept { return destino_; }
-  void setDestino(const UnicodeString& destination) { destino_ = destination; }
+  TStringList& Variables() noexcept { return variables_; }
+  const TStringList& Variables() const noexcept { return variables_; }
+  void setVariables(const TStringList& variables) { variables_.Assign(variables); }
+  TStringList& Destino() noexcept { return destino_; }
+  const TStringList& Destino() const noexcept { return destino_; }
+  void setDestino(const TStringList& destinations) { destino_.Assign(destinations); }
   const UnicodeString& Titulo() const noexcept { return titulo_; }
   void setTitulo(const UnicodeString& title) { titulo_ = title; }
-  const UnicodeString& Titulos() const noexcept { return titulos_; }
-  void setTitulos(const UnicodeString& titles) { titulos_ = titles; }
+  TStringList& Titulos() noexcept { return titulos_; }
+  const TStringList& Titulos() const noexcept { return titulos_; }
+  void setTitulos(const TStringList& titles) { titulos_.Assign(titles); }
   const UnicodeString& LookUpField() const noexcept { return lookUpField_; }
   void setLookUpField(const UnicodeString& field) { lookUpField_ = field; }
   const UnicodeString& LookUpValue() const noexcept { return lookUpValue_; }
@@ -55,6 +65,8 @@ class TYPField : public TSpeedButton {
   static const std::vector<unsigned char>& Glyph();
   static constexpr int NumGlyphs() noexcept { return 2; }
 
+  // Binds the owner's connection when RemoteServer is empty, then runs OnClick.
+  void Click() override;
   void Notification(TComponent* component, bool removing) override;
 
  protected:
@@ -63,10 +75,10 @@ class TYPField : public TSpeedButton {
  private:
   TStringList sql_;
   TStringList valores_;
-  UnicodeString variables_;
-  UnicodeString destino_;
+  TStringList variables_;
+  TStringList destino_;
   UnicodeString titulo_;
-  UnicodeString titulos_;
+  TStringList titulos_;
   UnicodeString lookUpField_;
   UnicodeString lookUpValue_;
   UnicodeString dataBaseName_;

@@ -28,10 +28,11 @@ TEST(YPField, SettingsAreKeptAsGiven) {
   button.setSQL(sql);
   sql.Add(u"ORDER BY 1");  // the button keeps its own copy
   button.Valores().Add(u"7");
-  button.setVariables(u"CODEMPR");
-  button.setDestino(u"COD_CONC");
+  button.Variables().Add(u"CODEMPR");
+  button.Destino().Add(u"COD_CONC");
   button.setTitulo(u"Conceptos");
-  button.setTitulos(u"Código;Nombre");
+  button.Titulos().Add(u"Código");
+  button.Titulos().Add(u"Nombre");
   button.setLookUpField(u"COD_CONC");
   button.setLookUpValue(u"500");
   button.setDataBaseName(u"DBYanuva");
@@ -44,10 +45,10 @@ TEST(YPField, SettingsAreKeptAsGiven) {
   EXPECT_EQ(button.SQL().Text(),
             u"SELECT COD_CONC, NOM_CONC FROM NM_CONCE\r\nWHERE COD_EMPR = :CODEMPR\r\n");
   EXPECT_EQ(button.Valores().Text(), u"7\r\n");
-  EXPECT_EQ(button.Variables(), u"CODEMPR");
-  EXPECT_EQ(button.Destino(), u"COD_CONC");
+  EXPECT_EQ(button.Variables().Text(), u"CODEMPR\r\n");
+  EXPECT_EQ(button.Destino().Text(), u"COD_CONC\r\n");
   EXPECT_EQ(button.Titulo(), u"Conceptos");
-  EXPECT_EQ(button.Titulos(), UnicodeString::fromUtf8("Código;Nombre"));
+  EXPECT_EQ(button.Titulos().Text(), UnicodeString::fromUtf8("Código\r\nNombre\r\n"));
   EXPECT_EQ(button.LookUpField(), u"COD_CONC");
   EXPECT_EQ(button.LookUpValue(), u"500");
   EXPECT_EQ(button.DataBaseName(), u"DBYanuva");
@@ -67,6 +68,21 @@ TEST(YPField, TheBorrowedDataSetAndConnectionClearWhenTheyGoAway) {
   EXPECT_EQ(button.RemoteServer(), connection.get());
   connection.reset();
   EXPECT_EQ(button.RemoteServer(), nullptr);
+}
+
+TEST(YPField, AClickWithoutConnectionBindsTheOwnersOneAndKeepsAnExplicitOne) {
+  TComponent window(nullptr);
+  auto* connection = new TRemoteConnection(&window);
+  auto* button = new TYPField(&window);
+  TRemoteConnection* seenInClick = nullptr;
+  button->OnClick = [&](TComponent*) { seenInClick = button->RemoteServer(); };
+  button->Click();
+  EXPECT_EQ(seenInClick, connection);
+
+  TRemoteConnection other(nullptr);
+  button->setRemoteServer(&other);
+  button->Click();
+  EXPECT_EQ(seenInClick, &other);
 }
 
 TEST(YPField, TheGlyphIsAMagnifierInTwoStates) {
