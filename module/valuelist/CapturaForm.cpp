@@ -3,6 +3,7 @@
 
 #include "module/valuelist/Captura.h"
 #include "module/valuelist/YanuvaLogo.h"
+#include "platform/vcl/Place.h"
 #include "suite/controls/YPField.h"
 
 namespace {
@@ -12,19 +13,6 @@ namespace {
 constexpr TColor kInfoBackground = 0xE1FFFF;
 constexpr TColor kHighlight = 0xD77800;
 constexpr const char16_t* kFont = u"MS Sans Serif";
-
-struct Bounds {
-  int left, top, width, height;
-};
-
-template <class T>
-T* Place(TComponent* owner, const char16_t* name, TWinControl* parent, Bounds b) {
-  auto* control = new T(owner);
-  control->setName(name);
-  control->setParent(parent);
-  control->setBounds(b.left, b.top, b.width, b.height);
-  return control;
-}
 
 }  // namespace
 
@@ -53,14 +41,14 @@ void TCaptura::buildForm() {
   setFontHeight(-11);
   OnShow = [this](TComponent* sender) { FormShow(sender); };
 
-  auto label = [this](const char16_t* name, TWinControl* parent, Bounds b,
+  auto label = [this](const char16_t* name, TWinControl* parent, TBounds b,
                       const UnicodeString& caption) {
-    auto* l = Place<TLabel>(this, name, parent, b);
+    auto* l = PlaceControl<TLabel>(this, name, parent, b);
     l->setCaption(caption);
     return l;
   };
-  auto button = [this](const char16_t* name, Bounds b, const UnicodeString& caption) {
-    auto* bb = Place<TBitBtn>(this, name, Panel2, b);
+  auto button = [this](const char16_t* name, TBounds b, const UnicodeString& caption) {
+    auto* bb = PlaceControl<TBitBtn>(this, name, Panel2, b);
     bb->setCaption(caption);
     return bb;
   };
@@ -81,19 +69,19 @@ void TCaptura::buildForm() {
   Label3 = label(u"Label3", this, {13, 7, 33, 13}, u"Campo");
   Label4 = label(u"Label4", this, {203, 7, 106, 13}, u"Busqueda Incremental");
   Label5 = label(u"Label5", this, {560, 7, 93, 13}, u"Busqueda por Valor");
-  CmbCampos = Place<TYsCmbCodigo>(this, u"CmbCampos", this, {13, 23, 190, 21});
+  CmbCampos = PlaceControl<TYsCmbCodigo>(this, u"CmbCampos", this, {13, 23, 190, 21});
   CmbCampos->setDropDownCount(15);
   CmbCampos->OnClick = [this](TComponent* sender) { CmbCamposClick(sender); };
-  edtBusqueda = Place<TEdit>(this, u"edtBusqueda", this, {203, 23, 356, 21});
+  edtBusqueda = PlaceControl<TEdit>(this, u"edtBusqueda", this, {203, 23, 356, 21});
   edtBusqueda->OnChange = [this](TComponent* sender) { edtBusquedaChange(sender); };
-  edtValor = Place<TEdit>(this, u"edtValor", this, {560, 23, 121, 21});
-  SpeedButton1 = Place<TSpeedButton>(this, u"SpeedButton1", this, {681, 19, 28, 28});
+  edtValor = PlaceControl<TEdit>(this, u"edtValor", this, {560, 23, 121, 21});
+  SpeedButton1 = PlaceControl<TSpeedButton>(this, u"SpeedButton1", this, {681, 19, 28, 28});
   SpeedButton1->setFlat(true);
   SpeedButton1->setGlyph(TYPField::Glyph());
   SpeedButton1->setNumGlyphs(TYPField::NumGlyphs());
   SpeedButton1->OnClick = [this](TComponent* sender) { SpeedButton1Click(sender); };
 
-  DBGrid1 = Place<TYanuvaDBgrid>(this, u"DBGrid1", this, {13, 50, 546, 327});
+  DBGrid1 = PlaceControl<TYanuvaDBgrid>(this, u"DBGrid1", this, {13, 50, 546, 327});
   DBGrid1->setDataSource(Datos1);
   DBGrid1->setDefaultDrawing(false);
   DBGrid1->setOptions({TDBGridOption::dgAlwaysShowEditor, TDBGridOption::dgTitles,
@@ -104,13 +92,13 @@ void TCaptura::buildForm() {
   DBGrid1->setColorFilaB(kInfoBackground);
   DBGrid1->setColorFoco(kHighlight);
   DBGrid1->OnDblClick = [this](TComponent* sender) { DBGrid1DblClick(sender); };
-  YNavegador1 = Place<TYNavegador>(this, u"YNavegador1", this, {291, 378, 268, 28});
+  YNavegador1 = PlaceControl<TYNavegador>(this, u"YNavegador1", this, {291, 378, 268, 28});
   YNavegador1->setDataSource(Datos1);
   YNavegador1->setVisibleButtons(
       {TNavigateBtn::nbFirst, TNavigateBtn::nbPrior, TNavigateBtn::nbNext, TNavigateBtn::nbLast});
   YNavegador1->setFlat(true);
 
-  Panel2 = Place<TPanel>(this, u"Panel2", this, {565, 50, 145, 148});
+  Panel2 = PlaceControl<TPanel>(this, u"Panel2", this, {565, 50, 145, 148});
   Panel2->setBevelOuter(TBevelCut::bvLowered);
   BitBtnAceptar = button(u"BitBtnAceptar", {26, 13, 92, 29}, u"Aceptar");
   BitBtnAceptar->setDefault(true);
@@ -124,7 +112,7 @@ void TCaptura::buildForm() {
   BitBtn2 = button(u"BitBtn2", {26, 44, 92, 29}, u"Cancelar");
   BitBtn2->setCancel(true);
   BitBtn2->setModalResult(mrCancel);
-  YSDBQbe1 = Place<TYSDBQbe>(this, u"YSDBQbe1", Panel2, {26, 76, 92, 29});
+  YSDBQbe1 = PlaceControl<TYSDBQbe>(this, u"YSDBQbe1", Panel2, {26, 76, 92, 29});
   YSDBQbe1->setCaption(u"Query     ");
   YSDBQbe1->setHint(u"Query By Example");
   YSDBQbe1->setFlat(true);
@@ -133,9 +121,9 @@ void TCaptura::buildForm() {
   YSDBQbe1->setSQLUpperCase(true);
   BitBtn3 = button(u"BitBtn3", {26, 107, 92, 29}, u"Ayuda");
 
-  sistemas = Place<TPanel>(this, u"sistemas", this, {565, 199, 145, 117});
+  sistemas = PlaceControl<TPanel>(this, u"sistemas", this, {565, 199, 145, 117});
   sistemas->setBevelOuter(TBevelCut::bvLowered);
-  ImgYanuva = Place<TImage>(this, u"ImgYanuva", sistemas, {3, 15, 138, 48});
+  ImgYanuva = PlaceControl<TImage>(this, u"ImgYanuva", sistemas, {3, 15, 138, 48});
   ImgYanuva->setPicture(YanuvaLogo());
   ImgYanuva->setStretch(true);
   ImgYanuva->setHint(u"Acerca de Yanuva");

@@ -3,37 +3,26 @@
 
 #include "module/window/FrmNmPledu.h"
 
+#include "platform/vcl/Place.h"
+
 namespace {
 
 // The form's grey for names and protected fields.
 constexpr TColor kGrey = 15329769;
 
-struct Bounds {
-  int left, top, width, height;
-};
-
-template <class T>
-T* Place(TComponent* owner, const char16_t* name, TWinControl* parent, Bounds b) {
-  auto* control = new T(owner);
-  control->setName(name);
-  control->setParent(parent);
-  control->setBounds(b.left, b.top, b.width, b.height);
-  return control;
-}
-
 }  // namespace
 
 void TFrmNmPledu::buildRecordForm() {
-  auto label = [this](const char16_t* name, TWinControl* parent, Bounds b,
+  auto label = [this](const char16_t* name, TWinControl* parent, TBounds b,
                       const char16_t* caption) {
-    TLabel* l = Place<TLabel>(this, name, parent, b);
+    TLabel* l = PlaceControl<TLabel>(this, name, parent, b);
     l->setCaption(caption);
     return l;
   };
   // A data edit on `field` of the form's data source (or `source`), at `tab` in its parent.
-  auto edit = [this](const char16_t* name, TWinControl* parent, Bounds b, const char16_t* field,
+  auto edit = [this](const char16_t* name, TWinControl* parent, TBounds b, const char16_t* field,
                      int tab, TDataSource* source = nullptr) {
-    TDBEdit* e = Place<TDBEdit>(this, name, parent, b);
+    TDBEdit* e = PlaceControl<TDBEdit>(this, name, parent, b);
     e->setDataSource(source ? source : dtsFrm());
     e->setDataField(field);
     e->setTabOrder(tab);
@@ -44,14 +33,14 @@ void TFrmNmPledu::buildRecordForm() {
     e->setReadOnly(readOnly);
     return e;
   };
-  auto group = [this](const char16_t* name, Bounds b, const char16_t* caption, int tab) {
-    TGroupBox* g = Place<TGroupBox>(this, name, ScBFrm(), b);
+  auto group = [this](const char16_t* name, TBounds b, const char16_t* caption, int tab) {
+    TGroupBox* g = PlaceControl<TGroupBox>(this, name, ScBFrm(), b);
     g->setCaption(caption);
     g->setTabOrder(tab);
     return g;
   };
-  auto lookupButton = [this](const char16_t* name, TWinControl* parent, Bounds b) {
-    TYPField* button = Place<TYPField>(this, name, parent, b);
+  auto lookupButton = [this](const char16_t* name, TWinControl* parent, TBounds b) {
+    TYPField* button = PlaceControl<TYPField>(this, name, parent, b);
     button->setFlat(true);
     return button;
   };
@@ -70,13 +59,13 @@ void TFrmNmPledu::buildRecordForm() {
     button->setDataBaseName(database);
   };
 
-  Panel1 = Place<TPanel>(this, u"Panel1", ScBFrm(), {3, 3, 683, 62});
+  Panel1 = PlaceControl<TPanel>(this, u"Panel1", ScBFrm(), {3, 3, 683, 62});
   Panel1->setBevelInner(TBevelCut::bvRaised);
   Panel1->setBevelOuter(TBevelCut::bvLowered);
   Panel1->setTabOrder(0);
   LblNroCont = label(u"LblNroCont", Panel1, {16, 8, 64, 14}, u"Nro. Contrato");
   DBEdtNroCont = grey(edit(u"DBEdtNroCont", Panel1, {16, 24, 76, 22}, u"NRO_CONT", 0), true);
-  YNotas1 = Place<TYNotas>(this, u"YNotas1", Panel1, {94, 23, 24, 24});
+  YNotas1 = PlaceControl<TYNotas>(this, u"YNotas1", Panel1, {94, 23, 24, 24});
   YNotas1->setFlat(true);
   YNotas1->setTituloForma(u"Libro Liquidación Mesada Pensional");
   YNotas1->setForma(u"YPnLibme");
@@ -116,7 +105,7 @@ void TFrmNmPledu::buildRecordForm() {
            {u"APE_FAMI", u"DtfApeBeneficiario"}},
           {u"Identificación", u"Nombres", u"Apellidos"}, u"DbYanuva");
   YPField1->OnClick = [this](TComponent* sender) { YPField1Click(sender); };
-  RadioGroup1 = Place<TRadioGroup>(this, u"RadioGroup1", GroupBox1, {426, 10, 102, 63});
+  RadioGroup1 = PlaceControl<TRadioGroup>(this, u"RadioGroup1", GroupBox1, {426, 10, 102, 63});
   RadioGroup1->setCaption(u"  Fuente Datos  ");
   TStringList sources;
   sources.Add(u"Empleados");
@@ -127,7 +116,7 @@ void TFrmNmPledu::buildRecordForm() {
 
   Label7 = label(u"Label7", ScBFrm(), {576, 86, 72, 14}, u"Fecha de Pago");
   DBEdit4 = edit(u"DBEdit4", ScBFrm(), {576, 102, 74, 22}, u"FEC_PAGO", 2);
-  YsFecha1 = Place<TYsFecha>(this, u"YsFecha1", ScBFrm(), {649, 101, 24, 24});
+  YsFecha1 = PlaceControl<TYsFecha>(this, u"YsFecha1", ScBFrm(), {649, 101, 24, 24});
   YsFecha1->setFlat(true);
   YsFecha1->setDatField(u"FEC_PAGO");
   YsFecha1->setDataSource(dtsFrm());

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Place.h"
 #include "suite/base/ExcelExportCommand.h"
 #include "suite/base/FormShortcuts.h"
 #include "suite/base/FormStatement.h"
@@ -31,18 +32,9 @@ T* Make(TComponent* owner, const char16_t* name) {
   return component;
 }
 
-template <class T>
-T* Place(TComponent* owner, const char16_t* name, TWinControl* parent, int left, int top, int width,
-         int height) {
-  T* control = Make<T>(owner, name);
-  control->setParent(parent);
-  control->setBounds(left, top, width, height);
-  return control;
-}
-
 TSpeedButton* ToolButton(TComponent* owner, const char16_t* name, TWinControl* parent, int left,
                          ToolGlyph glyph, const char16_t* hint) {
-  auto* button = Place<TSpeedButton>(owner, name, parent, left, 8, 25, 25);
+  auto* button = PlaceControl<TSpeedButton>(owner, name, parent, {left, 8, 25, 25});
   button->setFlat(true);
   button->setGlyph(DrawToolGlyph(glyph));
   button->setNumGlyphs(2);
@@ -101,27 +93,27 @@ void TfrmFormaMaestro::buildMenu() {
 }
 
 void TfrmFormaMaestro::buildToolbar() {
-  gridPanel1_ = Place<TPanel>(this, u"GridPanel1", this, 0, 0, 817, kTopHeight);
+  gridPanel1_ = PlaceControl<TPanel>(this, u"GridPanel1", this, {0, 0, 817, kTopHeight});
   gridPanel1_->setBevelOuter(TBevelCut::bvNone);
-  pnlMenu_ = Place<TPanel>(this, u"PnlMenu", gridPanel1_, 0, 0, 630, kMenuHeight);
-  pnlYanuva_ = Place<TPanel>(this, u"PnlYanuva", gridPanel1_, 631, 0, 186, kTopHeight);
-  imgYanuva_ = Place<TImage>(this, u"ImgYanuva", pnlYanuva_, 2, 2, 182, 61);
+  pnlMenu_ = PlaceControl<TPanel>(this, u"PnlMenu", gridPanel1_, {0, 0, 630, kMenuHeight});
+  pnlYanuva_ = PlaceControl<TPanel>(this, u"PnlYanuva", gridPanel1_, {631, 0, 186, kTopHeight});
+  imgYanuva_ = PlaceControl<TImage>(this, u"ImgYanuva", pnlYanuva_, {2, 2, 182, 61});
   imgYanuva_->setCenter(true);
 
-  cmbEmpresa_ = Place<TYsCmbCodigo>(this, u"cmbEmpresa", pnlMenu_, 9, 10, 160, 22);
+  cmbEmpresa_ = PlaceControl<TYsCmbCodigo>(this, u"cmbEmpresa", pnlMenu_, {9, 10, 160, 22});
   cmbEmpresa_->setHint(u"Empresa");
   cmbEmpresa_->OnChange = [this](TComponent* sender) {
     asCommand([&] { cmbEmpresaChange(sender); });
   };
-  yNvgdrFrm_ = Place<TYNavegador>(this, u"YNvgdrFrm", pnlMenu_, 176, 8, 250, 25);
+  yNvgdrFrm_ = PlaceControl<TYNavegador>(this, u"YNvgdrFrm", pnlMenu_, {176, 8, 250, 25});
   yNvgdrFrm_->setDataSource(dtsFrm_);
   yNvgdrFrm_->setFlat(true);
-  dbQbe1_ = Place<TYSDBQbe>(this, u"DBQbe1", pnlMenu_, 432, 8, 25, 25);
+  dbQbe1_ = PlaceControl<TYSDBQbe>(this, u"DBQbe1", pnlMenu_, {432, 8, 25, 25});
   dbQbe1_->setFlat(true);
   dbQbe1_->setGlyph(DrawToolGlyph(ToolGlyph::Query));
   dbQbe1_->setNumGlyphs(2);
   dbQbe1_->setHint(u"Consulta por ejemplo (Ctrl+F)");
-  notasYanuva_ = Place<TYNotas>(this, u"NotasYanuva", pnlMenu_, 460, 8, 25, 25);
+  notasYanuva_ = PlaceControl<TYNotas>(this, u"NotasYanuva", pnlMenu_, {460, 8, 25, 25});
   notasYanuva_->setFlat(true);
   notasYanuva_->setHint(u"Notas del registro");
   spbReporte_ = ToolButton(this, u"spbReporte", pnlMenu_, 500, ToolGlyph::Print, u"Imprimir");
@@ -167,7 +159,7 @@ void TfrmFormaMaestro::buildPages() {
   pnlAuditor_ = Make<TPanel>(this, u"pnlAuditor");
   pnlAuditor_->setParent(panel2_);
   pnlAuditor_->setBevelOuter(TBevelCut::bvLowered);
-  lblAuditor_ = Place<TLabel>(this, u"LblAuditor", pnlAuditor_, 6, 3, 600, 14);
+  lblAuditor_ = PlaceControl<TLabel>(this, u"LblAuditor", pnlAuditor_, {6, 3, 600, 14});
   spdBttnHistorial_ = Make<TSpeedButton>(this, u"SpdBttnHistorial");
   spdBttnHistorial_->setParent(pnlAuditor_);
   spdBttnHistorial_->setFlat(true);
@@ -179,7 +171,7 @@ void TfrmFormaMaestro::buildPages() {
   pnlStatus_ = Make<TPanel>(this, u"PnlStatus");
   pnlStatus_->setParent(panel2_);
   pnlStatus_->setBevelOuter(TBevelCut::bvLowered);
-  lblStatus_ = Place<TLabel>(this, u"LblStatus", pnlStatus_, 6, 3, 600, 14);
+  lblStatus_ = PlaceControl<TLabel>(this, u"LblStatus", pnlStatus_, {6, 3, 600, 14});
   layoutFrame();
 }
 
