@@ -74,6 +74,9 @@ void TCaptura::buildForm() {
   CmbCampos->OnClick = [this](TComponent* sender) { CmbCamposClick(sender); };
   edtBusqueda = PlaceControl<TEdit>(this, u"edtBusqueda", this, {203, 23, 356, 21});
   edtBusqueda->OnChange = [this](TComponent* sender) { edtBusquedaChange(sender); };
+  edtBusqueda->OnKeyPress = [this](TComponent* sender, char16_t& key) {
+    edtBusquedaKeyPress(sender, key);
+  };
   edtValor = PlaceControl<TEdit>(this, u"edtValor", this, {560, 23, 121, 21});
   SpeedButton1 = PlaceControl<TSpeedButton>(this, u"SpeedButton1", this, {681, 19, 28, 28});
   SpeedButton1->setFlat(true);

@@ -3,6 +3,8 @@
 // Its accessible name is the caption of the label that names it (see TLabel).
 // Thread rule: user-interface thread only.
 
+#include <functional>
+
 #include "platform/vcl/WinControl.h"
 
 class YVCL_EXPORT TEdit : public TWinControl {
@@ -19,6 +21,11 @@ class YVCL_EXPORT TEdit : public TWinControl {
   void setText(const UnicodeString& text) override;
 
   TNotifyEvent OnChange;
+  // Runs for each character the user types, before the edit takes it; a handler that sets
+  // Key to 0 swallows it.
+  std::function<void(TComponent* Sender, char16_t& Key)> OnKeyPress;
+  // What a typed character does: OnKeyPress, then whether the edit is to take the key.
+  bool pressKey(char16_t key);
 
  protected:
   QWidget* createWidget(QWidget* container) override;

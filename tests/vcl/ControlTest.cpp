@@ -138,6 +138,20 @@ TEST_F(ControlTest, ALabelClickedByTheUserRunsItsClickHandler) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ControlTest, AnEditHearsEachTypedCharacterFirstAndMaySwallowIt) {
+  auto* edit = new TEdit(&form);
+  edit->setParent(&form);
+  std::vector<UnicodeString> before;
+  edit->OnKeyPress = [&](TComponent*, char16_t& key) {
+    before.push_back(edit->Text());
+    if (key >= u'0' && key <= u'9') key = 0;
+  };
+  form.Handle();
+  QTest::keyClicks(edit->widget(), "a1b");
+  EXPECT_EQ(edit->Text(), u"ab");
+  EXPECT_EQ(before, (std::vector<UnicodeString>{u"", u"a", u"a"}));
+}
+
 TEST_F(ControlTest, SpeedButtonsOfOneGroupReleaseEachOther) {
   TSpeedButton a(nullptr), b(nullptr), other(nullptr);
   for (TSpeedButton* s : {&a, &b}) s->setGroupIndex(1);
