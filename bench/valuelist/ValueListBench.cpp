@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/QtBenchmarks.h"
 #include "bench/valuelist/PickerDialog.h"
 #include "bench/valuelist/PlainValueList.h"
 #include "bench/valuelist/ThirdPartyDatabase.h"
@@ -48,16 +49,6 @@ struct Environment {
 };
 
 Environment* env = nullptr;
-
-// Runs a case; when it raises, the case is skipped with the error's text.
-template <class Case>
-void Guarded(benchmark::State& state, Case run) {
-  try {
-    run();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
 
 double Seconds(std::chrono::steady_clock::duration elapsed) {
   return std::chrono::duration<double>(elapsed).count();
@@ -151,20 +142,5 @@ BENCHMARK(search_keystroke)->Iterations(kKeys)->UseManualTime()->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  // Qt keeps argc and argv: they outlive the application here.
-  QApplication app(argc, argv);
-  RegisterEmbeddedProtocol();
-  try {
-    Environment environment;
-    env = &environment;
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_valuelist: %s\n", e.what());
-    return 1;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, "bench_valuelist", env, [] { RegisterEmbeddedProtocol(); });
 }

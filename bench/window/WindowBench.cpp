@@ -25,6 +25,7 @@
 #include <string>
 
 #include "bench/rules/LoopbackServer.h"
+#include "bench/support/QtBenchmarks.h"
 #include "bench/window/GridScroll.h"
 #include "bench/window/HostedModule.h"
 #include "bench/window/ModuleSurvey.h"
@@ -97,16 +98,6 @@ void DropPlatformNotices(QtMsgType type, const QMessageLogContext& context,
     qtMessages(type, context, message);
 }
 
-// Runs a case; when it raises, the case is skipped with the error's text.
-template <class Case>
-void Guarded(benchmark::State& state, Case run) {
-  try {
-    run();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-}
-
 void FirstPaints(benchmark::State& state, const HostSignOn& signOn) {
   HostedModule& host = env->host();
   for (auto _ : state) {
@@ -172,22 +163,9 @@ BENCHMARK(scroll_1000_plans)->Iterations(kScrollSteps)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
   qtMessages = qInstallMessageHandler(DropPlatformNotices);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  // Qt keeps argc and argv: they outlive the application here.
-  QApplication app(argc, argv);
-  RegisterEmbeddedProtocol();
-  RegisterHttpProtocols();
-  try {
-    Environment environment;
-    env = &environment;
-    benchmark::RunSpecifiedBenchmarks();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "bench_window: %s\n", e.what());
-    return 1;
-  }
-  benchmark::Shutdown();
-  return 0;
+  return RunQtBenchmarks(argc, argv, "bench_window", env, [] {
+    RegisterEmbeddedProtocol();
+    RegisterHttpProtocols();
+  });
 }
