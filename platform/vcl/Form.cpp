@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -327,6 +328,9 @@ TModalResult TForm::ShowModal() {
   if (Visible())
     throw Exception(UnicodeString::fromUtf8("No se puede mostrar como modal una ventana visible"));
   modalResult_ = mrNone;
+  // The window and the control the user worked in get the focus back when the dialog closes.
+  const QPointer<QWidget> returnTo = QApplication::focusWidget();
+  const QPointer<QWidget> returnWindow = QApplication::activeWindow();
   createHandle();
   widget()->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
@@ -344,6 +348,11 @@ TModalResult TForm::ShowModal() {
   // Qt takes a modality change only while the window is hidden.
   setVisible(false);
   if (widget()) widget()->setWindowModality(Qt::NonModal);
+  if (returnWindow && returnWindow->isVisible()) returnWindow->activateWindow();
+  if (returnTo && returnTo->isVisible()) returnTo->setFocus(Qt::ActiveWindowFocusReason);
+  // The activation is taken before the caller goes on, which may free this dialog: freed
+  // while the window system still counted it active, it would leave no window active.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   return modalResult_;
 }
 
