@@ -133,9 +133,14 @@ void TCaptura::buildForm() {
   LblVersion = label(u"LblVersion", sistemas, {39, 83, 67, 12}, u"Versión 14 2013");
   LblVersion->setFontName(u"Arial");
   LblVersion->setFontHeight(-9);
+  LblVersion->setFontColor(clNavy);
+  LblVersion->setAlignment(TAlignment::taCenter);
   LblNmVersion = label(u"LblNmVersion", sistemas, {48, 94, 49, 11}, u"by Tesmira");
   LblNmVersion->setFontName(u"Arial");
   LblNmVersion->setFontHeight(-9);
+  LblNmVersion->setFontColor(clNavy);
+  LblNmVersion->setFontBold(true);
+  LblNmVersion->setFontItalic(true);
 
   // The tab order, each parent's controls from 0.
   TWinControl* const order[] = {Panel2,   sistemas,    CmbCampos, edtBusqueda,

@@ -101,6 +101,21 @@ void TControl::setFontHeight(int height) {
   changed();
 }
 
+void TControl::setFontColor(TColor color) {
+  fontColor_ = color;
+  changed();
+}
+
+void TControl::setFontBold(bool bold) {
+  fontBold_ = bold;
+  changed();
+}
+
+void TControl::setFontItalic(bool italic) {
+  fontItalic_ = italic;
+  changed();
+}
+
 void TControl::setColor(TColor color) {
   color_ = color;
   changed();
@@ -152,19 +167,27 @@ void TControl::syncWidget() {
   w->setEnabled(enabled_);
   w->setToolTip(toQString(hint_));
   w->setAccessibleName(toQString(AccessibleName()));
-  if (!fontName_.isEmpty() || fontHeight_ != 0) {
+  if (!fontName_.isEmpty() || fontHeight_ != 0 || fontBold_ || fontItalic_) {
     QFont font = w->font();
     if (!fontName_.isEmpty()) font.setFamily(toQString(fontName_));
     if (fontHeight_ < 0) font.setPixelSize(-fontHeight_);
     if (fontHeight_ > 0) font.setPointSize(fontHeight_);
+    if (fontBold_) font.setBold(true);
+    if (fontItalic_) font.setItalic(true);
     w->setFont(font);
   }
-  if (color_ != clDefault) {
+  if (color_ != clDefault || fontColor_ != clDefault) {
     QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, toQColor(color_));
-    palette.setColor(QPalette::Base, toQColor(color_));
+    if (color_ != clDefault) {
+      palette.setColor(QPalette::Window, toQColor(color_));
+      palette.setColor(QPalette::Base, toQColor(color_));
+      w->setAutoFillBackground(true);
+    }
+    if (fontColor_ != clDefault) {
+      palette.setColor(QPalette::WindowText, toQColor(fontColor_));
+      palette.setColor(QPalette::Text, toQColor(fontColor_));
+    }
     w->setPalette(palette);
-    w->setAutoFillBackground(true);
   }
 }
 

@@ -68,6 +68,13 @@ class YVCL_EXPORT TControl : public TComponent {
   void setFontName(const UnicodeString& name);
   int FontHeight() const noexcept { return fontHeight_; }
   void setFontHeight(int height);
+  // The text's colour; clDefault keeps the parent's.
+  TColor FontColor() const noexcept { return fontColor_; }
+  void setFontColor(TColor color);
+  bool FontBold() const noexcept { return fontBold_; }
+  void setFontBold(bool bold);
+  bool FontItalic() const noexcept { return fontItalic_; }
+  void setFontItalic(bool italic);
   TColor Color() const noexcept { return color_; }
   void setColor(TColor color);
 
@@ -118,6 +125,9 @@ class YVCL_EXPORT TControl : public TComponent {
   UnicodeString hint_;
   UnicodeString fontName_;
   int fontHeight_ = 0;
+  TColor fontColor_ = clDefault;
+  bool fontBold_ = false;
+  bool fontItalic_ = false;
   TColor color_ = clDefault;
   TWinControl* parent_ = nullptr;
   // The label whose FocusControl this is; borrowed, the label clears it when it goes or

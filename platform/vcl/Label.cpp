@@ -34,6 +34,11 @@ void TLabel::setWordWrap(bool wrap) {
   changed();
 }
 
+void TLabel::setAlignment(TAlignment alignment) {
+  alignment_ = alignment;
+  changed();
+}
+
 void TLabel::setText(const UnicodeString& text) {
   TControl::setText(text);
   if (TControl* target = focusControl_) target->changed();
@@ -86,5 +91,9 @@ void TLabel::syncWidget() {
   // With a buddy Qt reads the accelerator marks itself ("&&" is a literal ampersand).
   label->setText(toQString(buddy ? Caption() : StripHotkey(Caption())));
   label->setWordWrap(wordWrap_);
+  const Qt::Alignment across = alignment_ == TAlignment::taCenter         ? Qt::AlignHCenter
+                               : alignment_ == TAlignment::taRightJustify ? Qt::AlignRight
+                                                                          : Qt::AlignLeft;
+  label->setAlignment(across | Qt::AlignVCenter);
   label->setBuddy(buddy);
 }

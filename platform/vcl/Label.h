@@ -8,6 +8,8 @@
 
 #include "platform/vcl/Control.h"
 
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
 class YVCL_EXPORT TLabel : public TControl {
  public:
   explicit TLabel(TComponent* owner);
@@ -17,6 +19,9 @@ class YVCL_EXPORT TLabel : public TControl {
   void setFocusControl(TWinControl* control);
   bool WordWrap() const noexcept { return wordWrap_; }
   void setWordWrap(bool wrap);
+  // How the caption lies across the label's width.
+  TAlignment Alignment() const noexcept { return alignment_; }
+  void setAlignment(TAlignment alignment);
 
   void setText(const UnicodeString& text) override;
 
@@ -31,4 +36,5 @@ class YVCL_EXPORT TLabel : public TControl {
 
   TWinControl* focusControl_ = nullptr;
   bool wordWrap_ = false;
+  TAlignment alignment_ = TAlignment::taLeftJustify;
 };

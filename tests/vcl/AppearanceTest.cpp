@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -43,6 +44,62 @@ class AppearanceTest : public ::testing::Test {
   static void SetUpTestSuite() { App().Initialize(); }
   TForm form{nullptr};
 };
+
+TEST_F(AppearanceTest, ALabelsTextTakesItsColourStyleAndAlignment) {
+  const struct {
+    const char* name;
+    TAlignment alignment;
+    bool bold;
+  } cases[] = {
+      {"left, plain", TAlignment::taLeftJustify, false},
+      {"centred, bold italic", TAlignment::taCenter, true},
+      {"right", TAlignment::taRightJustify, false},
+  };
+  form.setBounds(0, 0, 300, 100);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLabel label(nullptr);
+    label.setBounds(10, 10, 200, 20);
+    label.setCaption(u"by Tesmira");
+    label.setFontName(u"Arial");
+    label.setFontHeight(-12);
+    label.setFontColor(clNavy);
+    label.setAlignment(c.alignment);
+    label.setFontBold(c.bold);
+    label.setFontItalic(c.bold);
+    label.setParent(&form);
+    form.Handle();
+    EXPECT_EQ(label.widget()->font().bold(), c.bold);
+    EXPECT_EQ(label.widget()->font().italic(), c.bold);
+    // Where the navy ink lies across the label's width.
+    const QImage image = label.widget()->grab().toImage();
+    int first = image.width();
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        const QColor ink = image.pixelColor(x, y);
+        if (ink.blue() > 60 && ink.red() < 40 && ink.green() < 40) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+    }
+    ASSERT_GE(last, 0) << "no navy ink";
+    const int leftGap = first;
+    const int rightGap = image.width() - 1 - last;
+    switch (c.alignment) {
+      case TAlignment::taLeftJustify:
+        EXPECT_LT(leftGap, 4);
+        break;
+      case TAlignment::taCenter:
+        EXPECT_NEAR(leftGap, rightGap, 4);
+        break;
+      case TAlignment::taRightJustify:
+        EXPECT_LT(rightGap, 4);
+        break;
+    }
+  }
+}
 
 TEST_F(AppearanceTest, TheColourReachesTheScreenExactly) {
   const TColor grey = 15329769;  // 0xE9E9E9

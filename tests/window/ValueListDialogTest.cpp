@@ -311,6 +311,48 @@ TEST_F(ValueListDialog, TheDestinationFieldsTagIsRaisedDuringItsWriteOnly) {
   }
 }
 
+TEST_F(ValueListDialog, TheButtonsLookUpFieldTakesItsColumnOrReportsItOncePerWrittenLine) {
+  const std::string missing =
+      " Error de parametrización de componente [YPFPrueba] campo LookUpField [ NO_ESTA ] no"
+      " encontrado en query de consulta ";
+  const struct {
+    const char* name;
+    const char16_t* lookUpField;
+    bool editing;
+    std::vector<std::string> errors;
+    const char* lookUpValue;  // "name": the chosen row's NOM_CONC
+  } cases[] = {
+      {"a column, blanks and letter case aside", u" nom_Conc ", true, {}, "name"},
+      {"no such column, reported at each of the two lines",
+       u" NO_ESTA ",
+       true,
+       {missing, missing},
+       "earlier"},
+      {"none named", u"", true, {}, ""},
+      {"target not being edited", u"NOM_CONC", false, {}, "earlier"},
+  };
+  SetLines(button_->Variables(), {"COD_CONC", "NOM_CONC"});
+  SetLines(button_->Destino(), {"COD_CONC", "DtfNomConce"});
+  button_->setDataSet(&plans());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    button_->setLookUpField(c.lookUpField);
+    button_->setLookUpValue(u"earlier");
+    errors_.clear();
+    plans().First();
+    if (c.editing) plans().Edit();
+    std::string name;
+    request([&] {
+      name = list().FieldByName(u"NOM_CONC")->AsString().toUtf8();
+      AsUser([&] { dialog_->BitBtnAceptar->Click(); });
+    });
+    EXPECT_EQ(errors_, c.errors);
+    EXPECT_EQ(button_->LookUpValue().toUtf8(),
+              std::string(c.lookUpValue) == "name" ? name : c.lookUpValue);
+    if (plans().State() != TDataSetState::dsBrowse) plans().Cancel();
+  }
+}
+
 TEST_F(ValueListDialog, TheSearchesMoveToTheFirstMatchingRow) {
   const struct {
     const char* name;
