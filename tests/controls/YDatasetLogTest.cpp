@@ -170,7 +170,8 @@ TEST_P(YDatasetLogTest, TheDialogListsTheHistory) {
   EXPECT_TRUE(shown_.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, YDatasetLogTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, YDatasetLogTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(YDatasetLog, TheDataSetGoingAwayLeavesTheLogWithNone) {
   TYDatasetLog log(nullptr);

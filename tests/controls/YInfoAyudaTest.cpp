@@ -253,7 +253,7 @@ TEST_P(YInfoAyudaOnTheServer, TheServersAnswerLinksTheLabelsInRequestOrder) {
   EXPECT_EQ(info.information(&employee), u"Programa: YBiEmple\nAyuda: ayuda/empleados.htm");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, YInfoAyudaOnTheServer,
-                         ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, YInfoAyudaOnTheServer, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -288,7 +288,8 @@ TEST_P(YNotasTest, AClickOnTheButtonsWidgetOpensTheDialog) {
   button_->setParent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, YNotasTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, YNotasTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(YNotas, TheDataSetGoingAwayLeavesTheButtonWithNone) {
   TYNotas button(nullptr);

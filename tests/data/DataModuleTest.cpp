@@ -282,4 +282,5 @@ TEST_P(PlanData, TheConnectionRefusesAServerThatIsNotTheExpectedOne) {
   EXPECT_FALSE(connection.Connected());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PlanData, ::testing::Values("sqlite", "postgresql", "http"));
+INSTANTIATE_TEST_SUITE_P(Backends, PlanData, ::testing::Values("sqlite", "postgresql", "http"),
+                         [](const auto& info) { return std::string(info.param); });

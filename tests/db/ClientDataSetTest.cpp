@@ -119,6 +119,7 @@ TEST(ClientDataSetNavigationTest, BofEofAndMoveBy) {
 }
 
 struct LocateCase {
+  const char* name;
   const char* field;
   Variant key;
   TLocateOptions options;
@@ -140,18 +141,24 @@ TEST_P(LocateTest, FindsTheFirstMatchOrStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, LocateTest,
-    ::testing::Values(
-        LocateCase{"NAME", Text("Carla"), 0, 3}, LocateCase{"NAME", Text("carla"), 0, 0},
-        LocateCase{"NAME", Text("carla"), loCaseInsensitive, 3},
-        LocateCase{"NAME", Text("Car"), 0, 0}, LocateCase{"NAME", Text("Car"), loPartialKey, 3},
-        LocateCase{"NAME", Text("an"), loPartialKey, 0},
-        LocateCase{"NAME", Text("an"), loPartialKey | loCaseInsensitive, 1},
-        LocateCase{"NAME", Text("ánge"), loPartialKey | loCaseInsensitive, 4},
-        LocateCase{"NAME", Variant(u"Ana"), 0, 1}, LocateCase{"ID", Variant(int32_t(3)), 0, 3},
-        LocateCase{"ID", Variant(3.0), 0, 3}, LocateCase{"ID", Variant(u"4"), 0, 4},
-        LocateCase{"SALARY", Variant::Null(), 0, 3},
-        LocateCase{"SALARY", Variant(int32_t(200)), 0, 2},
-        LocateCase{"ID", Variant(int32_t(99)), 0, 0}));
+    ::testing::Values(LocateCase{"Exact", "NAME", Text("Carla"), 0, 3},
+                      LocateCase{"LetterCaseCounts", "NAME", Text("carla"), 0, 0},
+                      LocateCase{"LetterCaseIgnored", "NAME", Text("carla"), loCaseInsensitive, 3},
+                      LocateCase{"PrefixNeedsPartialKey", "NAME", Text("Car"), 0, 0},
+                      LocateCase{"PrefixWithPartialKey", "NAME", Text("Car"), loPartialKey, 3},
+                      LocateCase{"PartialKeyCaseCounts", "NAME", Text("an"), loPartialKey, 0},
+                      LocateCase{"PartialKeyCaseIgnored", "NAME", Text("an"),
+                                 loPartialKey | loCaseInsensitive, 1},
+                      LocateCase{"AccentedPrefixCaseIgnored", "NAME", Text("ánge"),
+                                 loPartialKey | loCaseInsensitive, 4},
+                      LocateCase{"WideText", "NAME", Variant(u"Ana"), 0, 1},
+                      LocateCase{"IntegerKey", "ID", Variant(int32_t(3)), 0, 3},
+                      LocateCase{"RealKeyOnIntegers", "ID", Variant(3.0), 0, 3},
+                      LocateCase{"TextKeyOnIntegers", "ID", Variant(u"4"), 0, 4},
+                      LocateCase{"NullKey", "SALARY", Variant::Null(), 0, 3},
+                      LocateCase{"IntegerKeyOnReals", "SALARY", Variant(int32_t(200)), 0, 2},
+                      LocateCase{"NoSuchId", "ID", Variant(int32_t(99)), 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClientDataSetLocateTest, UnknownFieldAndBadKeyRaise) {
   TClientDataSet ds(nullptr);

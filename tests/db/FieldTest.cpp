@@ -30,6 +30,7 @@ class OneField {
 };
 
 struct CutCase {
+  const char* name;
   int size;
   const char* input;
   const char* stored;
@@ -45,11 +46,14 @@ TEST_P(TextWidthTest, LongerTextIsCutToTheWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, TextWidthTest,
-                         ::testing::Values(CutCase{8, "ADMINISTRADOR", "ADMINIST"},
-                                           CutCase{8, "ADMIN", "ADMIN"},
-                                           CutCase{5, "ÁÉÍÓÚñ", "ÁÉÍÓÚ"},
-                                           CutCase{4, "Ñandú", "Ñand"}, CutCase{3, "€uros", "€ur"},
-                                           CutCase{1, "Mañana", "M"}, CutCase{4, "aΩb", "a?b"}));
+                         ::testing::Values(CutCase{"LongerIsCut", 8, "ADMINISTRADOR", "ADMINIST"},
+                                           CutCase{"ShorterIsKept", 8, "ADMIN", "ADMIN"},
+                                           CutCase{"AccentedLetters", 5, "ÁÉÍÓÚñ", "ÁÉÍÓÚ"},
+                                           CutCase{"EnyeAtTheEnd", 4, "Ñandú", "Ñand"},
+                                           CutCase{"EuroSign", 3, "€uros", "€ur"},
+                                           CutCase{"OneCharacter", 1, "Mañana", "M"},
+                                           CutCase{"OutsideTheCodePage", 4, "aΩb", "a?b"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldTest, FixedWidthTextIsCutAndNotPadded) {
   OneField f(TFieldType::ftFixedChar, 1);

@@ -7,6 +7,7 @@
 namespace {
 
 struct PictureCase {
+  const char* name;
   const char* format;
   double value;
   const char* expected;
@@ -24,18 +25,27 @@ TEST_P(FormatFloatTest, ShowsThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, FormatFloatTest,
-    ::testing::Values(PictureCase{"000", 7, "007"}, PictureCase{"000", 1234, "1234"},
-                      PictureCase{"000", 0, "000"}, PictureCase{"000", 6.6, "007"},
-                      PictureCase{"$###,##0.00", 1234567.5, "$1.234.567,50"},
-                      PictureCase{"$###,##0.00", 0, "$0,00"},
-                      PictureCase{"$###,##0.00", 999.999, "$1.000,00"},
-                      PictureCase{"$###,##0.00", -1234.5, "-$1.234,50"},
-                      PictureCase{"$###,##0.00", -0.001, "$0,00"}, PictureCase{"#,##0", 999, "999"},
-                      PictureCase{"#,##0", 1000, "1.000"}, PictureCase{"###", 0, ""},
-                      PictureCase{"0.##", 2.5, "2,5"}, PictureCase{"0.##", 2, "2"},
-                      PictureCase{"0.0#", 2.125, "2,13"}, PictureCase{"0.00", 2.675, "2,68"},
-                      PictureCase{"0;(0)", -5, "(5)"}, PictureCase{"0;(0);'cero'", 0, "cero"},
-                      PictureCase{"'Nº' 000", 5, "Nº 005"}, PictureCase{"0 %", 15, "15 %"},
-                      PictureCase{"", 1.5, "1,5"}));
+    ::testing::Values(PictureCase{"ThreeDigits", "000", 7, "007"},
+                      PictureCase{"MoreDigitsThanZeros", "000", 1234, "1234"},
+                      PictureCase{"ZeroAsZeros", "000", 0, "000"},
+                      PictureCase{"RoundedToWhole", "000", 6.6, "007"},
+                      PictureCase{"MoneyWithThousands", "$###,##0.00", 1234567.5, "$1.234.567,50"},
+                      PictureCase{"MoneyZero", "$###,##0.00", 0, "$0,00"},
+                      PictureCase{"MoneyRoundedUp", "$###,##0.00", 999.999, "$1.000,00"},
+                      PictureCase{"MoneyNegative", "$###,##0.00", -1234.5, "-$1.234,50"},
+                      PictureCase{"MoneyTinyNegativeIsZero", "$###,##0.00", -0.001, "$0,00"},
+                      PictureCase{"BelowAThousand", "#,##0", 999, "999"},
+                      PictureCase{"AThousand", "#,##0", 1000, "1.000"},
+                      PictureCase{"OptionalDigitsOfZero", "###", 0, ""},
+                      PictureCase{"OptionalDecimalsOne", "0.##", 2.5, "2,5"},
+                      PictureCase{"OptionalDecimalsNone", "0.##", 2, "2"},
+                      PictureCase{"HalfUpOnSecondDecimal", "0.0#", 2.125, "2,13"},
+                      PictureCase{"HalfUpOnBinaryEdge", "0.00", 2.675, "2,68"},
+                      PictureCase{"NegativeSection", "0;(0)", -5, "(5)"},
+                      PictureCase{"ZeroSection", "0;(0);'cero'", 0, "cero"},
+                      PictureCase{"QuotedPrefix", "'Nº' 000", 5, "Nº 005"},
+                      PictureCase{"PercentSign", "0 %", 15, "15 %"},
+                      PictureCase{"EmptyPicture", "", 1.5, "1,5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST_P(ChangeHistoryTest, TheHistoryIsReadForTheUsersCompaniesAndNeverWritten) {
             "Sentencia no permitida para el proveedor DtsPTemporal");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ChangeHistoryTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, ChangeHistoryTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 class SchemaUpgradeTest : public ::testing::TestWithParam<std::string> {};
 
@@ -227,6 +228,7 @@ TEST_P(SchemaUpgradeTest, APreviousVersionDatabaseGainsNotesAndHistoryOnInit) {
   EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZR_NOTES"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgradeTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgradeTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -228,6 +228,7 @@ TEST_P(ChangeTest, ClerksPostingAtOnceNeverShareAPlanNumber) {
   EXPECT_EQ(numbers.value(0, 1).toInt(), 3 + kClerks * kPlansEach);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ChangeTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, ChangeTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

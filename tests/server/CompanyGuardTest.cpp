@@ -118,6 +118,7 @@ TEST_P(CompanyGuardTest, APreviousVersionDatabaseGainsTheGuardOnInit) {
   EXPECT_EQ(counters.value(1, 0), Int(20));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, CompanyGuardTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, CompanyGuardTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -62,6 +62,7 @@ TEST_P(DemoDataTest, ThreeCompaniesWithStaffPlansAndBothNumberingBranches) {
             kFirstDemoEmployee);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DemoDataTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, DemoDataTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -158,6 +158,7 @@ TEST_P(NotesTest, TheNotesOfACompanyTheUserMayNotUseAreNotRead) {
             "Falta el valor del parámetro CODEMPR");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, NotesTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, NotesTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

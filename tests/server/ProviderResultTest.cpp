@@ -246,6 +246,7 @@ TEST_P(ProviderResultTest, AStatementIsPreparedOnceAndRunsAgainWithNewValues) {
                 rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ProviderResultTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, ProviderResultTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -159,6 +159,7 @@ TEST_P(RefusalTest, AnEndingSemicolonIsOneStatement) {
             1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, RefusalTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, RefusalTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

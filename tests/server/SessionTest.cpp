@@ -127,6 +127,7 @@ TEST_P(SessionTest, ProgramLinksRefuseAnotherUsersCredentials) {
             "Método desconocido: Borrar");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, ::testing::Values("sqlite", "postgresql"));
+INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
