@@ -1,0 +1,21 @@
+#pragma once
+// TPrinterSetupDialog: the operating system's printer set-up dialog (the printer, its
+// paper and orientation). Execute shows it modally; the choice is kept by the printing
+// layer for the next print. Whether the user confirmed is returned and may be ignored.
+// Tests replace the dialog through SetPrinterSetupResponder.
+// Thread rule: user-interface thread only.
+
+#include <functional>
+
+#include "platform/report/ReportExport.h"
+#include "platform/rtl/Component.h"
+
+class YREPORT_EXPORT TPrinterSetupDialog : public TComponent {
+ public:
+  explicit TPrinterSetupDialog(TComponent* owner);
+  bool Execute();
+};
+
+// While set, Execute calls `responder` (with the dialog) instead of showing the dialog,
+// and returns its answer. Empty: the real dialog.
+YREPORT_EXPORT void SetPrinterSetupResponder(std::function<bool(TPrinterSetupDialog&)> responder);
