@@ -54,6 +54,10 @@ inline UnicodeString ArgumentCount(const UnicodeString& function, int count) {
 
 inline UnicodeString BandNameExpected() { return u"COUNT requiere el nombre de una banda"; }
 
+inline UnicodeString TooDeep(int position) {
+  return u"La expresión anida demasiados niveles" + At(position);
+}
+
 inline UnicodeString DivisionByZero() { return u"División por cero"; }
 
 inline UnicodeString NotAnInteger(const UnicodeString& value) {

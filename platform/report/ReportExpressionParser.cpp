@@ -15,6 +15,26 @@ namespace msg = report_expression_messages;
 
 namespace {
 
+// Deeper nesting is refused before it can exhaust the stack.
+constexpr int kMaxDepth = 200;
+
+// Counts one level of nesting for its scope.
+class DepthGuard {
+ public:
+  DepthGuard(int& depth, int position) : depth_(depth) {
+    if (++depth_ > kMaxDepth) {
+      --depth_;
+      throw Exception(msg::TooDeep(position));
+    }
+  }
+  ~DepthGuard() { --depth_; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  int& depth_;
+};
+
 bool isDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 
 // Latin letters and those of the Latin-1 supplement and beyond (ñ, á).
@@ -89,6 +109,7 @@ Variant ExpressionParser::product() {
 }
 
 Variant ExpressionParser::unary() {
+  const DepthGuard guard(depth_, position());
   if (take(u"-")) return Negate(unary());
   if (take(u"+")) return unary();
   return primary();

@@ -53,6 +53,7 @@ class ExpressionParser {
 
   std::u16string_view text_;
   size_t pos_ = 0;
+  int depth_ = 0;  // nesting of unary operands, parentheses and arguments
   ReportExpressionContext& context_;
 };
 

@@ -441,4 +441,16 @@ TEST_F(ReportExpressionTextTest, AnErrorInATextNamesItsExpression) {
   }
 }
 
+TEST_F(ReportExpressionTextTest, RefusesNestingTooDeepForTheStack) {
+  const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+  try {
+    evaluate(deep.c_str());
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_NE(e.Message().toUtf8().find("La expresión anida demasiados niveles en la posición"),
+              std::string::npos);
+  }
+  EXPECT_EQ(evaluate((std::string(50, '(') + "1" + std::string(50, ')')).c_str()), "1");
+}
+
 }  // namespace
