@@ -3,18 +3,35 @@
 // width, whole page), find, page set-up, print, and export to PDF and JPEG. Modal.
 // Thread rule: user-interface thread.
 
+#include <functional>
 #include <string>
 
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportExport.h"
+#include "platform/report/ReportOutput.h"
 
 struct ReportPreviewOptions {
   std::string caption = "Vista preliminar";
   int zoomPercent = 100;
   bool allowPdf = true;  // the export choices offered
   bool allowJpeg = true;
+  PdfExportSettings pdf;  // for the PDF export; an empty title takes the report's name
+  int jpegQuality = 90;   // for the JPEG export
+  int jpegDpi = 150;
 };
 
 // Shows `report` until the user closes the preview. The report is borrowed for the call.
 YREPORT_EXPORT void ShowReportPreview(const PreparedReport& report,
                                       const ReportPreviewOptions& options = {});
+
+// What the preview asks the user for before it exports.
+enum class ReportPreviewQuestion {
+  PdfFile,     // the PDF file to write; `suggestion` is a file name
+  JpegFolder,  // the folder the JPEG images go to; `suggestion` is a folder
+};
+// While set, `responder` answers the preview's questions instead of the file dialogs (tests,
+// scripts): the path chosen, or empty for a cancelled choice. An empty function brings the
+// dialogs back.
+using ReportPreviewResponder =
+    std::function<std::string(ReportPreviewQuestion question, const std::string& suggestion)>;
+YREPORT_EXPORT void SetReportPreviewResponder(ReportPreviewResponder responder);
