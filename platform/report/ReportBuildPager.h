@@ -10,6 +10,7 @@
 // report it is given; all must outlive the pager.
 // Thread rule: user-interface thread.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
