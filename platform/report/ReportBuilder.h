@@ -4,7 +4,8 @@
 // the objects' heights (shift from the design positions, then stretch) and the band's, and
 // places the band on the page or breaks the page first. The page header and footer's space
 // is kept first; a band taller than an empty page is clipped to it, never looped on.
-// Thread rule: user-interface thread (reads datasets; needs the application's fonts).
+// Requires: a QGuiApplication (texts are measured with its fonts).
+// Thread rule: user-interface thread (reads datasets).
 
 #include <functional>
 #include <map>
