@@ -118,8 +118,7 @@ QRectF ReportPrintLineRect(const PreparedText& text, size_t line, double dotsPer
 QRectF ReportPrintTextSpan(const PreparedText& text, size_t line, int start, int length,
                            double dotsPerMm, const QPaintDevice& device) {
   const QRectF band = ReportPrintLineRect(text, line, dotsPerMm);
-  const QFontMetricsF metrics(ReportPrintFont(text.font, dotsPerMm, device),
-                              const_cast<QPaintDevice*>(&device));
+  const QFontMetricsF metrics(ReportPrintFont(text.font, dotsPerMm, device), &device);
   const QString whole = ReportPrintString(text.lines[line]);
   const double lineWidth = metrics.horizontalAdvance(whole);
   double x = band.left();

@@ -170,15 +170,13 @@ double ReportPreviewWindow::screenDotsPerMm() const { return logicalDpiX() / 25.
 
 void ReportPreviewWindow::fit(Fit fit) {
   const QSize room = scroll_->maximumViewportSize() - QSize(2 * kPaperGap, 2 * kPaperGap);
-  const double byWidth = room.width() / (report_.page.width * screenDotsPerMm());
-  double scale = byWidth;
-  if (fit == Fit::PageWidth) {
-    // A vertical scroll bar will take its width from the room.
-    scale = (room.width() - scroll_->verticalScrollBar()->sizeHint().width()) /
-            (report_.page.width * screenDotsPerMm());
-  } else {
-    scale = std::min(byWidth, room.height() / (report_.page.height * screenDotsPerMm()));
-  }
+  const double paperWidth = report_.page.width * screenDotsPerMm();
+  const double paperHeight = report_.page.height * screenDotsPerMm();
+  // At page width the paper is taller than the room: the vertical scroll bar takes its share.
+  const double scale =
+      fit == Fit::PageWidth
+          ? (room.width() - scroll_->verticalScrollBar()->sizeHint().width()) / paperWidth
+          : std::min(room.width() / paperWidth, room.height() / paperHeight);
   zoom_ = std::clamp(static_cast<int>(std::floor(scale * 100)), kMinZoom, kMaxZoom);
   fit_ = fit;
   applyZoom();

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -144,6 +147,29 @@ TEST(ReportPreviewStart, OpensAtTheZoomAsked) {
   EXPECT_TRUE(window.findChild<QAction*>("actExportPdf")->isVisible());
 }
 
+class ReportPreviewZoom : public ReportPreviewTest, public ::testing::WithParamInterface<int> {};
+
+// The name's letters keep their size on paper: about 2.6 mm from the top of "N" to the
+// baseline at 10 pt, whatever the zoom.
+TEST_P(ReportPreviewZoom, PaintsTextsAtTheirSizeOnPaper) {
+  window_->setZoomPercent(GetParam());
+  window_->showPage(2);
+  const QImage shown = paper()->grab().toImage();
+  const double dotsPerMm = window_->logicalDpiX() / 25.4 * GetParam() / 100;
+  int first = -1, last = -1;
+  for (int y = qRound(60 * dotsPerMm); y < qRound(65 * dotsPerMm); ++y)
+    for (int x = qRound(50 * dotsPerMm); x < qRound(54 * dotsPerMm); ++x)  // the "N"
+      if (qGray(shown.pixel(x, y)) < 128) {
+        if (first < 0) first = y;
+        last = y;
+      }
+  ASSERT_GE(first, 0);
+  EXPECT_NEAR((last + 1 - first) / dotsPerMm, 2.6, 0.4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, ReportPreviewZoom, ::testing::Values(50, 100, 200),
+                         [](const auto& info) { return "Zoom" + std::to_string(info.param); });
+
 TEST_F(ReportPreviewTest, FindShowsThePageOfTheTextAndMarksIt) {
   find("josé pérez");
   EXPECT_EQ(window_->currentPage(), 2u);
@@ -215,6 +241,35 @@ TEST_F(ReportPreviewTest, ACancelledExportWritesNothingAndAFailedOneSaysWhy) {
   trigger("actExportPdf");
   EXPECT_EQ(shown, std::vector<std::string>{"No se pudo escribir el archivo " + answer});
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// The print and page set-up dialogs run on the preview's printer; here a PDF printer.
+TEST_F(ReportPreviewTest, PrintsThroughThePrintDialogAndSetsUpThePage) {
+  QTemporaryDir folder;
+  QPrinter& printer = window_->printer();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(folder.filePath("impreso.pdf"));
+  QPrinter* asked = nullptr;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    asked = dialog->printer();
+    dialog->reject();
+  });
+  trigger("actPageSetup");
+  EXPECT_EQ(asked, &printer);
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->accept();
+  });
+  trigger("actPrint");
+  QProcess info;
+  info.start("pdfinfo", {folder.filePath("impreso.pdf")});
+  info.waitForFinished(-1);
+  const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
+  EXPECT_TRUE(pdf.contains(QRegularExpression(R"re(Pages:\s+4\n)re"))) << pdf.toStdString();
+  EXPECT_TRUE(pdf.contains("612 x 792 pts")) << pdf.toStdString();
 }
 
 TEST(ReportPreviewModal, ShowReportPreviewRunsUntilClosed) {
