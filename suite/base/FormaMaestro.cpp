@@ -1,17 +1,22 @@
 #include "suite/base/FormaMaestro.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include <QWidget>
 
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Create.h"
 #include "platform/vcl/Place.h"
 #include "suite/base/ExcelExportCommand.h"
 #include "suite/base/FormShortcuts.h"
 #include "suite/base/FormStatement.h"
 #include "suite/base/FormStatusLink.h"
+#include "suite/base/ReportDateRange.h"
+#include "suite/base/ReportDateRangeTexts.h"
+#include "suite/base/ReportStatement.h"
 #include "suite/base/ToolGlyphs.h"
 
 namespace {
@@ -24,6 +29,9 @@ constexpr int kStatusHeight = 20;
 constexpr int kPageFrame = 4;
 constexpr int kTabRow = 24;
 constexpr int kViewMargin = 6;
+
+// The records' date that the reports command's range applies to: the payment date.
+constexpr const char16_t* kReportDateField = u"FEC_PAGO";
 
 template <class T>
 T* Make(TComponent* owner, const char16_t* name) {
@@ -124,6 +132,9 @@ void TfrmFormaMaestro::buildToolbar() {
   spExportaExcel_->OnClick = [this](TComponent*) { asCommand([&] { exportGrid(); }); };
   spdBttnReportes_ =
       ToolButton(this, u"SpdBttnReportes", pnlMenu_, 596, ToolGlyph::Reports, u"Reportes");
+  spdBttnReportes_->OnClick = [this](TComponent* sender) {
+    asCommand([&] { requestReports(sender); });
+  };
 }
 
 void TfrmFormaMaestro::buildPages() {
@@ -292,6 +303,27 @@ void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {
   data->Open();
   // Queries by example narrow this company's records, never another's.
   dbQbe1_->SetDataset(data);
+}
+
+void TfrmFormaMaestro::requestReports(TComponent* sender) {
+  SClientDataSet* data = formDataSet();
+  if (!data || gStCampoLlave.isEmpty()) return;
+  if (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert)
+    throw Exception(report_range_texts::kRecordBeingEdited);
+  const std::unique_ptr<TReportDateRange> dialog(Create<TReportDateRange>(this));
+  if (!dialog->Execute()) return;
+  const FormStatement statement = BuildReportStatement(
+      baseStatement_, gStCampoLlave, kReportDateField, static_cast<int32_t>(Application->Tag()),
+      dialog->Range(), gBoParamsCarga ? &gStParHpv : nullptr, gBoParamsCarga ? gSlParams : nullptr,
+      *data);
+  data->setCommandText(statement.text);
+  for (const auto& [name, value] : statement.params) data->ParamByName(name)->setValue(value);
+  SpdBttnReportesClick(sender);
+  data->Open();
+}
+
+void TfrmFormaMaestro::SpdBttnReportesClick(TComponent* /*Sender*/) {
+  if (TDataSet* data = dtsFrm_->DataSet()) data->Close();
 }
 
 void TfrmFormaMaestro::DoCommand(TFormCommand command) {

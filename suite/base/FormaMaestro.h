@@ -13,8 +13,8 @@
 //    status panel PnlStatus (record number, count, state);
 //  - the connection DCOMCnction with the companies CdsGnEmpre and the work dataset
 //    CdsTrabajo, the form data source dtsFrm, and the change history YDatasetLog1.
-// The creation and company-change handlers are virtual: a derived window replaces them
-// and calls them. Keyboard: Insert inserts, Ctrl+Delete deletes (after asking), F2 edits,
+// The creation, company-change and reports handlers are virtual: a derived window replaces
+// them and calls them. Keyboard: Insert inserts, Ctrl+Delete deletes (after asking), F2 edits,
 // Enter or Ctrl+S posts, Escape cancels, Ctrl+F queries by example, F6 (and Ctrl+Tab)
 // switches between the grid page and the form page.
 // Ownership: the window owns every component named here; the accessors' pointers stay
@@ -71,6 +71,12 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   // opened on that company's records only (through the key field gStCampoLlave),
   // narrowed by this load's extra parameters (see FormStatement.h).
   virtual void cmbEmpresaChange(TComponent* Sender);
+  // The base's own handling of the reports command (SpdBttnReportes), which runs it once
+  // the form dataset's statement asks for the chosen range (see requestReports): closes
+  // the dataset, so that its next opening lists only the records of the range. The grid,
+  // and with it the print and preview commands, then show those records until the next
+  // company change, which goes back to the company's whole list.
+  virtual void SpdBttnReportesClick(TComponent* Sender);
 
   // The host's new client width A and height B: the whole window (its menu bar and its
   // client area) takes that size and the frame's parts follow. Negative values count as 0.
@@ -135,6 +141,14 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   void signOn();
   void fillCompanies();
   void exportGrid();
+  // The reports command: asks the clerk for a range of days (TReportDateRange); when he
+  // accepts, the form dataset's statement is the company's statement again with the range
+  // on FEC_PAGO and the company as parameters (ReportStatement.h), the parameters get their
+  // values, SpdBttnReportesClick runs, and the dataset is opened (when the handler left it
+  // closed). A new request starts from the company's statement, so ranges never stack.
+  // Cancelling changes nothing. Raises "Guarde o cancele el registro en edición antes de
+  // pedir el reporte" while a record is being inserted or edited, before asking.
+  void requestReports(TComponent* sender);
   SClientDataSet* formDataSet() const;
   // Runs `action` as a user's command: its error goes to the standard error display.
   template <typename F>
