@@ -2,6 +2,8 @@
 //   init --database URL [--demo]
 //   user add NAME --type TYPE --companies LIST --password-file FILE --database URL
 //   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--threads N]
+//         [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]
+//   --version, --help
 // A password is read from a file, never taken as an argument, and never printed.
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/DatabaseAdmin.h"
+#include "server/http/ProductVersion.h"
 #ifdef ZUVARARU_HAVE_SERVE
 #include "server/http/Serve.h"
 #endif
@@ -34,10 +37,21 @@ const char* const kUserUsage =
 const char* const kServeUsage =
     "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
     "FILE] [--threads N]\n"
+    "       [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]\n"
     "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n"
     "  --threads N  worker threads of the HTTP server, 1 to 256 (default 8); each serves\n"
-    "               many connections.\n";
-const char* const kUsage = "usage: zuvararu-server init|user add|serve ... (--help on each)\n";
+    "               many connections.\n"
+    "  --max-connections N  open connections at most, 1 to 100000 (default 1000).\n"
+    "  --max-connections-per-address N  open connections from one client address at most,\n"
+    "               1 to 100000 (default 100); a flood from one address leaves room for others.\n"
+    "  --request-timeout SECONDS  time a connection has to send a whole request after it\n"
+    "               opens or after its last answer, 1 to 3600 (default 30).\n";
+const char* const kUsage =
+    "usage: zuvararu-server init|user add|serve ... (--help on each); --help lists them all; "
+    "--version\n";
+const char* const kOptions =
+    "zuvararu-server --version  prints the product and its version.\n"
+    "zuvararu-server --help     prints this help.\n";
 
 struct Arguments {
   std::vector<std::string> positional;
@@ -74,6 +88,12 @@ int Usage(const char* text, bool help) {
   return help ? 0 : 2;
 }
 
+// Every command with its options, then the program's own options.
+int Help() {
+  for (const char* text : {kInitUsage, kUserUsage, kServeUsage, kOptions}) std::fputs(text, stdout);
+  return 0;
+}
+
 bool ReadPassword(const std::string& path, std::string& password) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
@@ -82,13 +102,13 @@ bool ReadPassword(const std::string& path, std::string& password) {
   return !password.empty();
 }
 
-// 1 to 256 worker threads, written as digits only.
-bool ParseThreads(const std::string& text, unsigned& threads) {
-  if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+// A number from `lowest` to `highest`, written as digits only.
+bool ParseNumber(const std::string& text, unsigned lowest, unsigned highest, unsigned& number) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
     return false;
-  const unsigned long number = std::stoul(text);
-  if (number < 1 || number > 256) return false;
-  threads = static_cast<unsigned>(number);
+  const unsigned long value = std::stoul(text);
+  if (value < lowest || value > highest) return false;
+  number = static_cast<unsigned>(value);
   return true;
 }
 
@@ -139,7 +159,10 @@ int User(int argc, char** argv) {
 
 int Serve(int argc, char** argv) {
   Arguments args;
-  if (!Parse(argc, argv, 2, {"database", "listen", "tls-cert", "tls-key", "threads"}, {}, args))
+  if (!Parse(argc, argv, 2,
+             {"database", "listen", "tls-cert", "tls-key", "threads", "max-connections",
+              "max-connections-per-address", "request-timeout"},
+             {}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
   if (!args.positional.empty() || !args.options.count("database") ||
@@ -149,9 +172,21 @@ int Serve(int argc, char** argv) {
 #ifdef ZUVARARU_HAVE_SERVE
   ServeOptions options{args.options["database"], args.options["listen"], args.options["tls-cert"],
                        args.options["tls-key"]};
-  if (args.options.count("threads") && !ParseThreads(args.options["threads"], options.threads)) {
-    std::fprintf(stderr, "zuvararu-server: --threads takes a number from 1 to 256\n");
-    return 2;
+  const struct {
+    const char* name;
+    unsigned highest;
+    unsigned& value;
+  } numbers[] = {{"threads", 256, options.threads},
+                 {"max-connections", 100000, options.maxConnections},
+                 {"max-connections-per-address", 100000, options.maxConnectionsPerAddress},
+                 {"request-timeout", 3600, options.requestTimeoutSeconds}};
+  for (const auto& number : numbers) {
+    if (args.options.count(number.name) &&
+        !ParseNumber(args.options[number.name], 1, number.highest, number.value)) {
+      std::fprintf(stderr, "zuvararu-server: --%s takes a number from 1 to %u\n", number.name,
+                   number.highest);
+      return 2;
+    }
   }
   return RunServe(options);
 #else
@@ -169,7 +204,11 @@ int main(int argc, char** argv) {
     if (command == "init") return Init(argc, argv);
     if (command == "user") return User(argc, argv);
     if (command == "serve") return Serve(argc, argv);
-    if (command == "--help" || command == "-h") return Usage(kUsage, true);
+    if (command == "--help" || command == "-h") return Help();
+    if (command == "--version") {
+      std::printf("zuvararu-server %s\n", kProductVersion);
+      return 0;
+    }
   } catch (const EDatabaseError& e) {
     std::fprintf(stderr, "zuvararu-server: %s\n", e.what());
     return 1;

@@ -1,12 +1,12 @@
 #include "server/http/ApiDispatcher.h"
 
 #include "platform/remote/ProtocolJson.h"
+#include "server/http/ErrorAnswer.h"
+#include "server/http/HttpTexts.h"
 
 using protocol::Json;
 
 namespace {
-
-const char* const kInternalError = "Error interno del servidor de aplicaciones";
 
 // A request that cannot be read; distinct from the AppServer's own refusals.
 struct BadRequest {
@@ -20,14 +20,14 @@ auto decoded(Decode decode) {
   try {
     return decode();
   } catch (const EDatabaseError& e) {
-    throw BadRequest{400, "Solicitud mal formada", e.detail()};
+    throw BadRequest{400, http_text::kMalformed, e.detail()};
   }
 }
 
 std::string bearerToken(std::string_view authorization) {
   constexpr std::string_view prefix = "Bearer ";
   if (authorization.substr(0, prefix.size()) != prefix || authorization.size() == prefix.size())
-    throw BadRequest{401, "Falta la sesión en la solicitud", "no bearer token"};
+    throw BadRequest{401, http_text::kNoSession, "no bearer token"};
   return std::string(authorization.substr(prefix.size()));
 }
 
@@ -39,7 +39,7 @@ Json dispatch(AppServer& app, std::string_view call, std::string_view authorizat
   }
   if (call != "signOff" && call != "getRecords" && call != "applyChange" && call != "execute" &&
       call != "callMethod")
-    throw BadRequest{404, "Llamada desconocida", "unknown call"};
+    throw BadRequest{404, http_text::kUnknownCall, "unknown call"};
   std::string token = bearerToken(authorization);
   if (call == "signOff") {
     app.signOff(token);
@@ -80,16 +80,12 @@ ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_
     outcome.body = protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(e.message)));
     outcome.result = "refused";
     outcome.reason = e.message + (e.reason.empty() ? "" : ": " + e.reason);
-  } catch (const EDatabaseError& e) {
-    outcome.status = 422;
-    outcome.body = protocol::dump(protocol::errorJson(e.Message(), e.reason()));
-    outcome.result = "refused";
-    outcome.reason = e.Message().toUtf8() + (e.detail().empty() ? "" : ": " + e.detail());
   } catch (const std::exception& e) {
-    outcome.status = 500;
-    outcome.body = protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(kInternalError)));
-    outcome.result = "error";
-    outcome.reason = e.what();
+    const ErrorAnswer error = ErrorAnswer::of(e);
+    outcome.status = error.status;
+    outcome.body = protocol::dump(protocol::errorJson(error.message, error.reason));
+    outcome.result = error.status < 500 ? "refused" : "error";
+    outcome.reason = error.logged;
   }
   return outcome;
 }

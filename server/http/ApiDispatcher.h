@@ -2,11 +2,10 @@
 // ApiDispatcher: turns one HTTP API request (the call named by the path, the session
 // header and the JSON body) into a call on an in-process AppServer and its answer.
 //
-// Answers: 200 with the result; a refusal meant for the user (EDatabaseError) as
-// {"error":{"message":...,"reason":...}} with 422 (the refusal's reason only when it has
-// one), or 400/401/404 for a malformed body, a missing session or an unknown call; any
-// other fault as 500 with the generic message "Error interno del servidor de
-// aplicaciones" — its own text only in Outcome::reason, for the log.
+// Answers: 200 with the result; a refusal or fault as {"error":{"message":...,"reason":...}}
+// (the reason only when the refusal has one) with the status of ErrorAnswer, or 400/401/404
+// for a malformed body, a missing session or an unknown call. An internal fault's own text
+// goes only to Outcome::reason, for the log.
 // Thread rule: safe from several threads at once when the AppServer is.
 
 #include <string>
@@ -20,7 +19,7 @@ class ApiDispatcher {
     int status = 200;
     std::string body;    // JSON
     std::string target;  // provider or method name, for the log
-    std::string result;  // "ok", "refused" or "error"
+    std::string result;  // "ok", "refused" or "error" (a status of 500 or more)
     std::string reason;  // for the log only
   };
 

@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "server/http/ApiDispatcher.h"
 #include "server/http/HealthProbe.h"
+#include "server/http/HttpTexts.h"
+#include "server/http/RequestDeadlines.h"
 
 namespace {
 
@@ -19,6 +23,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kApiPrefix = "/api/v1/";
 constexpr std::string_view kHealthPath = "/health";
+
+// TLS 1.2 and 1.3; (EC)DHE key exchanges only, so that a stolen key opens no recorded
+// session; AES-GCM and ChaCha20-Poly1305 only, so no CBC cipher and no SHA-1 MAC.
+constexpr const char* kTlsPriorities =
+    "SECURE256:+SECURE128:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2:-CIPHER-ALL:+AES-256-GCM:"
+    "+AES-128-GCM:+CHACHA20-POLY1305:-MAC-ALL:+AEAD:-KX-ALL:+ECDHE-RSA:+ECDHE-ECDSA:+DHE-RSA:"
+    "%SAFE_RENEGOTIATION";
 
 // What one request has gathered between libmicrohttpd's calls.
 struct RequestState {
@@ -33,6 +44,19 @@ struct AddressInfo {
     if (list) freeaddrinfo(list);
   }
 };
+
+// The numeric address of a connection's peer, for the log.
+std::string peerOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info =
+      MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return "?";
+  const sockaddr* address = info->client_addr;
+  const socklen_t size =
+      address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+  char host[NI_MAXHOST];
+  if (getnameinfo(address, size, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) return "?";
+  return host;
+}
 
 [[noreturn]] void cannotStart(const std::string& what, const std::string& detail) {
   throw EDatabaseError(UnicodeString::fromUtf8(what), detail);
@@ -95,6 +119,7 @@ struct HttpServer::Callbacks {
       return MHD_YES;
     }
     if (state.answered) return MHD_YES;
+    server.deadlines_->received(connection);
     // Answered once the request is complete, as the API is, so the connection stays open.
     if (healthRequest) return answer(server, connection, state, call, health(*server.health_));
     const char* authorization =
@@ -105,7 +130,7 @@ struct HttpServer::Callbacks {
   }
 
   static ApiDispatcher::Outcome notAllowed() {
-    return ApiDispatcher::refusal(405, "Método no permitido");
+    return ApiDispatcher::refusal(405, http_text::kMethodNotAllowed);
   }
 
   // The probe's failure text goes to the log only.
@@ -120,12 +145,13 @@ struct HttpServer::Callbacks {
   }
 
   static ApiDispatcher::Outcome tooLarge() {
-    return ApiDispatcher::refusal(413, "La solicitud excede el tamaño permitido");
+    return ApiDispatcher::refusal(413, http_text::kTooLarge);
   }
 
-  static void onCompleted(void* self, MHD_Connection*, void** requestState,
+  static void onCompleted(void* self, MHD_Connection* connection, void** requestState,
                           MHD_RequestTerminationCode) {
     auto& server = *static_cast<HttpServer*>(self);
+    server.deadlines_->answered(connection);
     if (!*requestState) return;
     delete static_cast<RequestState*>(*requestState);
     *requestState = nullptr;
@@ -134,21 +160,39 @@ struct HttpServer::Callbacks {
     server.idle_.notify_all();
   }
 
-  static void onConnection(void*, MHD_Connection* connection, void**,
+  static void onConnection(void* self, MHD_Connection* connection, void**,
                            MHD_ConnectionNotificationCode event) {
-    if (event != MHD_CONNECTION_NOTIFY_STARTED) return;
+    auto& server = *static_cast<HttpServer*>(self);
+    if (event == MHD_CONNECTION_NOTIFY_CLOSED) {
+      server.deadlines_->closed(connection);
+      return;
+    }
     const MHD_ConnectionInfo* info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (!info) return;
     // Without it every small answer waits for the peer's delayed acknowledgement.
     int on = 1;
     setsockopt(info->connect_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    server.deadlines_->opened(connection, info->connect_fd, peerOf(connection));
+  }
+
+  static void onMessage(void* self, const char* format, va_list arguments) {
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    static_cast<HttpServer*>(self)->log_.note("http: " + line);
   }
 };
 
 HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& log)
     : app_(app), options_(std::move(options)), log_(log) {
   if (options_.healthCheck) health_ = std::make_unique<HealthProbe>(options_.healthCheck);
+  deadlines_ = std::make_unique<RequestDeadlines>(
+      std::chrono::seconds(options_.requestTimeoutSeconds), [this](const std::string& peer) {
+        log_.note("http: closed a connection from " + peer + " that sent no whole request in " +
+                  std::to_string(options_.requestTimeoutSeconds) + " s");
+      });
   const std::string where = options_.host + ":" + std::to_string(options_.port);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
@@ -159,7 +203,8 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
   if (int rc = getaddrinfo(options_.host.c_str(), port.c_str(), &hints, &address.list); rc != 0)
     cannotStart("Dirección de escucha no válida: " + where, gai_strerror(rc));
 
-  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  // epoll, not select(), which stops at descriptor 1024.
+  unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG;
   if (address.list->ai_family == AF_INET6) flags |= MHD_USE_IPv6;
   const bool tls = !options_.tlsCertPem.empty() || !options_.tlsKeyPem.empty();
   if (tls) {
@@ -171,14 +216,18 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
   MHD_OptionItem tlsOptions[] = {
       {tls ? MHD_OPTION_HTTPS_MEM_CERT : MHD_OPTION_END, 0, options_.tlsCertPem.data()},
       {tls ? MHD_OPTION_HTTPS_MEM_KEY : MHD_OPTION_END, 0, options_.tlsKeyPem.data()},
+      {tls ? MHD_OPTION_HTTPS_PRIORITIES : MHD_OPTION_END, 0, const_cast<char*>(kTlsPriorities)},
       {MHD_OPTION_END, 0, nullptr},
   };
   daemon_ = MHD_start_daemon(
-      flags, options_.port, nullptr, nullptr, &Callbacks::onRequest, this, MHD_OPTION_SOCK_ADDR,
+      flags, options_.port, nullptr, nullptr, &Callbacks::onRequest, this,
+      MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::onMessage, this, MHD_OPTION_SOCK_ADDR,
       address.list->ai_addr, MHD_OPTION_THREAD_POOL_SIZE, options_.threads,
-      MHD_OPTION_CONNECTION_TIMEOUT, options_.connectionTimeoutSeconds, MHD_OPTION_NOTIFY_COMPLETED,
-      &Callbacks::onCompleted, this, MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this,
-      MHD_OPTION_ARRAY, tlsOptions, MHD_OPTION_END);
+      MHD_OPTION_CONNECTION_TIMEOUT, options_.connectionTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT,
+      options_.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
+      options_.maxConnectionsPerAddress, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this,
+      MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this, MHD_OPTION_ARRAY, tlsOptions,
+      MHD_OPTION_END);
   if (!daemon_)
     cannotStart("No se pudo iniciar el servidor HTTP en " + where,
                 tls ? "address in use, or the certificate or key is not valid PEM"

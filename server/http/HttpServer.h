@@ -1,8 +1,11 @@
 #pragma once
 // HttpServer: the application server's HTTP(S) API on libmicrohttpd: POST
 // /api/v1/<call> with JSON bodies, answered by an ApiDispatcher from a pool of worker
-// threads; keep-alive, TCP_NODELAY on every accepted socket, a body size limit and an
-// idle connection time-out. One log line per request.
+// threads polling with epoll; keep-alive, TCP_NODELAY on every accepted socket, a body size
+// limit, an idle connection time-out, a deadline for receiving each whole request, and
+// limits on open connections in all and per client address. TLS 1.2 and 1.3 only, with
+// forward-secret key exchanges and AEAD ciphers. One log line per request; libmicrohttpd's
+// own messages go to the log's notes.
 // GET /health, without a session, answers from the database's last check (HealthProbe):
 // 200 {"status":"up"} or 503 {"status":"down"}; other methods on it get 405.
 // Thread rule: construct and stop from one thread; requests run on the pool's threads,
@@ -19,6 +22,7 @@
 
 struct MHD_Daemon;
 class HealthProbe;
+class RequestDeadlines;
 
 class HttpServer {
  public:
@@ -43,7 +47,8 @@ class HttpServer {
   AppServer& app_;
   HttpServerOptions options_;
   RequestLog& log_;
-  std::unique_ptr<HealthProbe> health_;  // none without options.healthCheck
+  std::unique_ptr<HealthProbe> health_;          // none without options.healthCheck
+  std::unique_ptr<RequestDeadlines> deadlines_;  // outlives the daemon
   MHD_Daemon* daemon_ = nullptr;
   uint16_t port_ = 0;
   std::mutex mutex_;

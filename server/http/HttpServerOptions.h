@@ -15,7 +15,13 @@ struct HttpServerOptions {
   std::string tlsKeyPem;
   size_t maxBodyBytes = 8 * 1024 * 1024;   // larger bodies get 413
   unsigned connectionTimeoutSeconds = 60;  // idle connections are closed after this
-  unsigned stopGraceSeconds = 60;          // longest wait for requests under way at stop
+  // Open connections at most, in all and from one client address; more are closed at once.
+  unsigned maxConnections = 1000;
+  unsigned maxConnectionsPerAddress = 100;
+  // A connection that has not sent a whole request this long after it opened or after its
+  // last answer is closed, however often it sends a byte (RequestDeadlines).
+  unsigned requestTimeoutSeconds = 30;
+  unsigned stopGraceSeconds = 60;  // longest wait for requests under way at stop
   // GET /health: a trivial read of the database that raises when it does not answer, run
   // on the server's threads one at a time, at most once a second (HealthProbe). Empty: no
   // /health; a GET is refused as any method other than POST.

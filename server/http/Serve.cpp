@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,15 @@ std::string readFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Each connection is a descriptor: the usual soft limit of 1024 would refuse clients well
+// below the connection limits.
+void raiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 // Blocks SIGTERM and SIGINT in this thread and in every thread it starts afterwards,
@@ -58,6 +68,10 @@ int RunServe(const ServeOptions& options) {
     http.host = address.host;
     http.port = address.port;
     http.threads = options.threads;
+    http.maxConnections = options.maxConnections;
+    http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
+    http.requestTimeoutSeconds = options.requestTimeoutSeconds;
+    raiseOpenFileLimit();
     if (!options.tlsCert.empty()) {
       http.tlsCertPem = readFile(options.tlsCert);
       http.tlsKeyPem = readFile(options.tlsKey);

@@ -2,9 +2,13 @@
 // `zuvararu-server serve`: exposes an in-process application server over HTTP(S) until
 // SIGTERM or SIGINT, then finishes the requests under way and returns 0. Returns 1, with
 // the reason on standard error, when the database, the address or the TLS files cannot
-// be used. GET /health answers from a check of the server's database.
+// be used. GET /health answers from a check of the server's database. It raises its limit of
+// open files to the system's hard limit, so that the connection limits, not the descriptors,
+// decide how many clients it holds.
 
 #include <string>
+
+#include "server/http/HttpServerOptions.h"
 
 struct ServeOptions {
   std::string databaseUrl;
@@ -12,6 +16,11 @@ struct ServeOptions {
   std::string tlsCert;  // both empty: plain HTTP
   std::string tlsKey;
   unsigned threads = 8;  // worker threads of the HTTP server
+  // HttpServerOptions' limits: connections in all and per client address, and the seconds a
+  // connection has to send a whole request.
+  unsigned maxConnections = HttpServerOptions{}.maxConnections;
+  unsigned maxConnectionsPerAddress = HttpServerOptions{}.maxConnectionsPerAddress;
+  unsigned requestTimeoutSeconds = HttpServerOptions{}.requestTimeoutSeconds;
 };
 
 int RunServe(const ServeOptions& options);

@@ -218,7 +218,7 @@ TEST_F(HttpTransport, ARefusalsReasonIsOnTheWireBesideItsMessage) {
   RawHttp::Answer answer =
       RawHttp().send("POST", url("execute"), R"({"provider":"Taken","commandText":"","params":[]})",
                      std::string("Authorization: Bearer ") + kToken);
-  EXPECT_EQ(answer.status, 422);
+  EXPECT_EQ(answer.status, 409);
   EXPECT_EQ(answer.body, std::string(R"({"error":{"message":")") +
                              RecordingAppServer::kTakenMessage + R"(","reason":"number-taken"}})");
 }

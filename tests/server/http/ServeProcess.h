@@ -1,6 +1,7 @@
 #pragma once
 // ServeProcess: `zuvararu-server` run as a real child process for the transport tests,
-// its standard error kept in a file; killed at the end if still running.
+// its standard error kept in a file (and its standard output when asked); killed at the end if
+// still running.
 // The program is found in YANUVA_BIN_DIR, or else next to the test program.
 // Thread rule: one test thread.
 
@@ -30,8 +31,10 @@ inline std::string ServerProgram() {
 
 class ServeProcess {
  public:
-  // Starts `zuvararu-server <args>` with standard error in `logFile`.
-  ServeProcess(const std::vector<std::string>& args, std::string logFile)
+  // Starts `zuvararu-server <args>` with standard error in `logFile` and standard output in
+  // `outFile`.
+  ServeProcess(const std::vector<std::string>& args, std::string logFile,
+               const std::string& outFile = "/dev/null")
       : logFile_(std::move(logFile)) {
     std::vector<std::string> argv{ServerProgram()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -42,7 +45,8 @@ class ServeProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, logFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     int rc = posix_spawn(&pid_, raw[0], &actions, nullptr, raw.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);

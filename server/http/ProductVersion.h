@@ -1,0 +1,6 @@
+#pragma once
+// The product's version, the one place it is written: the application server and the host
+// print it for --version.
+// Thread rule: a constant.
+
+inline constexpr const char* kProductVersion = "1.0.0";
