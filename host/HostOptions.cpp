@@ -14,7 +14,7 @@ struct OptionDef {
   const char* help;  // null for an alias not listed
 };
 
-const std::array<OptionDef, 15> kOptions{{
+const std::array<OptionDef, 17> kOptions{{
     {"module", &HostOptions::modulePath, nullptr, "RUTA",
      "archivo del módulo (por omisión, ZIrIrida.ymdl junto al programa)"},
     {"protocol", &HostOptions::protocol, nullptr, "TEXTO", "protocolo de conexión"},
@@ -30,6 +30,10 @@ const std::array<OptionDef, 15> kOptions{{
      "plataforma de Qt (offscreen: sin pantalla)"},
     {"screenshot", &HostOptions::screenshot, nullptr, "ARCHIVO",
      "guarda una imagen PNG de la ventana una vez pintada y termina"},
+    {"report-pdf", &HostOptions::reportPdf, nullptr, "ARCHIVO",
+     "escribe el informe de planes de la empresa en un PDF, sin mostrar la ventana, y termina"},
+    {"report-jpeg", &HostOptions::reportJpeg, nullptr, "CARPETA",
+     "escribe el informe de planes como imágenes JPEG (una por página) en la carpeta y termina"},
     {"session", nullptr, &HostOptions::session, "",
      "muestra las variables de sesión tras la carga, descarga y termina"},
     {"version", nullptr, &HostOptions::version, "", "muestra la identidad del módulo"},
@@ -83,7 +87,19 @@ HostOptions ParseHostOptions(const QStringList& arguments, const QString& defaul
         fail(QStringLiteral("Falta el valor de la opción --%1").arg(name));
       value = arguments[++i];
     }
+    const bool reportPath =
+        def->text == &HostOptions::reportPdf || def->text == &HostOptions::reportJpeg;
+    if (reportPath && value.isEmpty())
+      fail(QStringLiteral("Falta el valor de la opción --%1").arg(name));
     options.*(def->text) = value;
+  }
+  const std::array<std::pair<const char*, bool>, 2> excluded{
+      {{"session", options.session}, {"screenshot", !options.screenshot.isEmpty()}}};
+  const char* report = !options.reportPdf.isEmpty() ? "report-pdf" : "report-jpeg";
+  for (const auto& [other, given] : excluded) {
+    if (WritesPlanReport(options) && given)
+      fail(QStringLiteral("La opción --%1 no se combina con --%2")
+               .arg(QLatin1String(report), QLatin1String(other)));
   }
   return options;
 }

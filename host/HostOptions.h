@@ -18,6 +18,8 @@ struct HostOptions {
   QString client;  // "VERSION;DATE"
   QString platform;
   QString screenshot;  // PNG to save once the docked window has painted
+  QString reportPdf;   // the plan report written to this PDF file, without showing the window
+  QString reportJpeg;  // the plan report written as JPEG images into this folder
   bool help = false;
   bool version = false;
   bool session = false;
@@ -26,8 +28,14 @@ struct HostOptions {
 // Parses the arguments after the program name. Raises Exception with the user-facing text
 // for an unknown option ("Opción desconocida: --x"), a missing value ("Falta el valor de
 // la opción --module"), a stray argument ("Argumento inesperado: x") and for any attempt
-// to give the password itself.
+// to give the password itself, and for a report option beside --session or --screenshot
+// ("La opción --report-pdf no se combina con --session").
 HostOptions ParseHostOptions(const QStringList& arguments, const QString& defaultModulePath);
+
+// Whether the run writes the plan report instead of showing the window.
+inline bool WritesPlanReport(const HostOptions& options) {
+  return !options.reportPdf.isEmpty() || !options.reportJpeg.isEmpty();
+}
 
 // The option list that --help prints.
 QString HostHelpText();

@@ -11,6 +11,7 @@
 #include "host/HostOptions.h"
 #include "host/ModuleIdentity.h"
 #include "host/PasswordSource.h"
+#include "host/PlanReportWriter.h"
 #include "host/SessionReport.h"
 #include "host/TaskWindow.h"
 #include "platform/remote/http/HttpProtocols.h"
@@ -37,9 +38,11 @@ int printIdentity(const QString& path) {
 }
 
 // The platform decided before Qt starts: the option, else the environment, else offscreen
-// when there is no display at all. Returns whether it runs headless.
-bool choosePlatform(const QString& option) {
+// when there is no display at all or nothing is to be shown. Returns whether it runs
+// headless.
+bool choosePlatform(const QString& option, bool showsNothing) {
   if (!option.isEmpty()) qputenv("QT_QPA_PLATFORM", option.toLocal8Bit());
+  if (option.isEmpty() && showsNothing) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
       !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -65,7 +68,7 @@ int run(int argc, char** argv) {
   }
   if (options.version) return printIdentity(options.modulePath);
 
-  const bool headless = choosePlatform(options.platform);
+  const bool headless = choosePlatform(options.platform, WritesPlanReport(options));
   // The transports the module's connection can use: the embedded server and the network.
   RegisterEmbeddedProtocol();
   RegisterHttpProtocols();
@@ -75,6 +78,17 @@ int run(int argc, char** argv) {
   QApplication app(argc, argv);
   TaskWindow window;
   window.loadModule(options.modulePath.toStdString(), signOnFrom(options, password));
+
+  if (WritesPlanReport(options)) {
+    // The window stays hidden: the task window is never shown.
+    if (!options.reportPdf.isEmpty())
+      printLine("Informe guardado en: " + WritePlanReportPdf(options.reportPdf.toStdString()));
+    if (!options.reportJpeg.isEmpty())
+      for (const std::string& image : WritePlanReportJpeg(options.reportJpeg.toStdString()))
+        printLine("Informe guardado en: " + image);
+    window.unloadModule();
+    return 0;
+  }
 
   if (options.session) {
     for (const std::string& line : SessionReport()) printLine(line);

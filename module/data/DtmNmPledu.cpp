@@ -118,6 +118,7 @@ TDtmNmPledu::TDtmNmPledu(TComponent* owner) : TDataModule(owner) {
   DeclareField(this, QryNmConce2, {u"NOM_CONC", ftFixedChar, 40});
   DeclareField(this, QryGnCormt, {u"RMT_MAXI", ftInteger, 0, {}, true});
 
+  createReport();
   bindHandlers();
   bindToMainWindow();
 }

@@ -12,6 +12,9 @@
 // looked up on the server and a wrong one refused with its message; the derived names
 // are calculated per record; new and edited records are stamped with the main window's
 // CodiUsua; a new plan is numbered from the company's counter when it is posted.
+// The plan report frxNmPledu lists the plan dataset under the company's header; its
+// template is built into the module (frxNmPledu.json), its company wrapper follows the
+// window's "FrmNmPledu.CdsGnEmpre", and its session variables come from the window.
 // Ownership: the data module owns its datasets and their persistent fields; the members
 // below point at them and stay valid for the data module's life. The main window
 // "FrmNmPledu" is borrowed by name while it exists.
@@ -19,6 +22,7 @@
 
 #include "module/data/PlanNumberRetry.h"
 #include "platform/db/TField.h"
+#include "platform/report/FrxReport.h"
 #include "platform/vcl/DataModule.h"
 #include "suite/controls/SClientDataSet.h"
 
@@ -69,6 +73,19 @@ class TDtmNmPledu : public TDataModule {
   TField* QrzUvAraruDtfApeTercero;
   TField* QrzUvAraruDtfNomConce;
 
+  // The plan report, its two dataset wrappers ("QryGnEmpre": the window's companies,
+  // "QrzUvAraru": the plans; both left open after a build) and its export filters.
+  TfrxReport* frxNmPledu;
+  TfrxDBDataset* frxQryGnEmpre;
+  TfrxDBDataset* frxQrzUvAraru;
+  TfrxPDFExport* frxPDFExport1;
+  TfrxJPEGExport* frxJPEGExport1;
+
+  // The report's get-value event: "gStNomProg" takes the window's getNombProg and
+  // "gStCodUsua" its CodiUsua (names compared exactly, letter case included); any other
+  // name leaves `Value` as it came. Raises when the window is not created.
+  void frxNmPleduGetValue(const UnicodeString& VarName, Variant& Value);
+
   // Field rules, run on every assignment before the value is kept. A rejection raises
   // the rule's message; the field keeps its previous value.
   void QrzUvAraruCOD_EMPLValidate(TField& Sender);
@@ -103,6 +120,8 @@ class TDtmNmPledu : public TDataModule {
  private:
   void bindToMainWindow();
   void bindHandlers();
+  // Creates the report's components and binds the company wrapper to the window.
+  void createReport();
   // Requires: the main window exists; raises otherwise.
   TFrmNmPledu& mainWindow() const;
   // The number for the record being inserted, allocating again while the counter write

@@ -131,13 +131,15 @@ int PdfReadBack::imageCount(int page) const {
 }
 
 std::vector<std::string> PdfReadBack::savePagesAsPng(const std::string& folder,
-                                                     const std::string& prefix) const {
+                                                     const std::string& prefix,
+                                                     int lastPage) const {
   std::filesystem::create_directories(folder);
   const std::string root = (std::filesystem::path(folder) / prefix).string();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().filename().string().starts_with(prefix + "-")) std::filesystem::remove(entry);
   }
-  run("pdftoppm -png -r 72 " + shellQuoted(path_) + " " + shellQuoted(root));
+  const std::string range = lastPage > 0 ? "-l " + std::to_string(lastPage) + " " : "";
+  run("pdftoppm -png -r 72 " + range + shellQuoted(path_) + " " + shellQuoted(root));
   std::vector<std::string> out;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().filename().string().starts_with(prefix + "-")) out.push_back(entry.path());

@@ -39,9 +39,10 @@ class PdfReadBack {
 
   std::vector<PdfFont> fonts() const;
   int imageCount(int page) const;
-  // Writes <folder>/<prefix>-<n>.png for every page at 72 dots per inch; returns the paths.
-  std::vector<std::string> savePagesAsPng(const std::string& folder,
-                                          const std::string& prefix) const;
+  // Writes <folder>/<prefix>-<n>.png for every page (up to `lastPage` when not 0) at 72
+  // dots per inch; returns the paths.
+  std::vector<std::string> savePagesAsPng(const std::string& folder, const std::string& prefix,
+                                          int lastPage = 0) const;
 
  private:
   std::string path_;

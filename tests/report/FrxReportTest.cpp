@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +149,44 @@ TEST_F(FrxReportTest, TheFiltersWriteThePreparedPages) {
   in.read(magic, 2);
   EXPECT_EQ(static_cast<unsigned char>(magic[0]), 0xFF);
   EXPECT_EQ(static_cast<unsigned char>(magic[1]), 0xD8);
+}
+
+// A logo drawn on the page of every PDF the filter writes, not only the process's first.
+TEST_F(FrxReportTest, EveryPdfCarriesThePicture) {
+  QImage logo(96, 48, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(logo.save(&buffer, "BMP"));
+  DataPacket packet;
+  packet.fields = {{"LOGO", TFieldType::ftBlob, 0, false}};
+  packet.values.push_back(Variant::fromAnsiBytes(std::string_view(bmp.constData(), bmp.size())));
+  TClientDataSet company(nullptr);
+  company.setData(packet);
+  auto* wrapper = new TfrxDBDataset(owner.get());
+  wrapper->setUserName(u"Empresa");
+  wrapper->setDataSet(&company);
+  report->addDataSet(wrapper);
+  ReportTemplate layout = report->Template();
+  ReportObject picture;
+  picture.name = "Picture1";
+  picture.kind = ReportObjectKind::Picture;
+  picture.width = 40;
+  picture.height = 25;
+  picture.dataSet = "Empresa";
+  picture.dataField = "LOGO";
+  picture.centerPicture = true;
+  layout.bands.push_back(Band("PageHeader1", ReportBandKind::PageHeader, 25, {picture}));
+  report->setTemplate(layout);
+
+  TfrxPDFExport pdf(owner.get());
+  for (const char* name : {"/primero.pdf", "/segundo.pdf"}) {
+    SCOPED_TRACE(name);
+    report->PrepareReport();
+    pdf.Export(report->PreparedPages(), folder() + name);
+    EXPECT_EQ(PdfReadBack(folder() + name).imageCount(1), 1);
+  }
 }
 
 }  // namespace

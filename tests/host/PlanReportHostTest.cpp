@@ -1,0 +1,174 @@
+// yanuva-host writing the plan report from the command line, signed on to a fresh embedded
+// demo database: a whole PDF and JPEG pages written, and every refusal said on standard
+// error with a non-zero exit and nothing lost.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "server/DatabaseAdmin.h"
+#include "tests/data/PdfReadBack.h"
+#include "tests/server/TestDatabase.h"
+
+namespace {
+
+constexpr char kSqlitePrefix[] = "sqlite:";
+constexpr int kCompanyPlans = 340;  // company 1 of the demo data
+
+struct HostRun {
+  int exitCode;
+  QString out;
+  QString err;
+};
+
+class PlanReportHost : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+    db_ = new TestDatabase("sqlite");
+    InitializeDatabase(db_->url(), true);
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    db_ = nullptr;
+  }
+
+  // The host signed on as DEMO to company 1, the password through the environment.
+  static HostRun runHost(const QStringList& arguments, const QString& password = "demo") {
+    const QString database = QString::fromStdString(db_->url()).mid(sizeof kSqlitePrefix - 1);
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");  // the report run needs no display of its own
+    env.insert("YANUVA_PASSWORD", password);
+    host.setProcessEnvironment(env);
+    host.start(YANUVA_HOST_PATH,
+               QStringList{"--module", ZIRIRIDA_PATH, "--protocol", "local", "--server", database,
+                           "--alias", "YANUVA", "--user", "DEMO", "--company", "1"} +
+                   arguments);
+    host.closeWriteChannel();
+    EXPECT_TRUE(host.waitForFinished(120000));
+    return {host.exitCode(), QString::fromUtf8(host.readAllStandardOutput()),
+            QString::fromUtf8(host.readAllStandardError())};
+  }
+
+  QTemporaryDir dir_;
+  static TestDatabase* db_;
+};
+
+TestDatabase* PlanReportHost::db_ = nullptr;
+
+TEST_F(PlanReportHost, WritesTheCompanysPlansAsOnePdfAndSaysWhere) {
+  const QString path = dir_.filePath("planes.pdf");
+  const HostRun run = runHost({"--report-pdf", path});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_EQ(run.out, "Informe guardado en: " + path + "\n");
+
+  const PdfReadBack pdf(path.toStdString());
+  ASSERT_EQ(pdf.pageCount(), kCompanyPlans / 5 + 1);  // five plans a page, then the count
+  EXPECT_EQ(pdf.find("Industrias Andinas S.A.", 1).size(), 1u);
+  EXPECT_EQ(pdf.find("Usuario: DEMO", 1).size(), 1u);
+  EXPECT_EQ(pdf.find("Total Registros", pdf.pageCount()).size(), 1u);
+  EXPECT_EQ(pdf.find(std::to_string(kCompanyPlans), pdf.pageCount()).size(), 1u);
+  pdf.savePagesAsPng(std::string(YANUVA_TEST_ARTEFACTS) + "/plan-report", "host-report-pdf", 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path().toStdString()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "no temporary file left beside the report";
+}
+
+TEST_F(PlanReportHost, WritesOneJpegPerPageIntoANewFolder) {
+  const QString folder = dir_.filePath("imagenes");
+  const HostRun run = runHost({"--report-jpeg", folder});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), kCompanyPlans / 5 + 1);
+  EXPECT_EQ(lines.front(), "Informe guardado en: " + folder + "/PlanEducacional_1.jpg");
+  for (const QString& line : lines)
+    EXPECT_TRUE(std::filesystem::exists(line.mid(line.indexOf(": ") + 2).toStdString()));
+}
+
+struct RefusalCase {
+  const char* name;
+  // The arguments, given the test's folder; the password through the environment.
+  std::function<QStringList(const QString& dir)> arguments;
+  const char* password;
+  // The last line of standard error, given the test's folder; empty: any clear text.
+  std::function<QString(const QString& dir)> message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+const RefusalCase kRefusals[] = {
+    {"WrongPassword",
+     [](const QString& dir) {
+       return QStringList{"--report-pdf", dir + "/planes.pdf"};
+     },
+     "s3creto-malo", nullptr},
+    {"FolderThatDoesNotExist",
+     [](const QString& dir) {
+       return QStringList{"--report-pdf", dir + "/falta/planes.pdf"};
+     },
+     "demo",
+     [](const QString& dir) {
+       return "No se puede escribir " + dir + "/falta/planes.pdf: la carpeta " + dir +
+              "/falta no existe";
+     }},
+    {"PathIsAFolder",
+     [](const QString& dir) {
+       return QStringList{"--report-pdf", dir};
+     },
+     "demo", [](const QString& dir) { return "No se puede escribir " + dir + ": es una carpeta"; }},
+    {"JpegFolderUnderAFile",
+     [](const QString& dir) {
+       return QStringList{"--report-jpeg", dir + "/planes.pdf/hojas"};
+     },
+     "demo",
+     [](const QString& dir) {
+       return "No se puede crear la carpeta " + dir + "/planes.pdf/hojas";
+     }},
+    {"EmptyPath", [](const QString&) { return QStringList{"--report-pdf="}; }, "demo",
+     [](const QString&) { return QString("Falta el valor de la opción --report-pdf"); }},
+    {"BesideSession",
+     [](const QString& dir) {
+       return QStringList{"--report-pdf", dir + "/x.pdf", "--session"};
+     },
+     "demo",
+     [](const QString&) { return QString("La opción --report-pdf no se combina con --session"); }},
+};
+
+class PlanReportRefusal : public PlanReportHost,
+                          public ::testing::WithParamInterface<RefusalCase> {};
+
+// A report written before stays as it was whatever the refusal.
+TEST_P(PlanReportRefusal, SaysWhyExitsNonZeroAndKeepsTheEarlierFile) {
+  const RefusalCase& c = GetParam();
+  const QString earlier = dir_.filePath("planes.pdf");
+  { std::ofstream(earlier.toStdString()) << "informe anterior"; }
+
+  const HostRun run = runHost(c.arguments(dir_.path()), c.password);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+  // The host's own message ends standard error, after whatever Qt said while loading.
+  const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+  const std::string said = lines.isEmpty() ? std::string() : lines.back().toStdString();
+  if (c.message) {
+    EXPECT_EQ(said, c.message(dir_.path()).toStdString());
+  } else {
+    EXPECT_GT(said.size(), 10u) << run.err.toStdString();
+  }
+  EXPECT_FALSE(run.err.contains(c.password));
+
+  std::ifstream in(earlier.toStdString());
+  std::string content;
+  std::getline(in, content);
+  EXPECT_EQ(content, "informe anterior");
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, PlanReportRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
