@@ -58,7 +58,8 @@ BandLayoutResult BandLayout::lay(const ReportBand& band) {
     } else if (o.kind == ReportObjectKind::Picture && !o.dataField.empty()) {
       const Variant value = context_.field(o.dataSet, o.dataField).Value();
       if (!value.isEmptyOrNull()) {
-        const std::string& raw = value.toAnsi().bytes();
+        const AnsiString held = value.toAnsi();
+        const std::string& raw = held.bytes();
         if (!raw.empty()) p.bytes.emplace(raw.begin(), raw.end());
       }
     }
