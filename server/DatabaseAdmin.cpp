@@ -5,6 +5,7 @@
 #include "server/DemoData.h"
 #include "server/PasswordHash.h"
 #include "server/ServerErrors.h"
+#include "server/SignOnThrottle.h"
 #include "server/storage/Schema.h"
 #include "server/storage/Storage.h"
 
@@ -57,5 +58,16 @@ void AddUser(const std::string& url, const std::string& name, const std::string&
             {code, static_cast<int64_t>(company)});
     }
     transaction.commit();
+  });
+}
+
+void UnlockUser(const std::string& url, const std::string& name) {
+  const std::string code = UpperAscii(name);
+  WithDatabase(url, [&](Connection& c) {
+    if (SchemaVersion(c) != kSchemaVersion)
+      throw UserError("La base de datos no está inicializada; ejecute zuvararu-server init");
+    if (c.run("SELECT 1 FROM ZR_USERS WHERE USER_CODE = " + c.placeholder(1), {code}).rows.empty())
+      throw UserError("El usuario " + code + " no existe");
+    SignOnThrottle::unlock(c, code);
   });
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the admin command line does to a database: create or upgrade the schema, load
-// the demo data, add a user. The demo user "DEMO" (type "A", every company) takes its
-// password from the environment variable YANUVA_DEMO_PASSWORD, "demo" when unset.
-// Thread rule: call from one thread; raises EDatabaseError with the user's message.
+// the demo data, add a user, lift a user's lock-out after failed sign-ons. The demo user "DEMO"
+// (type "A", every company) takes its password from the environment variable YANUVA_DEMO_PASSWORD,
+// "demo" when unset. Thread rule: call from one thread; raises EDatabaseError with the user's
+// message.
 
 #include <string>
 #include <vector>
@@ -13,3 +14,7 @@ void InitializeDatabase(const std::string& url, bool demo);
 // Raises EDatabaseError "El usuario <NAME> ya existe" or "La empresa <n> no existe".
 void AddUser(const std::string& url, const std::string& name, const std::string& type,
              const std::vector<long>& companies, const std::string& password);
+// Lifts the lock-out of user `name` and forgets its failed sign-ons, so that it may try
+// again at once; a user with none is left as it is. Raises EDatabaseError "El usuario
+// <NAME> no existe".
+void UnlockUser(const std::string& url, const std::string& name);

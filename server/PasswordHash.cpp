@@ -40,6 +40,14 @@ bool PasswordNeedsRehash(const std::string& hash) {
                                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
 }
 
+PasswordCheck CheckPassword(const std::string& stored, const std::string& password,
+                            const std::string& decoy) {
+  PasswordCheck check;
+  check.valid = VerifyPassword(stored.empty() ? decoy : stored, password) && !stored.empty();
+  if (check.valid && PasswordNeedsRehash(stored)) check.upgradedHash = HashPassword(password);
+  return check;
+}
+
 std::string RandomToken() {
   EnsureSodium();
   unsigned char bytes[32];

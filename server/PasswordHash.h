@@ -7,6 +7,18 @@
 std::string HashPassword(const std::string& password);
 bool VerifyPassword(const std::string& hash, const std::string& password);
 bool PasswordNeedsRehash(const std::string& hash);
+
+// What checking a typed password found.
+struct PasswordCheck {
+  bool valid = false;
+  std::string upgradedHash;  // when valid and `stored` has older parameters: its replacement
+};
+// Verifies `password` against the user's `stored` hash, or, for a user who does not exist
+// (`stored` empty), against `decoy`, so that both cost the same. A user who does not exist
+// is never valid, whatever is typed.
+PasswordCheck CheckPassword(const std::string& stored, const std::string& password,
+                            const std::string& decoy);
+
 // 32 random bytes as 64 hex digits, and the BLAKE2b-256 hash of a text as hex.
 std::string RandomToken();
 std::string TokenHash(const std::string& token);

@@ -1,12 +1,35 @@
 #include "server/SessionStore.h"
 
+#include <algorithm>
 #include <chrono>
+#include <future>
+#include <optional>
 
 #include "server/PasswordHash.h"
 #include "server/ServerErrors.h"
+#include "server/SignOnTexts.h"
+
+namespace {
+
+// The hash an unknown user's password is checked against, so that the answer takes as
+// long as a wrong password's. Its password is random and never leaves this process.
+const std::string& DecoyHash() {
+  static const std::string decoy = HashPassword(RandomToken());
+  return decoy;
+}
+
+}  // namespace
 
 SessionStore::SessionStore(Storage& storage, SessionLimits limits)
-    : storage_(storage), limits_(std::move(limits)) {}
+    : storage_(storage),
+      limits_(std::move(limits)),
+      ownPool_(std::make_unique<HashingPool>(std::max<size_t>(1, limits_.signOn.hashThreads),
+                                             limits_.signOn.hashQueue)),
+      pool_(*ownPool_),
+      throttle_(limits_.signOn) {}
+
+SessionStore::SessionStore(Storage& storage, SessionLimits limits, HashingPool& pool)
+    : storage_(storage), limits_(std::move(limits)), pool_(pool), throttle_(limits_.signOn) {}
 
 int64_t SessionStore::now() const {
   if (limits_.clock) return limits_.clock();
@@ -15,24 +38,34 @@ int64_t SessionStore::now() const {
       .count();
 }
 
-std::string SessionStore::signOn(const std::string& user, const std::string& password) {
+std::string SessionStore::signOn(const std::string& user, const std::string& password,
+                                 const std::string& address) {
   const std::string code = UpperAscii(user);
   std::string hash;
   {
     auto c = storage_.acquire();
+    throttle_.admit(*c, code, address, now());
     const SqlResult r =
         c->run("SELECT PASSWORD_HASH FROM ZR_USERS WHERE USER_CODE = " + c->placeholder(1), {code});
     if (!r.rows.empty()) hash = std::get<std::string>(r.rows[0][0]);
   }
-  // An unknown user costs the same as a wrong password.
-  static const std::string decoy = HashPassword("decoy");
-  const bool valid = VerifyPassword(hash.empty() ? decoy : hash, password) && !hash.empty();
-  if (!valid) throw UserError(server_text::kBadLogin);
+  // No connection is held while the hash runs. The job only borrows locals: this thread
+  // waits for it before they go.
+  PasswordCheck check;
+  std::optional<std::future<void>> done =
+      pool_.trySubmit([&] { check = CheckPassword(hash, password, DecoyHash()); });
+  if (!done) throw UserError(server_text::kServerBusy, "the password hashing queue is full");
+  done->get();
   auto c = storage_.acquire();
-  if (PasswordNeedsRehash(hash))
+  if (!check.valid) {
+    throttle_.recordFailure(*c, code, address, now());
+    throw UserError(server_text::kBadLogin);
+  }
+  throttle_.clear(*c, code);
+  if (!check.upgradedHash.empty())
     c->run("UPDATE ZR_USERS SET PASSWORD_HASH = " + c->placeholder(1) +
                " WHERE USER_CODE = " + c->placeholder(2),
-           {HashPassword(password), code});
+           {check.upgradedHash, code});
   const std::string token = RandomToken();
   const int64_t t = now();
   c->run("DELETE FROM ZR_SESSIONS WHERE LAST_USED_AT < " + c->placeholder(1) + " OR CREATED_AT < " +

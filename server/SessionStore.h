@@ -5,21 +5,31 @@
 // as valid for the rest of that second of the store's clock without asking the
 // database again, so a clerk's burst of look-ups costs one session read a second; a
 // sign-off through another process therefore takes effect here within a second.
+// Time-outs: a session last used exactly idleSeconds ago (or created exactly
+// absoluteSeconds ago) is still valid; one second later it has expired. The clean-up at
+// each sign-on removes only the sessions expired by that rule, whoever they belong to.
+// Sign-on is throttled (SignOnThrottle) and hashes passwords on a HashingPool, never on
+// the calling thread, which only waits for its own request's hash.
 // Thread rule: safe from several threads (each call takes its own pooled connection;
 // the recent sessions are guarded by their own mutex).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
+#include "server/HashingPool.h"
+#include "server/SignOnSettings.h"
+#include "server/SignOnThrottle.h"
 #include "server/storage/Storage.h"
 
 struct SessionLimits {
   int64_t idleSeconds = 30 * 60;
   int64_t absoluteSeconds = 12 * 60 * 60;
   std::function<int64_t()> clock;  // seconds; the system clock when empty
+  SignOnSettings signOn = SignOnSettingsFromEnvironment();
 };
 
 // What a read of the session found; settle() acts on it.
@@ -33,10 +43,19 @@ struct SessionCheck {
 
 class SessionStore {
  public:
-  SessionStore(Storage& storage, SessionLimits limits);  // borrows `storage`
+  // Borrows `storage`; hashes on a pool of its own as limits.signOn says.
+  SessionStore(Storage& storage, SessionLimits limits);
+  // Borrows `storage` and `pool`, which may serve several stores; both must outlive it.
+  SessionStore(Storage& storage, SessionLimits limits, HashingPool& pool);
 
-  // The new session's token; raises EDatabaseError "Usuario o contraseña no válidos".
-  std::string signOn(const std::string& user, const std::string& password);
+  // The new session's token. `address` is the client's network address, empty when there
+  // is none (the embedded server). Raises EDatabaseError "Usuario o contraseña no
+  // válidos" for an unknown user and for a wrong password alike, after the same work;
+  // server_text::kUserLocked or kSignOnThrottled (SignOnTexts.h) without checking the
+  // password while the throttle holds the user or the address back; kServerBusy at once
+  // when the hashing pool is full.
+  std::string signOn(const std::string& user, const std::string& password,
+                     const std::string& address = {});
   void signOff(const std::string& token);
   // The session's user; raises EDatabaseError "La sesión expiró; vuelva a ingresar".
   std::string check(const std::string& token);
@@ -60,6 +79,9 @@ class SessionStore {
 
   Storage& storage_;
   SessionLimits limits_;
+  std::unique_ptr<HashingPool> ownPool_;  // empty when the pool is borrowed
+  HashingPool& pool_;
+  SignOnThrottle throttle_;
   std::mutex recentMutex_;
   std::unordered_map<std::string, Recent> recent_;  // by token hash; guarded by recentMutex_
 };

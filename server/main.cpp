@@ -1,6 +1,7 @@
 // zuvararu-server: the admin command line of the application server.
 //   init --database URL [--demo]
 //   user add NAME --type TYPE --companies LIST --password-file FILE --database URL
+//   user unlock NAME --database URL
 //   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--threads N]
 //         [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]
 //   --version, --help
@@ -33,7 +34,9 @@ const char* const kUserUsage =
     "usage: zuvararu-server user add NAME --type TYPE --companies LIST --password-file FILE "
     "--database URL\n"
     "  Adds a user of type TYPE permitted the companies in LIST (codes separated by commas);\n"
-    "  the password is the first line of FILE.\n";
+    "  the password is the first line of FILE.\n"
+    "usage: zuvararu-server user unlock NAME --database URL\n"
+    "  Lifts the lock-out of a user after failed sign-ons and forgets its failures.\n";
 const char* const kServeUsage =
     "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
     "FILE] [--threads N]\n"
@@ -139,6 +142,13 @@ int User(int argc, char** argv) {
   if (!Parse(argc, argv, 2, {"type", "companies", "password-file", "database"}, {}, args))
     return Usage(kUserUsage, false);
   if (args.help) return Usage(kUserUsage, true);
+  if (args.positional.size() == 2 && args.positional[0] == "unlock") {
+    if (args.options.size() != 1 || !args.options.count("database"))
+      return Usage(kUserUsage, false);
+    UnlockUser(args.options["database"], args.positional[1]);
+    std::printf("user unlocked\n");
+    return 0;
+  }
   if (args.positional.size() != 2 || args.positional[0] != "add") return Usage(kUserUsage, false);
   for (const char* required : {"type", "companies", "password-file", "database"})
     if (!args.options.count(required)) return Usage(kUserUsage, false);

@@ -78,6 +78,17 @@ std::string Version3(const Connection& c) {
          "CREATE INDEX ZR_CHANGE_LOG_RECORD ON ZR_CHANGE_LOG (COD_EMPR, TABLE_NAME, RECORD_KEY);\n";
 }
 
+// The failed sign-ons of each user and each client address (SUBJECT_KIND 'U' or 'A',
+// SUBJECT_KEY the hash of the user code or of the address) and a user's lock-out. A
+// server table: no client role is granted it.
+std::string Version4() {
+  return "CREATE TABLE ZR_SIGNON_FAILURES (SUBJECT_KIND CHAR(1) NOT NULL, SUBJECT_KEY VARCHAR(64) "
+         "NOT NULL,"
+         " FAILURES INTEGER NOT NULL, FIRST_FAILED_AT BIGINT NOT NULL, LAST_FAILED_AT BIGINT NOT "
+         "NULL,"
+         " LOCKED_UNTIL BIGINT NOT NULL, PRIMARY KEY (SUBJECT_KIND, SUBJECT_KEY));\n";
+}
+
 }  // namespace
 
 int SchemaVersion(Connection& connection) {
@@ -113,6 +124,10 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
     if (version == 2 && target >= 3) {
       connection.script(Version3(connection));
       reached(3);
+    }
+    if (version == 3 && target >= 4) {
+      connection.script(Version4());
+      reached(4);
     }
     transaction.commit();
   }
