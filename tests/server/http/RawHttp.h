@@ -17,7 +17,8 @@ class RawHttp {
     std::string contentType;
   };
 
-  RawHttp() : handle_(curl_easy_init()) {}
+  // `timeoutMs`: the longest wait for one answer.
+  explicit RawHttp(long timeoutMs = 10000) : handle_(curl_easy_init()), timeoutMs_(timeoutMs) {}
 
   Answer send(const std::string& method, const std::string& url, const std::string& body,
               const std::string& header = {}) {
@@ -29,7 +30,7 @@ class RawHttp {
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 10000L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs_);
     if (method == "POST") {
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
@@ -58,4 +59,5 @@ class RawHttp {
     void operator()(CURL* h) const { curl_easy_cleanup(h); }
   };
   std::unique_ptr<CURL, Deleter> handle_;
+  long timeoutMs_;
 };
