@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <typeinfo>
 
 #include "server/ClientStatement.h"
@@ -14,6 +15,7 @@
 #include "server/ServerIdentity.h"
 #include "server/ValueConversion.h"
 #include "server/storage/Schema.h"
+#include "server/storage/StorageLimitError.h"
 
 namespace {
 
@@ -24,6 +26,26 @@ int64_t Setting(int64_t given, const char* variable, int64_t fallback) {
     if (value > 0) return value;
   }
   return fallback;
+}
+
+StorageLimits StorageLimitsOf(const AppServerOptions& options) {
+  StorageLimits limits;
+  limits.maxAnswerRows =
+      Setting(options.maxAnswerRows, "YANUVA_MAX_ANSWER_ROWS", limits.maxAnswerRows);
+  limits.maxAnswerBytes =
+      Setting(options.maxAnswerBytes, "YANUVA_MAX_ANSWER_BYTES", limits.maxAnswerBytes);
+  limits.statementTimeoutMs = static_cast<int>(std::min<int64_t>(
+      Setting(options.statementTimeoutMs, "YANUVA_STATEMENT_TIMEOUT_MS", limits.statementTimeoutMs),
+      std::numeric_limits<int>::max()));
+  return limits;
+}
+
+// A storage failure of a request as the user's error: a bound's own text, or FromStorage's.
+EDatabaseError RequestError(const StorageError& error, const std::string& provider,
+                            bool clientStatement) {
+  if (const auto* limit = dynamic_cast<const StorageLimitError*>(&error))
+    return UserError(limit->userText(), error.what());
+  return FromStorage(error, provider, clientStatement);
 }
 
 SessionLimits LimitsOf(const AppServerOptions& options) {
@@ -57,7 +79,7 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
     }
     const ParamValue* p = FindParam(params, name);
     if (!p) throw UserError("Falta el valor del parámetro " + name);
-    SqlValue value = ToSqlValue(p->value, p->type);
+    SqlValue value = ToSqlValue(p->value, p->type, name);
     values.push_back(name == "NOMTABL" ? Unquoted(std::move(value)) : std::move(value));
   }
   return values;
@@ -68,7 +90,7 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
 std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
                                                  const AppServerOptions& options) {
   try {
-    auto storage = OpenStorage(databaseUrl);
+    auto storage = OpenStorage(databaseUrl, StorageLimitsOf(options));
     {
       auto c = storage->acquire();
       if (SchemaVersion(*c) != kSchemaVersion)
@@ -107,7 +129,7 @@ auto CoreAppServer::logged(const char* request, const std::string& target, F&& b
     }
   } catch (const StorageError& e) {
     line("storage-error");
-    throw FromStorage(e, target, false);
+    throw RequestError(e, target, false);
   } catch (const EDatabaseError& e) {
     if (log_ && !e.detail().empty())
       std::fprintf(stderr, "zuvararu %s %s detail: %s\n", request, target.c_str(),
@@ -145,7 +167,8 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
   const ParamValue* p = FindParam(params, def.companyParameter);
   if (!p || p->value.isEmptyOrNull())
     throw UserError("Falta el valor del parámetro " + def.companyParameter);
-  const long company = p->value.toInt();
+  const auto company = static_cast<long>(
+      std::get<int64_t>(ToSqlValue(p->value, TFieldType::ftSmallint, def.companyParameter)));
   const std::vector<int64_t> permitted = companies(c, user);
   if (std::find(permitted.begin(), permitted.end(), company) == permitted.end())
     throw NoPermission(company);
@@ -153,7 +176,8 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
 
 SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
   return logged("signOn", "-", [&] {
-    return SessionInfo{sessions_.signOn(request.user, request.password), kServerName, kServerGuid};
+    return SessionInfo{sessions_.signOn(request.user, request.password, request.clientAddress),
+                       kServerName, kServerGuid};
   });
 }
 
@@ -204,7 +228,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   try {
     return ToPacket(c.runClient(statement.text, values, def.access, true), def.shapes);
   } catch (const StorageError& e) {
-    throw FromStorage(e, name, true);
+    throw RequestError(e, name, true);
   }
 }
 
@@ -230,7 +254,7 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     try {
       return static_cast<int>(c->runClient(statement.text, values, def.access, false).changes);
     } catch (const StorageError& e) {
-      throw FromStorage(e, name, true);
+      throw RequestError(e, name, true);
     }
   });
 }

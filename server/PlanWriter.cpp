@@ -35,9 +35,40 @@ std::optional<Variant> Find(const ChangeRecord& change, const std::vector<Varian
   return std::nullopt;
 }
 
+// A key column's whole number; a fraction is refused, not rounded to another key.
+long KeyNumber(const std::optional<Variant>& value, const char* name, TFieldType type) {
+  if (!value || value->isEmptyOrNull()) throw MissingValue(name);
+  return static_cast<long>(std::get<int64_t>(ToSqlValue(*value, type, name)));
+}
+
 long Company(const std::optional<Variant>& value) {
-  if (!value || value->isEmptyOrNull()) throw MissingValue("COD_EMPR");
-  return value->toInt();
+  return KeyNumber(value, "COD_EMPR", ftSmallint);
+}
+
+// The declared columns of `table`, as the database states them (widths of its texts).
+std::vector<SqlColumn> DeclaredColumns(Connection& c, const std::string& table) {
+  return c.run("SELECT * FROM " + table + " WHERE 1 = 0", {}).columns;
+}
+
+size_t Characters(const std::string& utf8) {
+  size_t count = 0;
+  for (unsigned char byte : utf8)
+    if ((byte & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+// `value` for column `name`, refused when it is a text wider than the column: SQLite does
+// not hold a text to its declared width, and PostgreSQL's refusal names no column.
+SqlValue WithinWidth(const std::vector<SqlColumn>& columns, const std::string& name,
+                     SqlValue value) {
+  const auto* text = std::get_if<std::string>(&value);
+  if (!text) return value;
+  for (const SqlColumn& column : columns)
+    if (column.name == name && column.size > 0 &&
+        (column.kind == ColumnKind::Text || column.kind == ColumnKind::FixedText) &&
+        Characters(*text) > static_cast<size_t>(column.size))
+      throw ValueTooLong(name, column.size);
+  return value;
 }
 
 struct PlanKey {
@@ -49,9 +80,8 @@ PlanKey CheckKey(const ChangeRecord& change, const std::vector<Variant>& values,
                  const std::function<bool(long)>& permitted) {
   const long company = Company(Find(change, values, "COD_EMPR"));
   if (!permitted(company)) throw NoPermission(company);
-  const auto number = Find(change, values, "RMT_PLED");
-  if (!number || number->isEmptyOrNull()) throw MissingValue("RMT_PLED");
-  return PlanKey{company, std::to_string(number->toInt())};
+  const long number = KeyNumber(Find(change, values, "RMT_PLED"), "RMT_PLED", ftInteger);
+  return PlanKey{company, std::to_string(number)};
 }
 
 // The stored form of each plan column the change carries, in column order.
@@ -59,7 +89,7 @@ std::vector<LoggedValue> Stored(const ChangeRecord& change, const std::vector<Va
   std::vector<LoggedValue> stored;
   for (const Column& column : PlanColumns())
     if (auto v = Find(change, values, column.name))
-      stored.push_back(LoggedValue{column.name, ToSqlValue(*v, column.type)});
+      stored.push_back(LoggedValue{column.name, ToSqlValue(*v, column.type, column.name)});
   return stored;
 }
 
@@ -80,13 +110,18 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
     params.push_back(std::move(value));
     return c.placeholder(static_cast<int>(params.size()));
   };
+  auto newValue = [&, columns = std::vector<SqlColumn>()](const Column& column,
+                                                          const Variant& value) mutable {
+    if (columns.empty()) columns = DeclaredColumns(c, "NM_PLEDU");
+    return WithinWidth(columns, column.name, ToSqlValue(value, column.type, column.name));
+  };
   if (change.kind == ChangeKind::Insert) {
     const PlanKey key = CheckKey(change, change.newValues, permitted);
     std::string names, marks;
     for (const Column& column : PlanColumns())
       if (auto v = Find(change, change.newValues, column.name)) {
         names += (names.empty() ? "" : ", ") + std::string(column.name);
-        marks += (marks.empty() ? "" : ", ") + next(ToSqlValue(*v, column.type));
+        marks += (marks.empty() ? "" : ", ") + next(newValue(column, *v));
       }
     c.run("INSERT INTO NM_PLEDU (" + names + ") VALUES (" + marks + ")", params);
     Record(c, change, key, stamp);
@@ -101,7 +136,7 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
     for (const Column& column : PlanColumns())
       if (auto v = Find(change, change.newValues, column.name))
         sets += (sets.empty() ? "" : ", ") + std::string(column.name) + " = " +
-                next(ToSqlValue(*v, column.type));
+                next(newValue(column, *v));
     if (sets.empty()) return;
     sql = "UPDATE NM_PLEDU SET " + sets;
   } else {
@@ -110,7 +145,7 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
   std::string where;
   for (const Column& column : PlanColumns())
     if (auto v = Find(change, change.oldValues, column.name)) {
-      params.push_back(ToSqlValue(*v, column.type));
+      params.push_back(ToSqlValue(*v, column.type, column.name));
       where += (where.empty() ? " WHERE " : " AND ") +
                c.nullSafeEquals(column.name, static_cast<int>(params.size()));
     }
@@ -128,8 +163,10 @@ void ApplyCounterInsert(Connection& c, const ChangeRecord& change,
   const auto number = Find(change, change.newValues, "RMT_MAXI");
   if (!table || table->isEmptyOrNull() || !number || number->isEmptyOrNull())
     throw UserError("Faltan valores del contador");
+  const std::vector<SqlColumn> columns = DeclaredColumns(c, "GN_CORMT");
   c.run("INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (" + c.placeholder(1) + ", " +
             c.placeholder(2) + ", " + c.placeholder(3) + ")",
-        {static_cast<int64_t>(company), ToSqlValue(*table, ftString),
-         ToSqlValue(*number, ftInteger)});
+        {static_cast<int64_t>(company),
+         WithinWidth(columns, "NOM_TABL", ToSqlValue(*table, ftString, "NOM_TABL")),
+         ToSqlValue(*number, ftInteger, "RMT_MAXI")});
 }

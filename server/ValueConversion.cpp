@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -14,6 +15,107 @@ using namespace std::chrono;
 constexpr int64_t kMsPerDay = 86400000;
 // 1899-12-30, day 0 of TDateTime.
 const sys_days kEpoch = sys_days(year(1899) / December / 30);
+// The first day of the year 1 and the day after the last of the year 9999.
+const int64_t kFirstDay = (sys_days(year(1) / January / 1) - kEpoch).count();
+const int64_t kEndDay = (sys_days(year(10000) / January / 1) - kEpoch).count();
+// Integers a double holds exactly.
+constexpr int64_t kExactInDouble = int64_t{1} << 53;
+
+EDatabaseError Refused(const std::string& field, const char* what, std::string detail) {
+  return EDatabaseError(UnicodeString::fromUtf8("El valor del campo " + field + " " + what),
+                        std::move(detail));
+}
+EDatabaseError NotWhole(const std::string& field, std::string detail) {
+  return Refused(field, "debe ser un número entero.", std::move(detail));
+}
+EDatabaseError OutOfRange(const std::string& field, std::string detail) {
+  return Refused(field, "está fuera del rango admitido.", std::move(detail));
+}
+EDatabaseError NotNumber(const std::string& field, std::string detail) {
+  return Refused(field, "no es un número válido.", std::move(detail));
+}
+EDatabaseError BadDate(const std::string& field, std::string detail) {
+  return Refused(field, "debe ser una fecha entre los años 1 y 9999.", std::move(detail));
+}
+
+// `value` when a field of `type` (Smallint or Integer) holds it.
+int64_t InRange(int64_t value, TFieldType type, const std::string& field) {
+  const bool small = type == TFieldType::ftSmallint;
+  const int64_t low =
+      small ? std::numeric_limits<int16_t>::min() : std::numeric_limits<int32_t>::min();
+  const int64_t high =
+      small ? std::numeric_limits<int16_t>::max() : std::numeric_limits<int32_t>::max();
+  if (value < low || value > high) throw OutOfRange(field, std::to_string(value));
+  return value;
+}
+
+// The whole number `d` is, when a field of `type` holds it.
+int64_t WholeInRange(double d, TFieldType type, const std::string& field) {
+  if (!std::isfinite(d)) throw NotNumber(field, "not finite");
+  if (std::trunc(d) != d) throw NotWhole(field, std::to_string(d));
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<int32_t>::max()) + 1)
+    throw OutOfRange(field, std::to_string(d));
+  return InRange(static_cast<int64_t>(d), type, field);
+}
+
+double Finite(double d, const std::string& field) {
+  if (!std::isfinite(d)) throw NotNumber(field, "not finite");
+  return d;
+}
+
+// The double an integer of the database is, when it is exact.
+double ExactDouble(int64_t v, const std::string& field) {
+  if (v > kExactInDouble || v < -kExactInDouble) throw OutOfRange(field, std::to_string(v));
+  return static_cast<double>(v);
+}
+
+bool FitsInteger(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// A parameter's number for an integer field; texts and fractions that are not whole are
+// refused rather than rounded.
+int64_t IntegerOf(const Variant& value, TFieldType type, const std::string& field) {
+  switch (value.type()) {
+    case VarType::SmallInt:
+    case VarType::Integer:
+    case VarType::Boolean:
+      return InRange(value.toInt(), type, field);
+    case VarType::Double:
+    case VarType::Date:
+      return WholeInRange(value.toDouble(), type, field);
+    default:
+      break;
+  }
+  double d = 0;
+  try {
+    d = value.toDouble();
+  } catch (const Exception&) {
+    throw NotNumber(field, "not a number");
+  }
+  return WholeInRange(d, type, field);
+}
+
+double DoubleOf(const Variant& value, const std::string& field) {
+  try {
+    return Finite(value.toDouble(), field);
+  } catch (const EDatabaseError&) {
+    throw;
+  } catch (const Exception&) {
+    throw NotNumber(field, "not a number");
+  }
+}
+
+std::string DateOf(const Variant& value, const std::string& field) {
+  TDateTime date = 0;
+  try {
+    date = value.toDateTime();
+  } catch (const Exception&) {
+    throw BadDate(field, "not a date");
+  }
+  if (!IsStorableDate(date)) throw BadDate(field, std::to_string(date));
+  return TimestampText(date);
+}
 
 TFieldType TypeOfColumn(const SqlColumn& column) {
   switch (column.kind) {
@@ -24,7 +126,7 @@ TFieldType TypeOfColumn(const SqlColumn& column) {
     case ColumnKind::Int16:
       return TFieldType::ftSmallint;
     case ColumnKind::Int32:
-    case ColumnKind::Int64:
+    case ColumnKind::Int64:  // Double when a value does not fit (ToPacket)
       return TFieldType::ftInteger;
     case ColumnKind::Double:
       return TFieldType::ftFloat;
@@ -56,6 +158,13 @@ std::string Utf8OfVariant(const Variant& value) {
 
 }  // namespace
 
+bool IsStorableDate(TDateTime value) noexcept {
+  if (!std::isfinite(value) || value < static_cast<double>(kFirstDay) ||
+      value >= static_cast<double>(kEndDay))
+    return false;
+  return std::llround(value * kMsPerDay) < kEndDay * kMsPerDay;
+}
+
 std::string TimestampText(TDateTime value) {
   const auto ms = static_cast<int64_t>(std::llround(value * kMsPerDay));
   const auto dayCount =
@@ -79,22 +188,26 @@ TDateTime TimestampValue(const std::string& text) {
   return static_cast<double>((day - kEpoch).count()) + static_cast<double>(msOfDay) / kMsPerDay;
 }
 
-Variant ToVariant(const SqlValue& value, TFieldType type) {
+Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field) {
   if (IsNull(value)) return Variant::Null();
   switch (type) {
     case TFieldType::ftSmallint:
-      if (auto v = std::get_if<int64_t>(&value)) return Variant(static_cast<int16_t>(*v));
-      if (auto d = std::get_if<double>(&value)) return Variant(static_cast<int16_t>(*d));
-      break;
-    case TFieldType::ftInteger:
-      if (auto v = std::get_if<int64_t>(&value)) return Variant(static_cast<int32_t>(*v));
-      if (auto d = std::get_if<double>(&value)) return Variant(static_cast<int32_t>(*d));
-      break;
+    case TFieldType::ftInteger: {
+      int64_t whole = 0;
+      if (auto v = std::get_if<int64_t>(&value))
+        whole = InRange(*v, type, field);
+      else if (auto d = std::get_if<double>(&value))
+        whole = WholeInRange(*d, type, field);
+      else
+        break;
+      if (type == TFieldType::ftSmallint) return Variant(static_cast<int16_t>(whole));
+      return Variant(static_cast<int32_t>(whole));
+    }
     case TFieldType::ftBoolean:
       if (auto v = std::get_if<int64_t>(&value)) return Variant(*v != 0);
       break;
     case TFieldType::ftFloat:
-      if (auto v = std::get_if<int64_t>(&value)) return Variant(static_cast<double>(*v));
+      if (auto v = std::get_if<int64_t>(&value)) return Variant(ExactDouble(*v, field));
       if (auto d = std::get_if<double>(&value)) return Variant(*d);
       break;
     case TFieldType::ftDateTime:
@@ -120,7 +233,7 @@ Variant ToVariant(const SqlValue& value, TFieldType type) {
   return Variant(AnsiOfUtf8(std::get<std::string>(value)));
 }
 
-DataPacket ToPacket(const SqlResult& result, const std::vector<FieldDef>& declared) {
+DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
   DataPacket packet;
   for (size_t c = 0; c < result.columns.size(); ++c) {
     const SqlColumn& column = result.columns[c];
@@ -139,6 +252,14 @@ DataPacket ToPacket(const SqlResult& result, const std::vector<FieldDef>& declar
           break;
         }
     }
+    if (!found && field.type == TFieldType::ftInteger) {
+      // A 64-bit integer: Integer while every value fits, else Double, whole either way.
+      for (const auto& row : result.rows)
+        if (auto v = std::get_if<int64_t>(&row[c]); v && !FitsInteger(*v)) {
+          field.type = TFieldType::ftFloat;
+          break;
+        }
+    }
     if (!found && field.type == TFieldType::ftString && field.size == 0) {
       // Text without a declared width: as wide as its longest value.
       for (const auto& row : result.rows)
@@ -149,26 +270,28 @@ DataPacket ToPacket(const SqlResult& result, const std::vector<FieldDef>& declar
     packet.fields.push_back(field);
   }
   packet.values.reserve(result.rows.size() * packet.fields.size());
-  for (const auto& row : result.rows)
+  for (auto& row : result.rows) {
     for (size_t c = 0; c < row.size(); ++c)
-      packet.values.push_back(ToVariant(row[c], packet.fields[c].type));
+      packet.values.push_back(ToVariant(row[c], packet.fields[c].type, packet.fields[c].name));
+    std::vector<SqlValue>().swap(row);
+  }
   return packet;
 }
 
-SqlValue ToSqlValue(const Variant& value, TFieldType type) {
+SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& field) {
   if (value.isEmptyOrNull()) return std::monostate{};
   if (value.type() == VarType::Array)
     throw EDatabaseError("Valor de parámetro no válido"_us, "array parameter");
   switch (type) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
-      return static_cast<int64_t>(value.toInt());
+      return IntegerOf(value, type, field);
     case TFieldType::ftBoolean:
       return static_cast<int64_t>(value.toBool() ? 1 : 0);
     case TFieldType::ftFloat:
-      return value.toDouble();
+      return DoubleOf(value, field);
     case TFieldType::ftDateTime:
-      return TimestampText(value.toDateTime());
+      return DateOf(value, field);
     case TFieldType::ftBlob:
       return SqlBlob{value.toAnsi().bytes()};
     case TFieldType::ftString:
@@ -184,9 +307,9 @@ SqlValue ToSqlValue(const Variant& value, TFieldType type) {
     case VarType::Boolean:
       return static_cast<int64_t>(value.toBool() ? 1 : 0);
     case VarType::Double:
-      return value.toDouble();
+      return DoubleOf(value, field);
     case VarType::Date:
-      return TimestampText(value.toDateTime());
+      return DateOf(value, field);
     default:
       return Utf8OfVariant(value);
   }

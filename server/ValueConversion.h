@@ -3,7 +3,11 @@
 // and parameter variants to storage values. Texts travel as AnsiText (code page 1252),
 // blobs as AnsiText bytes, timestamps as Date variants, SMALLINT as SmallInt, INTEGER
 // as Integer, floats as Double, NULL as Null. Fixed-width text loses its trailing
-// blanks on both back-ends, so that both return the same values.
+// blanks on both back-ends, so that both return the same values. A 64-bit integer column
+// (a count) is Integer while its values fit 32 bits and Double otherwise, so that its
+// values come back whole. A value that its field cannot hold (a fraction for an integer,
+// a number past the field's range, a date outside the years 1 to 9999, NaN or infinity)
+// is refused with EDatabaseError naming the field, never cut or wrapped.
 // Thread rule: pure functions.
 
 #include <string>
@@ -14,13 +18,19 @@
 #include "server/storage/SqlValue.h"
 
 // "YYYY-MM-DD HH:MM:SS.mmm" and back; the text form is what both back-ends store.
+// Requires: IsStorableDate(value).
 std::string TimestampText(TDateTime value);
+// True for a finite date of the years 1 to 9999, to the millisecond.
+bool IsStorableDate(TDateTime value) noexcept;
 TDateTime TimestampValue(const std::string& text);
 
 // Field shapes: a declared shape of the same name wins; otherwise the column's type,
-// and for an expression the first non-null value.
-DataPacket ToPacket(const SqlResult& result, const std::vector<FieldDef>& declared);
-Variant ToVariant(const SqlValue& value, TFieldType type);
+// and for an expression the first non-null value. Takes the result over and lets each
+// row go once converted, so that the answer is not held twice.
+DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared);
+// `field` names the value in a refusal.
+Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field);
 
-// Raises EDatabaseError when the variant cannot be a statement parameter (an array).
-SqlValue ToSqlValue(const Variant& value, TFieldType type);
+// Raises EDatabaseError when the variant cannot be a statement parameter (an array) or
+// the field `field` of type `type` cannot hold it.
+SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& field);

@@ -2,12 +2,16 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
+#include "server/storage/AnswerBudget.h"
 #include "server/storage/Storage.h"
 #include "server/storage/StorageError.h"
+#include "server/storage/StorageLimitError.h"
 
 namespace {
 
@@ -111,6 +115,35 @@ SqlValue ValueOf(const PGresult* r, int row, int c) {
   }
 }
 
+// What a value of the answer counts against its byte limit: a text's bytes, a blob's
+// bytes (sent as hex, "\\x" and two digits a byte), eight for anything else.
+int64_t BytesOf(const PGresult* r, int row, int c) {
+  if (PQgetisnull(r, row, c)) return AnswerBudget::kScalarBytes;
+  const int64_t length = PQgetlength(r, row, c);
+  switch (PQftype(r, c)) {
+    case kText:
+    case kVarchar:
+    case kBpchar:
+      return length;
+    case kBytea:
+      return length > 2 ? (length - 2) / 2 : 0;
+    default:
+      return std::max<int64_t>(length, AnswerBudget::kScalarBytes);
+  }
+}
+
+// Asks the server to stop the statement running on `conn`; its results still follow.
+void Cancel(pg_conn* conn) {
+  if (PGcancel* cancel = PQgetCancel(conn)) {
+    char message[256];
+    PQcancel(cancel, message, sizeof message);
+    PQfreeCancel(cancel);
+  }
+}
+
+// The text of the cast that refuses a row larger than the byte limit.
+constexpr const char* kRowTooLarge = "zuvararu_row_too_large";
+
 // Text forms of the parameters; blobs go in binary.
 struct Params {
   explicit Params(const std::vector<SqlValue>& values) {
@@ -152,7 +185,8 @@ struct Params {
 
 void PgConnection::ConnDeleter::operator()(pg_conn* conn) const noexcept { PQfinish(conn); }
 
-PgConnection::PgConnection(const std::string& url) : url_(url), owner_(PQconnectdb(url.c_str())) {
+PgConnection::PgConnection(const std::string& url, const StorageLimits& limits)
+    : url_(url), limits_(limits), owner_(PQconnectdb(url.c_str())) {
   if (!owner_ || PQstatus(owner_.get()) != CONNECTION_OK)
     throw StorageError(StorageFailure::Lost,
                        std::string("cannot connect: ") +
@@ -172,61 +206,93 @@ bool PgConnection::healthy() const noexcept {
 
 std::string PgConnection::database() const { return PQdb(owner_.get()); }
 
-SqlResult PgConnection::collect(PGresult* raw, pg_conn* conn, const std::string& what) {
-  Result result(raw);
+void PgConnection::raise(const PGresult* result, pg_conn* conn, const std::string& what) {
+  if (PQstatus(conn) != CONNECTION_OK) {
+    broken_ = true;
+    throw StorageError(StorageFailure::Lost, what + ": " + PQerrorMessage(conn));
+  }
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const std::string code = state ? state : "";
+  const std::string detail =
+      what + ": " + (result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+  if (code == "23505") throw StorageError(StorageFailure::UniqueViolation, detail);
+  if (code == "P0001" && detail.find(kCounterGuardText) != std::string::npos)
+    throw StorageError(StorageFailure::CounterNotIncreased, detail);
+  const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  if (code == "P0001" && primary && std::string(primary).starts_with(kCompanyGuardText))
+    throw StorageError(StorageFailure::CompanyNotPermitted, detail, GuardedCompany(primary));
+  // Only the statement time limit cancels (receive() keeps its own cancel's reason).
+  if (code == "57014") throw StorageLimitError(StorageLimit::TooSlow, detail);
+  if (code == "22P02" && detail.find(kRowTooLarge) != std::string::npos)
+    throw StorageLimitError(StorageLimit::AnswerTooLarge, detail);
+  if (code == "42501" || code == "25006") throw StorageError(StorageFailure::Refused, detail);
+  if (code.starts_with("42")) throw StorageError(StorageFailure::Syntax, detail);
+  throw StorageError(StorageFailure::Other, detail);
+}
+
+void PgConnection::check(PGresult* raw, pg_conn* conn, const std::string& what) {
+  const Result result(raw);
   const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-    if (PQstatus(conn) != CONNECTION_OK) {
-      broken_ = true;
-      throw StorageError(StorageFailure::Lost, what + ": " + PQerrorMessage(conn));
-    }
-    const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
-    const std::string code = state ? state : "";
-    const std::string detail =
-        what + ": " + (result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn));
-    if (code == "23505") throw StorageError(StorageFailure::UniqueViolation, detail);
-    if (code == "P0001" && detail.find(kCounterGuardText) != std::string::npos)
-      throw StorageError(StorageFailure::CounterNotIncreased, detail);
-    const char* primary =
-        result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    if (code == "P0001" && primary && std::string(primary).starts_with(kCompanyGuardText))
-      throw StorageError(StorageFailure::CompanyNotPermitted, detail, GuardedCompany(primary));
-    if (code == "42501" || code == "25006") throw StorageError(StorageFailure::Refused, detail);
-    if (code.starts_with("42")) throw StorageError(StorageFailure::Syntax, detail);
-    throw StorageError(StorageFailure::Other, detail);
-  }
+  if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) raise(result.get(), conn, what);
+}
+
+SqlResult PgConnection::receive(pg_conn* conn, const std::string& what) {
+  PQsetSingleRowMode(conn);
   SqlResult out;
-  const int columns = PQnfields(result.get());
-  for (int c = 0; c < columns; ++c) out.columns.push_back(ColumnOf(result.get(), c));
-  const int rows = PQntuples(result.get());
-  out.rows.reserve(static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    std::vector<SqlValue> row;
-    row.reserve(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) row.push_back(ValueOf(result.get(), r, c));
-    out.rows.push_back(std::move(row));
+  AnswerBudget budget(limits_);
+  std::exception_ptr failure;  // the first; the results after it are only drained
+  bool described = false;
+  while (PGresult* raw = PQgetResult(conn)) {
+    const Result result(raw);
+    if (failure) continue;
+    const ExecStatusType status = PQresultStatus(raw);
+    try {
+      if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+        if (!described) {
+          for (int c = 0; c < PQnfields(raw); ++c) out.columns.push_back(ColumnOf(raw, c));
+          described = true;
+        }
+        for (int r = 0; r < PQntuples(raw); ++r) {
+          budget.row();
+          std::vector<SqlValue> row;
+          row.reserve(out.columns.size());
+          for (int c = 0; c < PQnfields(raw); ++c) {
+            budget.bytes(BytesOf(raw, r, c));
+            row.push_back(ValueOf(raw, r, c));
+          }
+          out.rows.push_back(std::move(row));
+        }
+      } else if (status != PGRES_COMMAND_OK) {
+        raise(raw, conn, what);
+      }
+      if (status != PGRES_SINGLE_TUPLE) {
+        const char* tuples = PQcmdTuples(raw);
+        out.changes = tuples && *tuples ? std::strtoll(tuples, nullptr, 10) : 0;
+      }
+    } catch (...) {
+      failure = std::current_exception();
+      if (status == PGRES_SINGLE_TUPLE) Cancel(conn);
+    }
   }
-  const char* tuples = PQcmdTuples(result.get());
-  out.changes = tuples && *tuples ? std::strtoll(tuples, nullptr, 10) : 0;
+  if (failure) std::rethrow_exception(failure);
+  if (PQstatus(conn) != CONNECTION_OK) raise(nullptr, conn, what);
   return out;
 }
 
-void PgConnection::command(pg_conn* conn, const char* sql) {
-  collect(PQexec(conn, sql), conn, sql);
-}
+void PgConnection::command(pg_conn* conn, const char* sql) { check(PQexec(conn, sql), conn, sql); }
 
 SqlResult PgConnection::run(const std::string& sql, const std::vector<SqlValue>& params) {
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
     const std::string name = "zr" + std::to_string(prepared_.size() + 1);
-    collect(PQprepare(owner_.get(), name.c_str(), sql.c_str(), 0, nullptr), owner_.get(),
-            "prepare");
+    check(PQprepare(owner_.get(), name.c_str(), sql.c_str(), 0, nullptr), owner_.get(), "prepare");
     it = prepared_.emplace(sql, name).first;
   }
   const Params p(params);
-  return collect(PQexecPrepared(owner_.get(), it->second.c_str(), p.count(), p.pointers.data(),
-                                p.lengths.data(), p.formats.data(), 0),
-                 owner_.get(), "execute");
+  if (!PQsendQueryPrepared(owner_.get(), it->second.c_str(), p.count(), p.pointers.data(),
+                           p.lengths.data(), p.formats.data(), 0))
+    raise(nullptr, owner_.get(), "execute");
+  return receive(owner_.get(), "execute");
 }
 
 pg_conn* PgConnection::clientConnection(Access access) {
@@ -249,17 +315,23 @@ SqlResult PgConnection::runClient(const std::string& sql, const std::vector<SqlV
   pg_conn* conn = clientConnection(access);
   // Both in one round trip; companies_ is the server's own array text of numbers.
   const std::string limit =
-      "SET LOCAL statement_timeout = " + std::to_string(kClientStatementTimeoutMs) +
+      "SET LOCAL statement_timeout = " + std::to_string(limits_.statementTimeoutMs) +
       "; SET LOCAL zuvararu.companies = '" + companies_ + "'";
-  const std::string text = query ? "SELECT * FROM (" + sql + "\n) q" : sql;
+  // The cast fails, naming kRowTooLarge, on the first row larger than the byte limit; it
+  // depends on the row, so the planner cannot fold it ahead of the rows.
+  const std::string text =
+      query ? "SELECT q.* FROM (" + sql + "\n) q WHERE CASE WHEN pg_column_size(q.*) <= " +
+                  std::to_string(limits_.maxAnswerBytes) + " THEN true ELSE ('" + kRowTooLarge +
+                  " ' || pg_column_size(q.*))::int = 0 END"
+            : sql;
   const Params p(params);
   try {
     command(conn, query ? "BEGIN READ ONLY" : "BEGIN");
     command(conn, limit.c_str());
-    SqlResult result =
-        collect(PQexecParams(conn, text.c_str(), p.count(), nullptr, p.pointers.data(),
-                             p.lengths.data(), p.formats.data(), 0),
-                conn, "client statement");
+    if (!PQsendQueryParams(conn, text.c_str(), p.count(), nullptr, p.pointers.data(),
+                           p.lengths.data(), p.formats.data(), 0))
+      raise(nullptr, conn, "client statement");
+    SqlResult result = receive(conn, "client statement");
     command(conn, "COMMIT");
     command(conn, "DISCARD ALL");
     return result;
@@ -374,6 +446,9 @@ void PgConnection::secureClientAccess() {
       "                       'pg_cancel_backend', 'pg_terminate_backend'))\n"
       "  LOOP EXECUTE 'REVOKE EXECUTE ON FUNCTION ' || f.sig || ' FROM PUBLIC'; END LOOP;\n"
       "END $r$;\n"
+      // The company guard fires as a trigger, which needs no grant; clients may not call it.
+      "DO $r$ BEGIN IF EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'zr_empresa_permitida') THEN\n"
+      "  REVOKE EXECUTE ON FUNCTION ZR_EMPRESA_PERMITIDA() FROM PUBLIC; END IF; END $r$;\n"
       "REVOKE CREATE ON SCHEMA public FROM PUBLIC;\n"
       "REVOKE TEMPORARY ON DATABASE " +
       db + " FROM PUBLIC;\n";

@@ -6,6 +6,10 @@
 // statement time limit and with the permitted companies in the setting
 // zuvararu.companies (SET LOCAL), and the session reset (DISCARD ALL) after it. The
 // company guard's trigger reads that setting; the owner's statements pass it.
+// Answers arrive row by row (single-row mode) and are held to StorageLimits as they
+// arrive: past a limit the statement is cancelled. A client query's wrapper also refuses,
+// in the database, any one row larger than the byte limit, so that no such row reaches
+// this process. Commits keep PostgreSQL's synchronous_commit: nothing here sets it.
 // Thread rule: one thread at a time.
 
 #include <map>
@@ -13,13 +17,14 @@
 #include <string>
 
 #include "server/storage/Connection.h"
+#include "server/storage/StorageLimits.h"
 
 struct pg_conn;
 struct pg_result;
 
 class PgConnection : public Connection {
  public:
-  explicit PgConnection(const std::string& url);
+  PgConnection(const std::string& url, const StorageLimits& limits);
   ~PgConnection() override;
 
   SqlResult run(const std::string& sql, const std::vector<SqlValue>& params) override;
@@ -51,8 +56,9 @@ class PgConnection : public Connection {
   // The database's name (role names derive from it).
   std::string database() const;
 
-  // Statement time limit of client statements, milliseconds.
-  static constexpr int kClientStatementTimeoutMs = 5000;
+  // The client roles' own statement time limit, milliseconds; each request sets the
+  // connection's StorageLimits one (SET LOCAL).
+  static constexpr int kClientStatementTimeoutMs = StorageLimits::kDefaultStatementTimeoutMs;
 
  private:
   struct ConnDeleter {
@@ -61,10 +67,15 @@ class PgConnection : public Connection {
   using Conn = std::unique_ptr<pg_conn, ConnDeleter>;
 
   pg_conn* clientConnection(Access access);
-  SqlResult collect(pg_result* result, pg_conn* conn, const std::string& what);
+  // Raises unless `result` succeeded; takes it over.
+  void check(pg_result* result, pg_conn* conn, const std::string& what);
+  [[noreturn]] void raise(const pg_result* result, pg_conn* conn, const std::string& what);
+  // The rows of the statement just sent on `conn`, read one by one within the limits.
+  SqlResult receive(pg_conn* conn, const std::string& what);
   void command(pg_conn* conn, const char* sql);
 
   std::string url_;
+  StorageLimits limits_;
   Conn owner_;
   std::map<Access, Conn> clients_;
   std::map<std::string, std::string> prepared_;  // text -> statement name

@@ -7,7 +7,10 @@
 #include <cmath>
 #include <optional>
 
+#include "server/storage/AnswerBudget.h"
+#include "server/storage/SqliteWords.h"
 #include "server/storage/StorageError.h"
+#include "server/storage/StorageLimitError.h"
 
 namespace {
 
@@ -24,6 +27,24 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 }
 
 constexpr const char* kRequireCompany = "zr_require_company";
+
+// Virtual machine steps between two looks at the clock of a client statement.
+constexpr int kProgressSteps = 1000;
+
+// Sets the deadline of a client statement for its scope.
+class DeadlineScope {
+ public:
+  using Deadline = std::optional<std::chrono::steady_clock::time_point>;
+  DeadlineScope(Deadline& deadline, int milliseconds) : deadline_(deadline) {
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  }
+  DeadlineScope(const DeadlineScope&) = delete;
+  DeadlineScope& operator=(const DeadlineScope&) = delete;
+  ~DeadlineScope() { deadline_.reset(); }
+
+ private:
+  Deadline& deadline_;
+};
 
 // The whole number a company value holds, or none (text that is no number, a fraction).
 std::optional<int64_t> WholeNumber(sqlite3_value* value) {
@@ -46,7 +67,8 @@ void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) con
   sqlite3_finalize(statement);
 }
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path, const StorageLimits& limits)
+    : limits_(limits) {
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -78,7 +100,8 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     throw StorageError(StorageFailure::Other, "cannot register the company guard: " + message);
   }
   sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
-  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  sqlite3_progress_handler(db_, kProgressSteps, &SqliteConnection::progress, this);
+  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -109,6 +132,11 @@ int SqliteConnection::authorize(void* self, int action, const char* a, const cha
   }
 }
 
+int SqliteConnection::progress(void* self) {
+  const auto& deadline = static_cast<const SqliteConnection*>(self)->deadline_;
+  return deadline && std::chrono::steady_clock::now() > *deadline ? 1 : 0;
+}
+
 void SqliteConnection::requireCompany(sqlite3_context* context, int, sqlite3_value** values) {
   const auto* self = static_cast<const SqliteConnection*>(sqlite3_user_data(context));
   sqlite3_value* company = values[0];
@@ -135,11 +163,17 @@ void SqliteConnection::fail(int code, const std::string& what) const {
   const std::string message = sqlite3_errmsg(db_);
   const std::string detail = what + ": " + message;
   const int primary = code & 0xff;
+  // Only the progress handler interrupts, at the statement time limit.
+  if (primary == SQLITE_INTERRUPT)
+    throw StorageLimitError(
+        StorageLimit::TooSlow,
+        detail + " after " + std::to_string(limits_.statementTimeoutMs) + " ms");
   // Only the guard's function raises a message that starts with its text.
   if (message.starts_with(kCompanyGuardText))
     throw StorageError(StorageFailure::CompanyNotPermitted, detail, GuardedCompany(message));
   // A function outside SQLite's set is as much out of bounds as one the authorizer denies.
-  if (primary == SQLITE_AUTH || detail.find("no such function") != std::string::npos)
+  if (primary == SQLITE_AUTH || detail.find("no such function") != std::string::npos ||
+      detail.find("not authorized") != std::string::npos)
     throw StorageError(StorageFailure::Refused, detail);
   if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
     throw StorageError(StorageFailure::UniqueViolation, detail);
@@ -169,6 +203,33 @@ sqlite3_stmt* SqliteConnection::prepare(const std::string& sql, Access access) {
   sqlite3_stmt* result = statement.get();
   cache_.emplace(std::move(key), std::move(statement));
   return result;
+}
+
+// The value of column `c` of the current row, counted against `budget` before it is copied.
+SqlValue SqliteConnection::columnValue(sqlite3_stmt* statement, int c, AnswerBudget& budget) {
+  switch (sqlite3_column_type(statement, c)) {
+    case SQLITE_INTEGER:
+      budget.bytes(AnswerBudget::kScalarBytes);
+      return static_cast<int64_t>(sqlite3_column_int64(statement, c));
+    case SQLITE_FLOAT:
+      budget.bytes(AnswerBudget::kScalarBytes);
+      return sqlite3_column_double(statement, c);
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+      const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, c));
+      budget.bytes(static_cast<int64_t>(size));
+      return std::string(text ? text : "", size);
+    }
+    case SQLITE_BLOB: {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
+      const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, c));
+      budget.bytes(static_cast<int64_t>(size));
+      return SqlBlob{std::string(bytes ? bytes : "", size)};
+    }
+    default:
+      budget.bytes(AnswerBudget::kScalarBytes);
+      return std::monostate{};
+  }
 }
 
 SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<SqlValue>& params,
@@ -203,40 +264,22 @@ SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<S
         ColumnFromDeclaredType(sqlite3_column_name(statement, c), declared ? declared : ""));
   }
   access_ = access;
-  for (;;) {
-    const int rc = sqlite3_step(statement);
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) {
-      access_ = Access::Server;
-      sqlite3_reset(statement);
-      fail(rc, "step");
+  AnswerBudget budget(limits_);
+  try {
+    for (;;) {
+      const int rc = sqlite3_step(statement);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) fail(rc, "step");
+      budget.row();
+      std::vector<SqlValue> row;
+      row.reserve(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c) row.push_back(columnValue(statement, c, budget));
+      result.rows.push_back(std::move(row));
     }
-    std::vector<SqlValue> row;
-    row.reserve(static_cast<size_t>(columns));
-    for (int c = 0; c < columns; ++c) {
-      switch (sqlite3_column_type(statement, c)) {
-        case SQLITE_INTEGER:
-          row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(statement, c)));
-          break;
-        case SQLITE_FLOAT:
-          row.emplace_back(sqlite3_column_double(statement, c));
-          break;
-        case SQLITE_TEXT:
-          row.emplace_back(
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
-                          static_cast<size_t>(sqlite3_column_bytes(statement, c))));
-          break;
-        case SQLITE_BLOB: {
-          const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
-          row.emplace_back(SqlBlob{std::string(
-              bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, c)))});
-          break;
-        }
-        default:
-          row.emplace_back(std::monostate{});
-      }
-    }
-    result.rows.push_back(std::move(row));
+  } catch (...) {
+    access_ = Access::Server;
+    sqlite3_reset(statement);
+    throw;
   }
   access_ = Access::Server;
   result.changes = sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(db_);
@@ -255,6 +298,9 @@ SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<
   if (query != (sqlite3_stmt_readonly(statement) != 0) ||
       (query && sqlite3_column_count(statement) == 0))
     throw StorageError(StorageFailure::Refused, "statement kind does not match the request");
+  if (!query && ReplacesRows(SqliteWords(sql)))
+    throw StorageError(StorageFailure::CounterNotIncreased, "client write replaces rows");
+  const DeadlineScope deadline(deadline_, limits_.statementTimeoutMs);
   return execute(statement, params, access);
 }
 

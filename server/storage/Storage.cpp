@@ -46,15 +46,16 @@ void Storage::release(std::unique_ptr<Connection> connection) noexcept {
   freed_.notify_one();
 }
 
-std::unique_ptr<Storage> OpenStorage(const std::string& url) {
+std::unique_ptr<Storage> OpenStorage(const std::string& url, const StorageLimits& limits) {
   if (url.starts_with("sqlite:")) {
     const std::string path = url.substr(7);
     if (path.empty()) throw StorageError(StorageFailure::Other, "empty SQLite path");
-    return std::make_unique<Storage>([path] { return std::make_unique<SqliteConnection>(path); },
-                                     16);
+    return std::make_unique<Storage>(
+        [path, limits] { return std::make_unique<SqliteConnection>(path, limits); }, 16);
   }
   if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
-    return std::make_unique<Storage>([url] { return std::make_unique<PgConnection>(url); }, 16);
+    return std::make_unique<Storage>(
+        [url, limits] { return std::make_unique<PgConnection>(url, limits); }, 16);
   throw StorageError(StorageFailure::Other, "unknown database URL form");
 }
 

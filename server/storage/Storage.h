@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/storage/Connection.h"
+#include "server/storage/StorageLimits.h"
 
 class Storage;
 
@@ -53,6 +54,7 @@ class Storage {
 };
 
 // Raises StorageError when the URL is of neither form or the database cannot be reached.
-std::unique_ptr<Storage> OpenStorage(const std::string& url);
+// Every connection holds its statements to `limits`.
+std::unique_ptr<Storage> OpenStorage(const std::string& url, const StorageLimits& limits = {});
 // The PostgreSQL low-privilege role names of a database, one per client access kind.
 std::string ClientRoleName(const std::string& database, Access access);

@@ -1,0 +1,31 @@
+#pragma once
+// AnswerBudget: counts the rows and bytes of one answer as its rows are read, and raises
+// StorageLimitError (AnswerTooLarge) as soon as either passes its StorageLimits bound, so
+// that a back-end stops reading instead of holding an answer too large to send.
+// Thread rule: one statement on one thread.
+
+#include <cstdint>
+#include <string>
+
+#include "server/storage/SqlValue.h"
+#include "server/storage/StorageLimits.h"
+
+class AnswerBudget {
+ public:
+  explicit AnswerBudget(const StorageLimits& limits) : limits_(limits) {}
+
+  // A row is about to be read; raises when it would be one too many.
+  void row();
+  // A value of `bytes` bytes (texts and blobs) is about to be read; raises when it would
+  // pass the byte limit.
+  void bytes(int64_t bytes);
+  // The cost of a value other than a text or blob.
+  static constexpr int64_t kScalarBytes = 8;
+
+ private:
+  [[noreturn]] void exceeded(const std::string& what) const;
+
+  const StorageLimits& limits_;
+  int64_t rows_ = 0;
+  int64_t bytes_ = 0;
+};

@@ -1,0 +1,128 @@
+// Every answer is bounded while its rows are read: too many rows, too many bytes, or a
+// client statement past the statement time limit is refused with its own text, the
+// server's memory stays bounded, and the next request on the same connection is answered.
+// On both back-ends, with small limits.
+
+#include <fstream>
+#include <string>
+
+#include "tests/server/ServerFixture.h"
+
+namespace {
+
+constexpr const char* kTooMuch =
+    "La consulta devuelve demasiados datos; restrinja los criterios de búsqueda.";
+constexpr const char* kTooSlow =
+    "La consulta tardó demasiado; restrinja los criterios de búsqueda.";
+
+// 100 more employees of company 7, numbered 1000 to 1099.
+std::string Employees() {
+  std::string sql;
+  for (int i = 1000; i < 1100; ++i)
+    sql +=
+        "INSERT INTO BI_EMPLE VALUES (7, " + std::to_string(i) + ", 'Nombre', 'Apellido', NULL);\n";
+  return sql;
+}
+
+// Each level of replace() makes the text ten times longer: 10^7 characters a row.
+std::string HugeText() {
+  std::string text = "'xxxxxxxxxx'";
+  for (int level = 0; level < 6; ++level) text = "replace(" + text + ", 'x', 'xxxxxxxxxx')";
+  return text;
+}
+
+// Kibibytes from a line of /proc/self/status ("VmHWM:   12345 kB").
+long StatusKiB(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with(key + ":")) return std::stol(line.substr(key.size() + 1));
+  return -1;
+}
+
+class AnswerLimitTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    db_->exec(Employees());
+    AppServerOptions options;
+    options.clock = [this] { return now_; };
+    options.logRequests = false;
+    options.maxAnswerRows = 500;
+    options.maxAnswerBytes = 4 * 1024 * 1024;
+    options.statementTimeoutMs = 200;
+    server_ = OpenAppServer(db_->url(), options);
+    token_ = signOn("ANA", "clave secreta");
+  }
+  std::string refusal(const std::string& text) {
+    return MessageOf([&] { get("DtsPTemporal", text); });
+  }
+};
+
+TEST_P(AnswerLimitTest, AnAnswerPastALimitIsRefused) {
+  const struct {
+    const char* label;
+    std::string sql;
+    const char* message;
+  } cases[] = {
+      {"as many rows as allowed",
+       "SELECT a.COD_EMPL FROM BI_EMPLE a, BI_EMPLE b WHERE a.COD_EMPR = 7 AND b.COD_EMPR = 7"
+       " AND a.COD_EMPL >= 1000 AND b.COD_EMPL BETWEEN 1000 AND 1004",
+       ""},
+      {"one row too many",
+       "SELECT a.COD_EMPL FROM BI_EMPLE a, BI_EMPLE b WHERE a.COD_EMPR = 7 AND b.COD_EMPR = 7"
+       " AND a.COD_EMPL >= 1000 AND b.COD_EMPL BETWEEN 1000 AND 1004 UNION ALL SELECT 1 FROM "
+       "BI_EMPLE"
+       " WHERE COD_EMPR = 7 AND COD_EMPL = 123",
+       kTooMuch},
+      {"a cross join of many rows", "SELECT a.NOM_EMPL FROM BI_EMPLE a, BI_EMPLE b", kTooMuch},
+      {"few rows of huge texts", "SELECT " + HugeText() + " AS T FROM BI_EMPLE", kTooMuch},
+      {"one row of a huge text",
+       "SELECT " + HugeText() + " AS T FROM BI_EMPLE WHERE COD_EMPR = 7 AND COD_EMPL = 123",
+       kTooMuch},
+      {"a four-way self-join past the time limit",
+       "SELECT COUNT(*) AS N FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d", kTooSlow},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(refusal(c.sql), c.message);
+    // The connection that refused answers the next request.
+    EXPECT_EQ(get("DtsPTemporal", "SELECT COUNT(*) AS N FROM NM_CONCE").value(0, 0), Int(2));
+  }
+}
+
+TEST_P(AnswerLimitTest, TheServerOwnStatementsAreBoundedToo) {
+  // The history provider is the server's own statement.
+  for (int i = 0; i < 600; ++i)
+    db_->exec(
+        "INSERT INTO ZR_CHANGE_LOG (TABLE_NAME, COD_EMPR, RECORD_KEY, USER_CODE, "
+        "CHANGE_TIME, CHANGE_KIND) VALUES ('NM_PLEDU', 7, '1', 'ANA', "
+        "'2024-01-01 00:00:00.000', 'M')");
+  EXPECT_EQ(MessageOf([&] {
+              get("DtsPHistorial", "",
+                  {{"CODEMPR", TFieldType::ftSmallint, Small(7)},
+                   {"TABLA", TFieldType::ftString, Text("NM_PLEDU")},
+                   {"LLAVE", TFieldType::ftString, Text("1")}});
+            }),
+            kTooMuch);
+}
+
+// A huge answer with the default bounds: refused while read, the process's peak memory
+// stays far below the answer's size (about 1 GB unbounded).
+TEST_P(AnswerLimitTest, AHugeAnswerKeepsMemoryBounded) {
+  server_ = OpenAppServer(db_->url(),
+                          AppServerOptions{.clock = [this] { return now_; }, .logRequests = false});
+  token_ = signOn("ANA", "clave secreta");
+  std::ofstream reset("/proc/self/clear_refs");
+  reset << "5";  // the peak starts again from the memory in use now
+  reset.close();
+  if (!reset) GTEST_SKIP() << "the peak memory cannot be reset here";
+  const long before = StatusKiB("VmRSS");
+  EXPECT_EQ(refusal("SELECT " + HugeText() + " AS T FROM BI_EMPLE"), kTooMuch);
+  const long grown = StatusKiB("VmHWM") - before;
+  EXPECT_LT(grown, 200L * 1024) << grown << " KiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AnswerLimitTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
