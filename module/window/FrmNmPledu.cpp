@@ -50,6 +50,12 @@ TFrmNmPledu::TFrmNmPledu(TComponent* owner)
   YNvgdrFrm()->setHints(TStringList());
   cmbEmpresa()->setLeft(9);
   SpExportaExcel()->setLeft(564);
+  const auto report = [this](TComponent* sender) { BtnReporteClick(sender); };
+  spbReporte()->OnClick = report;
+  spbPreview()->OnClick = report;
+  Imprimir3()->OnClick = report;
+  Imprimir1()->OnClick = report;
+  PrepararPgina1()->OnClick = [this](TComponent* sender) { PrepararPgina1Click(sender); };
   buildRecordForm();
   buildGridColumns();
 }

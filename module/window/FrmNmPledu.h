@@ -1,8 +1,11 @@
 #pragma once
 // TFrmNmPledu: the module's main window "FrmNmPledu", the maintenance window of the
 // education plans, on the suite's base maintenance window: the grid's columns, the record
-// form with every control in its place, the program identity set at creation and the help
-// links rebuilt at every company change. Owned by the Application.
+// form with every control in its place, the program identity set at creation, the help
+// links rebuilt at every company change, and the report commands. Owned by the Application.
+// The plan report is the data module's "DtmNmPledu.frxNmPledu" and the printer set-up the
+// report form's "RptNmPledu.PrinterSetupDialog1"; the window finds both by name when a
+// command runs, and raises "No existe el componente <path>" when one is missing.
 // The members below are the window's components (owned by the window), valid for its life.
 // Thread rule: user-interface thread only.
 
@@ -43,6 +46,23 @@ class TFrmNmPledu : public TfrmFormaMaestro {
   void YPField1Click(TComponent* Sender);
   void YPField2Click(TComponent* Sender);
   void YPField3Click(TComponent* Sender);
+
+  // The report commands, bound to spbReporte, spbPreview, Imprimir3 and Imprimir1: the
+  // preview button and the preview entry Imprimir1 preview the plan report, every other
+  // sender prints it. The grid and the edits stand still meanwhile (the plan dataset's
+  // controls are disabled) and follow the plans again afterwards, also when the engine
+  // raises; its error reaches the caller.
+  void BtnReporteClick(TComponent* Sender);
+  // The page set-up entry: shows the printer set-up dialog; its answer is not examined.
+  void PrepararPgina1Click(TComponent* Sender);
+  // The reports command: writes the company and the range held in the parameters
+  // P_FEC_INIC and P_FEC_FINA into the plan statement's placeholders :P_COD_EMPR,
+  // :P_FEC_INIC and :P_FEC_FINA (the dates as quoted texts), then runs the base handler
+  // and opens the plans. The company is written only when :P_FEC_INIC is there, the
+  // parameters are read only when both date placeholders are (an absent one raises the
+  // dataset's "Parámetro '<name>' no encontrado" before the base handler runs), and a
+  // placeholder that is there but not written in capitals is left as it stands.
+  void SpdBttnReportesClick(TComponent* Sender) override;
 
   // The program name for record stamps and reports (gStNombProg).
   UnicodeString getNombProg() const;
