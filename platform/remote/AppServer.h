@@ -39,7 +39,8 @@ class YRTL_EXPORT EConnectionLost : public EDatabaseError {
 struct SignOnRequest {
   std::string alias;  // names the database on the server
   std::string user;
-  std::string password;  // never logged, never stored in the clear
+  std::string password;       // never logged, never stored in the clear
+  std::string clientAddress;  // the server's transport sets it from the connection; never sent
 };
 
 struct SessionInfo {

@@ -32,9 +32,10 @@ std::string bearerToken(std::string_view authorization) {
 }
 
 Json dispatch(AppServer& app, std::string_view call, std::string_view authorization,
-              const Json& request, std::string& target) {
+              const Json& request, std::string_view clientAddress, std::string& target) {
   if (call == "signOn") {
     SignOnRequest signOn = decoded([&] { return protocol::signOnRequestFromJson(request); });
+    signOn.clientAddress = clientAddress;
     return protocol::toJson(app.signOn(signOn));
   }
   if (call != "signOff" && call != "getRecords" && call != "applyChange" && call != "execute" &&
@@ -69,11 +70,13 @@ Json dispatch(AppServer& app, std::string_view call, std::string_view authorizat
 }  // namespace
 
 ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_view authorization,
-                                             std::string_view body) {
+                                             std::string_view body,
+                                             std::string_view clientAddress) {
   Outcome outcome;
   try {
     Json request = decoded([&] { return protocol::parse(body); });
-    outcome.body = protocol::dump(dispatch(app_, call, authorization, request, outcome.target));
+    outcome.body =
+        protocol::dump(dispatch(app_, call, authorization, request, clientAddress, outcome.target));
     outcome.result = "ok";
   } catch (const BadRequest& e) {
     outcome.status = e.status;

@@ -26,7 +26,9 @@ class ApiDispatcher {
   explicit ApiDispatcher(AppServer& app) : app_(app) {}  // borrows `app`
 
   // `authorization`: the Authorization header's value, or empty.
-  Outcome handle(std::string_view call, std::string_view authorization, std::string_view body);
+  // `clientAddress`: the peer's numeric address, which a sign-on's throttle counts by.
+  Outcome handle(std::string_view call, std::string_view authorization, std::string_view body,
+                 std::string_view clientAddress = {});
 
   // An answer refusing the request before it reached the dispatcher (size, method).
   static Outcome refusal(int status, const char* message);

@@ -126,7 +126,8 @@ struct HttpServer::Callbacks {
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
     ApiDispatcher dispatcher(server.app_);
     return answer(server, connection, state, call,
-                  dispatcher.handle(call, authorization ? authorization : "", state.body));
+                  dispatcher.handle(call, authorization ? authorization : "", state.body,
+                                    peerOf(connection)));
   }
 
   static ApiDispatcher::Outcome notAllowed() {
