@@ -5,7 +5,9 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <deque>
 #include <type_traits>
+#include <utility>
 
 #include "platform/report/ReportPrintDrawing.h"
 #include "platform/report/ReportPrintPictureCache.h"
@@ -66,18 +68,44 @@ void PaintLine(QPainter& painter, const PreparedLine& line, double dotsPerMm) {
                    QPointF(line.x2 * dotsPerMm, line.y2 * dotsPerMm));
 }
 
-void PaintText(QPainter& painter, const PreparedText& text, double dotsPerMm) {
+// The fonts of one page at the device's scale, each made once: a page repeats a few fonts
+// over many texts.
+class PageFonts {
+ public:
+  PageFonts(double dotsPerMm, const QPaintDevice& device)
+      : dotsPerMm_(dotsPerMm), device_(device) {}
+  const QFont& font(const ReportFont& font) {
+    for (const auto& [known, made] : fonts_)
+      if (known.family == font.family && known.points == font.points && known.bold == font.bold &&
+          known.italic == font.italic && known.underline == font.underline)
+        return made;
+    return fonts_.emplace_back(font, ReportPrintFont(font, dotsPerMm_, device_)).second;
+  }
+
+ private:
+  double dotsPerMm_;
+  const QPaintDevice& device_;
+  std::deque<std::pair<ReportFont, QFont>> fonts_;
+};
+
+void PaintText(QPainter& painter, const PreparedText& text, double dotsPerMm, PageFonts& fonts) {
   if (text.lines.empty()) return;
-  painter.save();
-  if (text.clip) painter.setClipRect(DeviceRect(text.rect, dotsPerMm), Qt::IntersectClip);
-  painter.setFont(ReportPrintFont(text.font, dotsPerMm, *painter.device()));
+  // The lines were wrapped to the frame's width; only a block taller than the frame needs
+  // clipping, and a clip costs a saved state on every device.
+  const double block = text.lineHeight * static_cast<double>(text.lines.size());
+  const bool clipped = text.clip && block > text.rect.height + 1e-6;
+  if (clipped) {
+    painter.save();
+    painter.setClipRect(DeviceRect(text.rect, dotsPerMm), Qt::IntersectClip);
+  }
+  painter.setFont(fonts.font(text.font));
   painter.setPen(ReportPrintColor(text.font.color));
   const int flags =
       HorizontalFlag(text.hAlign) | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
   for (size_t i = 0; i < text.lines.size(); ++i)
     painter.drawText(ReportPrintLineRect(text, i, dotsPerMm), flags,
                      ReportPrintString(text.lines[i]));
-  painter.restore();
+  if (clipped) painter.restore();
 }
 
 }  // namespace
@@ -133,6 +161,7 @@ void PaintReportPage(QPainter& painter, const PreparedPage& page, double dotsPer
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
+  PageFonts fonts(dotsPerMm, *painter.device());
   for (const PreparedItem& item : page.items) {
     std::visit(
         [&](const auto& primitive) {
@@ -143,7 +172,7 @@ void PaintReportPage(QPainter& painter, const PreparedPage& page, double dotsPer
           if constexpr (std::is_same_v<Kind, PreparedLine>)
             PaintLine(painter, primitive, dotsPerMm);
           if constexpr (std::is_same_v<Kind, PreparedText>)
-            PaintText(painter, primitive, dotsPerMm);
+            PaintText(painter, primitive, dotsPerMm, fonts);
         },
         item);
   }

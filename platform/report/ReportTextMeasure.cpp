@@ -6,6 +6,8 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -29,6 +31,10 @@ UnicodeString fromQString(const QString& s) {
 // Greedy wrapping of one paragraph (no line breaks inside) to `width` dots.
 void wrapParagraph(const QString& paragraph, const QFontMetricsF& fm, double width,
                    std::vector<QString>& out) {
+  if (fm.horizontalAdvance(paragraph) <= width) {  // most texts fit their frame whole
+    out.push_back(paragraph);
+    return;
+  }
   QString line;
   qsizetype i = 0;
   const qsizetype n = paragraph.size();
@@ -68,26 +74,41 @@ ReportTextMeasure::ReportTextMeasure() {
 
 ReportTextMeasure::~ReportTextMeasure() = default;
 
-const QFontMetricsF& ReportTextMeasure::metrics(const ReportFont& font) {
-  const std::string key = font.family + '|' + std::to_string(font.points) + '|' +
-                          (font.bold ? 'b' : '-') + (font.italic ? 'i' : '-') +
-                          (font.underline ? 'u' : '-');
-  auto& slot = metrics_[key];
-  if (!slot) {
-    QFont f(QString::fromStdString(font.family));
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.points / 72 * kDotsPerInch))));
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    f.setUnderline(font.underline);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    slot = std::make_unique<QFontMetricsF>(f);
+size_t ReportTextMeasure::fontIndex(const ReportFont& font) {
+  for (size_t i = 0; i < metrics_.size(); ++i) {
+    const ReportFont& known = metrics_[i].first;
+    if (known.family == font.family && known.points == font.points && known.bold == font.bold &&
+        known.italic == font.italic && known.underline == font.underline)
+      return i;
   }
-  return *slot;
+  QFont f(QString::fromStdString(font.family));
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(font.points / 72 * kDotsPerInch))));
+  f.setBold(font.bold);
+  f.setItalic(font.italic);
+  f.setUnderline(font.underline);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  metrics_.emplace_back(font, std::make_unique<QFontMetricsF>(f));
+  return metrics_.size() - 1;
 }
 
 ReportMeasuredText ReportTextMeasure::measure(const UnicodeString& text, const ReportFont& font,
                                               double width, bool wordWrap) {
-  const QFontMetricsF& fm = metrics(font);
+  const size_t index = fontIndex(font);
+  std::u16string key(text.view());
+  key.push_back(u'\0');
+  key.push_back(static_cast<char16_t>(index));
+  key.push_back(wordWrap ? u'w' : u'-');
+  char16_t widthBits[sizeof(double) / sizeof(char16_t)];
+  std::memcpy(widthBits, &width, sizeof width);
+  key.append(widthBits, std::size(widthBits));
+  if (const auto known = laidOut_.find(key); known != laidOut_.end()) return known->second;
+  if (laidOut_.size() >= kRemembered) laidOut_.clear();
+  return laidOut_.emplace(std::move(key), layOut(text, *metrics_[index].second, width, wordWrap))
+      .first->second;
+}
+
+ReportMeasuredText ReportTextMeasure::layOut(const UnicodeString& text, const QFontMetricsF& fm,
+                                             double width, bool wordWrap) const {
   ReportMeasuredText result;
   result.lineHeight = toMm(fm.lineSpacing());
   if (text.view().empty()) return result;

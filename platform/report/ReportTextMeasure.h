@@ -6,9 +6,11 @@
 // Requires: a QGuiApplication (the application's fonts).
 // Thread rule: user-interface thread; one instance per build.
 
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/report/ReportTemplate.h"
@@ -37,7 +39,15 @@ class ReportTextMeasure {
                              bool wordWrap);
 
  private:
-  const QFontMetricsF& metrics(const ReportFont& font);
+  // The position of `font` in metrics_, added when new.
+  size_t fontIndex(const ReportFont& font);
+  ReportMeasuredText layOut(const UnicodeString& text, const QFontMetricsF& fm, double width,
+                            bool wordWrap) const;
 
-  std::map<std::string, std::unique_ptr<QFontMetricsF>> metrics_;  // by font description
+  // The metrics of each font met so far; a report uses a handful of fonts.
+  std::vector<std::pair<ReportFont, std::unique_ptr<QFontMetricsF>>> metrics_;
+  // Texts already laid out, by text, font, width and wrapping: a report repeats its labels
+  // on every record. Emptied when it grows past kRemembered entries.
+  static constexpr size_t kRemembered = 4096;
+  std::unordered_map<std::u16string, ReportMeasuredText> laidOut_;
 };
