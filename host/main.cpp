@@ -17,6 +17,7 @@
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/Exceptions.h"
 #include "server/AppServerCore.h"
+#include "server/http/ProductVersion.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 int printIdentity(const QString& path) {
   const std::string file = path.toStdString();
   const auto identity = ReadModuleIdentity(file);
+  printLine(std::string("yanuva-host ") + kProductVersion);
   printLine("Módulo: " + file);
   for (const auto& [key, value] : identity) printLine(key + "=" + value);
   return 0;

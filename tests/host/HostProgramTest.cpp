@@ -27,10 +27,10 @@ HostRun runHost(const QStringList& arguments, const QString& password = QString(
           QString::fromUtf8(host.readAllStandardError())};
 }
 
-TEST(HostProgram, VersionPrintsTheModuleIdentity) {
+TEST(HostProgram, VersionPrintsTheProductAndTheModuleIdentity) {
   const HostRun run = runHost({"--version"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, QString("Módulo: %1\nFileVersion=18.0.1.1\nProductVersion=18.0.0.0\n"
+  EXPECT_EQ(run.out, QString("yanuva-host 1.0.0\nMódulo: %1\nFileVersion=18.0.1.1\nProductVersion=18.0.0.0\n"
                              "Comments=ZIrIrida\nLanguage=0x240A\nCodePage=1252\n")
                          .arg(ZIRIRIDA_PATH));
 }
