@@ -151,7 +151,9 @@ Variant taggedFromJson(const Json& json, int depth) {
         static_cast<int64_t>(low) + static_cast<int64_t>(it->size()) - 1 >
             std::numeric_limits<int32_t>::max())
       malformed("array bounds out of range");
-    Variant array = Variant::array(low, low + static_cast<int>(it->size()) - 1);
+    const int64_t high = static_cast<int64_t>(low) + static_cast<int64_t>(it->size()) - 1;
+    if (high < std::numeric_limits<int32_t>::min()) malformed("array bounds out of range");
+    Variant array = Variant::array(low, static_cast<int>(high));
     int index = low;
     if (depth >= kMaxArrayDepth) malformed("arrays nested too deeply");
     for (const Json& item : *it) array.at(index++) = valueAt(item, depth + 1);

@@ -59,12 +59,14 @@ Variant::Variant(AnsiString&& v) noexcept : type_(VarType::AnsiText) {
 }
 
 Variant Variant::array(int low, int high) {
-  if (high < low - 1) throw EVariantError(u"Límites de arreglo variant no válidos");
+  const int64_t items = int64_t(high) - low + 1;
+  if (items < 0) throw EVariantError(u"Límites de arreglo variant no válidos");
+  if (items > kMaxArrayItems) throw EVariantError(u"Arreglo variant demasiado grande");
   Variant r;
   new (&r.array_) std::shared_ptr<ArrayData>(std::make_shared<ArrayData>());
   r.type_ = VarType::Array;
   r.array_->low = low;
-  r.array_->items.resize(static_cast<size_t>(int64_t(high) - low + 1));
+  r.array_->items.resize(static_cast<size_t>(items));
   return r;
 }
 

@@ -71,6 +71,9 @@ class Variant {
     return r;
   }
   // Bounds low..high inclusive; 0..-1 is the empty array. Elements start unassigned.
+  // Throws EVariantError when high < low - 1 or the array would hold more than
+  // kMaxArrayItems elements.
+  static constexpr int64_t kMaxArrayItems = int64_t(1) << 26;
   static Variant array(int low, int high);
 
   // Copies and moves of scalars stay inline; texts and arrays go through the library.

@@ -325,6 +325,7 @@ TEST(ProtocolJsonErrors, MalformedInputIsRefusedWhole) {
       {"bad base64", R"({"bytes":"@@@"})", value},
       {"array without low bound", R"({"array":[]})", value},
       {"array past the integer range", R"({"array":[1,2],"low":2147483647})", value},
+      {"empty array at the lowest bound", R"({"array":[],"low":-2147483648})", value},
       {"arrays nested too deeply", nestedArrays(40), value},
       {"row narrower than the fields",
        R"({"fields":[{"name":"A","type":"Integer","size":0,"required":false}],"rows":[[]]})",

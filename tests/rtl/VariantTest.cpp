@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
@@ -188,6 +189,12 @@ TEST_F(VariantTest, ArraysHaveBoundsAndCopyDeep) {
       {"empty", [&] { (void)empty.at(0); }, "Índice de arreglo variant fuera de límites (0)"},
       {"not an array", [] { (void)Variant(1).arrayLowBound(); }, "El variant no es un arreglo"},
       {"bad bounds", [] { Variant::array(0, -2); }, "Límites de arreglo variant no válidos"},
+      {"every integer as an index",
+       [] { Variant::array(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()); },
+       "Arreglo variant demasiado grande"},
+      {"bounds below the integer range",
+       [] { Variant::array(std::numeric_limits<int>::min() + 5, std::numeric_limits<int>::min()); },
+       "Límites de arreglo variant no válidos"},
   };
   for (const Case& c : errors) {
     try {
