@@ -30,4 +30,7 @@ echo "== optimised build"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 echo "== sanitizer build"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+# The libFuzzer targets over their seeds and known crashes, then briefly each (under a minute).
+echo "== fuzzing"
+./scripts/fuzz.sh || status=1
 exit $status

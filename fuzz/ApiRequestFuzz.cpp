@@ -1,0 +1,93 @@
+// Fuzz target: one HTTP API request through ApiDispatcher into an echoing AppServer.
+//
+// Input: the call's name ("getRecords", "signOn", ...), a newline, then the JSON body.
+// Every answer must be what the HTTP client reads: a refusal an error answer that
+// raiseIfError turns into an EDatabaseError; a result one that decodes into what the call
+// returns and encodes again into the same text. A body the decoder cannot read is a
+// refusal (400), never an internal error (500): the echoing server raises nothing else.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/EchoAppServer.h"
+#include "fuzz/FuzzCheck.h"
+#include "platform/remote/ProtocolJson.h"
+#include "server/http/ApiDispatcher.h"
+
+namespace {
+
+using protocol::Json;
+
+// The text of the answer to `call` decoded as the client decodes it, then encoded again.
+std::string reencoded(std::string_view call, const Json& answer) {
+  if (call == "signOn")
+    return protocol::dump(protocol::toJson(protocol::sessionInfoFromJson(answer)));
+  if (call == "getRecords")
+    return protocol::dump(protocol::toJson(protocol::dataPacketFromJson(answer)));
+  if (call == "callMethod")
+    return protocol::dump(protocol::toJson(protocol::methodResultFromJson(answer)));
+  if (call == "execute") {
+    const Json& rows = protocol::member(answer, "rowsAffected");
+    FuzzCheck(rows.is_number_integer(), "rowsAffected is not an integer",
+              [&] { return protocol::dump(answer); });
+    return protocol::dump(Json{{"rowsAffected", rows.get<int>()}});
+  }
+  return protocol::dump(answer);
+}
+
+// The change, sent as the client sends it, must come back as the same text.
+void checkChangeRoundTrip(const ChangeRecord& change) {
+  const std::string sent = protocol::dump(protocol::toJson(change));
+  std::string again;
+  try {
+    again = protocol::dump(protocol::toJson(protocol::changeRecordFromJson(protocol::parse(sent))));
+  } catch (const EDatabaseError& e) {
+    FuzzFail("an encoded change does not decode", sent + "\n" + e.detail());
+  }
+  FuzzCheck(again == sent, "a change does not survive encoding",
+            [&] { return sent + "\n" + again; });
+}
+
+void checkAnswer(std::string_view call, const ApiDispatcher::Outcome& outcome,
+                 const EchoAppServer& app) {
+  FuzzCheck(outcome.status != 500, "a request gave an internal error",
+            [&] { return outcome.reason; });
+  Json answer;
+  try {
+    answer = protocol::parse(outcome.body);
+  } catch (const EDatabaseError&) {
+    FuzzFail("an answer is not JSON", outcome.body);
+  }
+  if (outcome.status != 200) {
+    try {
+      protocol::raiseIfError(answer);
+    } catch (const EDatabaseError&) {
+      return;
+    }
+    FuzzFail("a refusal is not an error answer", outcome.body);
+  }
+  std::string again;
+  try {
+    again = reencoded(call, answer);
+  } catch (const EDatabaseError& e) {
+    FuzzFail("an answer does not decode", outcome.body + "\n" + e.detail());
+  }
+  FuzzCheck(again == outcome.body, "an answer does not survive decoding",
+            [&] { return outcome.body + "\n" + again; });
+  if (call == "applyChange") checkChangeRoundTrip(app.lastChange());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const size_t newline = input.find('\n');
+  const std::string_view call = input.substr(0, newline);
+  const std::string_view body =
+      newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
+  EchoAppServer app;
+  ApiDispatcher dispatcher(app);
+  checkAnswer(call, dispatcher.handle(call, "Bearer fuzz", body), app);
+  return 0;
+}
