@@ -184,7 +184,8 @@ TDateTime TimestampValue(const std::string& text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms);
   const sys_days day{year(y) / month(static_cast<unsigned>(mo)) / static_cast<unsigned>(d)};
-  const int64_t msOfDay = ((h * 60 + mi) * 60 + s) * 1000LL + ms;
+  // In 64 bits: a damaged text's parts may be any int.
+  const int64_t msOfDay = ((int64_t{h} * 60 + mi) * 60 + s) * 1000 + ms;
   return static_cast<double>((day - kEpoch).count()) + static_cast<double>(msOfDay) / kMsPerDay;
 }
 
