@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -30,10 +29,8 @@ SignOnSettings SignOnSettingsFromEnvironment() {
   s.lockFailures = Setting("YANUVA_SIGNON_LOCK_FAILURES", s.lockFailures);
   s.windowSeconds = Setting("YANUVA_SIGNON_WINDOW_SECONDS", s.windowSeconds);
   s.lockSeconds = Setting("YANUVA_SIGNON_LOCK_SECONDS", s.lockSeconds);
-  // Each hash holds 64 MiB while it runs: a few threads are plenty.
-  const int64_t quarter = std::max<int64_t>(2, std::thread::hardware_concurrency() / 4);
-  s.hashThreads =
-      static_cast<size_t>(std::min<int64_t>(64, Setting("YANUVA_SIGNON_HASH_THREADS", quarter)));
+  s.hashThreads = static_cast<size_t>(std::min<int64_t>(
+      64, Setting("YANUVA_SIGNON_HASH_THREADS", static_cast<int64_t>(s.hashThreads))));
   s.hashQueue =
       static_cast<size_t>(Setting("YANUVA_SIGNON_HASH_QUEUE", static_cast<int64_t>(s.hashQueue)));
   return s;

@@ -23,8 +23,10 @@ struct SignOnSettings {
   int64_t windowSeconds = 15 * 60;
   int64_t lockSeconds = 15 * 60;
   // The hashing threads, and the sign-ons that may wait for one beyond those running.
+  // Each sign-on admitted holds a request thread while it waits, so the two together stay
+  // well below serve's request threads (8 by default): the rest keep serving look-ups.
   size_t hashThreads = 2;
-  size_t hashQueue = 16;
+  size_t hashQueue = 2;
 };
 
 // The defaults, each overridden by its environment variable when that holds a positive
@@ -32,6 +34,5 @@ struct SignOnSettings {
 // YANUVA_SIGNON_ADDRESS_FREE_FAILURES, YANUVA_SIGNON_DELAY_SECONDS,
 // YANUVA_SIGNON_MAX_DELAY_SECONDS, YANUVA_SIGNON_LOCK_FAILURES,
 // YANUVA_SIGNON_WINDOW_SECONDS, YANUVA_SIGNON_LOCK_SECONDS, YANUVA_SIGNON_HASH_THREADS
-// (default: a quarter of the processor's threads, at least 2, at most 64) and
-// YANUVA_SIGNON_HASH_QUEUE.
+// (at most 64) and YANUVA_SIGNON_HASH_QUEUE.
 SignOnSettings SignOnSettingsFromEnvironment();
