@@ -3,7 +3,6 @@
 #include <QSaveFile>
 #include <QString>
 #include <algorithm>
-#include <cmath>
 
 TQRExportFilter::TQRExportFilter(TComponent* owner) : TComponent(owner) {}
 

@@ -30,8 +30,10 @@ std::string placed(const ReportRect& r) {
 }
 
 std::string fontStyle(const ReportFont& font) {
-  std::string style = "font-family:'" + font.family + "';font-size:" + std::to_string(font.points) +
-                      "pt;color:" + cssColor(font.color) + ";";
+  char size[32];
+  std::snprintf(size, sizeof size, "%gpt", font.points);
+  std::string style = "font-family:'" + font.family + "';font-size:" + size +
+                      ";color:" + cssColor(font.color) + ";";
   if (font.bold) style += "font-weight:bold;";
   if (font.italic) style += "font-style:italic;";
   if (font.underline) style += "text-decoration:underline;";

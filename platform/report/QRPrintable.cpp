@@ -1,7 +1,5 @@
 #include "platform/report/QRPrintable.h"
 
-#include <algorithm>
-
 #include "platform/report/QRBand.h"
 #include "platform/report/QuickRep.h"
 

@@ -1,7 +1,6 @@
 #include "platform/report/QuickRep.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/db/TDataSet.h"
 #include "platform/report/QRBand.h"

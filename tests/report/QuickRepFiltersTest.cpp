@@ -78,6 +78,7 @@ TEST_F(QuickRepFiltersTest, HtmlPlacesTextsInMillimetresInOneFileWithoutLinks) {
   EXPECT_NE(html.find(">Página: 1</div>"), std::string::npos);
   EXPECT_NE(html.find(">Dijo &quot;sí&quot;</div>"), std::string::npos);
   EXPECT_NE(html.find(">uno<br>dos €</div>"), std::string::npos);
+  EXPECT_NE(html.find("font-family:'Arial';font-size:10pt;"), std::string::npos);
   EXPECT_NE(html.find("border-top:0.50mm solid #000000"), std::string::npos);
   EXPECT_EQ(html.find("<a "), std::string::npos);
   size_t pages = 0;
