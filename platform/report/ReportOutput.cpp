@@ -1,5 +1,6 @@
 // The outputs of a prepared report: PDF, JPEG and the printer, all painted by PaintReportPage.
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPrinter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -127,8 +127,9 @@ void PrintReport(const PreparedReport& report, QPrinter& printer) {
 }
 
 void PrintReportOnDefaultPrinter(const PreparedReport& report) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) throw Exception("No hay una impresora predeterminada"_us);
-  QPrinter printer(info, QPrinter::HighResolution);
+  // The printer set-up dialog's choice, the system's default printer until then.
+  QPrinter& printer = SharedReportPrinter();
+  if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+    throw Exception("No hay una impresora predeterminada"_us);
   PrintReport(report, printer);
 }

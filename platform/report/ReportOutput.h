@@ -29,5 +29,6 @@ YREPORT_EXPORT std::vector<std::string> ExportReportJpeg(const PreparedReport& r
 class QPrinter;
 // Prints every page on `printer` (its page size and orientation set from the report).
 YREPORT_EXPORT void PrintReport(const PreparedReport& report, QPrinter& printer);
-// Prints on the system's default printer. Without one, says so (Exception).
+// Prints on the printer chosen in the printer set-up dialog (SharedReportPrinter), the
+// system's default printer until then. Without a printer, says so (Exception).
 YREPORT_EXPORT void PrintReportOnDefaultPrinter(const PreparedReport& report);
