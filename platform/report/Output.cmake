@@ -3,6 +3,7 @@ list(APPEND YREPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ReportPainter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPrintPictureCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPdfMetadata.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PreparedReportFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewPage.cpp
