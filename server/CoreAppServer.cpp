@@ -225,6 +225,8 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   for (const std::string& p : statement.parameters)
     if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
   const std::vector<SqlValue> values = Bind(statement, params, user);
+  // The database shows the client's statement the rows of the user's companies only.
+  const CompanyScope scope(c, companies(c, user));
   try {
     return ToPacket(c.runClient(statement.text, values, def.access, true), def.shapes);
   } catch (const StorageError& e) {

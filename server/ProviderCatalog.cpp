@@ -9,6 +9,10 @@ FieldDef F(const char* name, TFieldType type, int size = 0, bool required = fals
 }
 
 std::vector<ProviderDef> Build() {
+  // Holds a server statement on one company's rows to the session user's companies:
+  // another company's rows are not there, as for client statements.
+  const std::string own =
+      " AND COD_EMPR IN (SELECT COD_EMPR FROM ZR_USER_COMPANIES WHERE USER_CODE = :ZRUSUARIO)";
   const std::vector<FieldDef> family{F("COD_FAMI", ftFloat, 0, true), F("NOM_FAMI", ftString, 40),
                                      F("APE_FAMI", ftString, 40)};
   return {
@@ -32,29 +36,34 @@ std::vector<ProviderDef> Build() {
       {"DtsPTrabajo", ProviderKind::Counter, Access::Counter, "", {}},
       {"DtsPBifamil", ProviderKind::ServerStatement, Access::Server,
        "SELECT COD_FAMI, NOM_FAMI, APE_FAMI FROM BI_FAMIL"
-       " WHERE COD_EMPR = :CODEMPR AND COD_EMPL = :CODEMPL AND COD_FAMI = :CODFAMI",
+       " WHERE COD_EMPR = :CODEMPR AND COD_EMPL = :CODEMPL AND COD_FAMI = :CODFAMI" +
+           own,
        family},
       {"DtsPBiEmple", ProviderKind::ServerStatement, Access::Server,
        "SELECT COD_EMPL AS COD_FAMI, NOM_EMPL AS NOM_FAMI, APE_EMPL AS APE_FAMI FROM BI_EMPLE"
-       " WHERE COD_EMPR = :CODEMPR AND COD_EMPL = :CODEMPL",
+       " WHERE COD_EMPR = :CODEMPR AND COD_EMPL = :CODEMPL" +
+           own,
        family},
       {"DtsPGnterce",
        ProviderKind::ServerStatement,
        Access::Server,
        "SELECT COD_TERC, NOM_TERC, APE_TERC FROM GN_TERCE WHERE COD_EMPR = :CODEMPR AND COD_TERC = "
-       ":CODTERC",
+       ":CODTERC" +
+           own,
        {F("COD_TERC", ftFloat, 0, true), F("NOM_TERC", ftFixedChar, 40, true),
         F("APE_TERC", ftFixedChar, 40, true)}},
       {"DtsPNmConce2",
        ProviderKind::ServerStatement,
        Access::Server,
-       "SELECT COD_CONC, NOM_CONC FROM NM_CONCE WHERE COD_EMPR = :CODEMPRE AND COD_CONC = :CODCONC",
+       "SELECT COD_CONC, NOM_CONC FROM NM_CONCE WHERE COD_EMPR = :CODEMPRE AND COD_CONC = "
+       ":CODCONC" +
+           own,
        {F("COD_CONC", ftSmallint, 0, true), F("NOM_CONC", ftFixedChar, 40)}},
       // NOMTABL arrives as the table name between single quotes; the server strips them.
       {"DtsPGnCormt",
        ProviderKind::ServerStatement,
        Access::Server,
-       "SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = :CODEMPR AND NOM_TABL = :NOMTABL",
+       "SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = :CODEMPR AND NOM_TABL = :NOMTABL" + own,
        {F("RMT_MAXI", ftInteger, 0, true)}},
       {"DtsPGnEmpre",
        ProviderKind::ServerStatement,

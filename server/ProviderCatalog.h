@@ -5,7 +5,10 @@
 // table behind it. Parameters the server binds itself (the session's user,
 // kSessionUserParameter) cannot be supplied by a client. A provider with a
 // `companyParameter` answers only for one of the user's companies: another company is
-// refused with "No tiene permiso para la empresa <n>".
+// refused with "No tiene permiso para la empresa <n>". The other server statements on a
+// company's rows keep to the user's companies themselves (another company's rows are not
+// there), and client statements see only the rows of the user's companies (the database
+// holds them: Connection::permitCompanies()).
 //
 // DtsPNotas: the notes of one record, newest first. Parameters CODEMPR (company), FORMA
 // (program or form name) and LLAVE (the record's key text); columns ID, COD_EMPR,

@@ -22,6 +22,16 @@ const std::vector<std::string>& ReadableTables(Access access) {
   return none;
 }
 
+const std::vector<std::string>& ClientReadableTables() {
+  static const std::vector<std::string> all = [] {
+    std::vector<std::string> tables;
+    for (Access access : {Access::Lookup, Access::Plan, Access::Company, Access::Counter})
+      for (const std::string& table : ReadableTables(access)) tables.push_back(table);
+    return tables;
+  }();
+  return all;
+}
+
 bool WritableTable(Access access, const std::string& table) {
   return access == Access::Counter && table == "GN_CORMT";
 }

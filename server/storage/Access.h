@@ -15,8 +15,11 @@ enum class Access : uint8_t {
   Counter,  // reads, updates and inserts of GN_CORMT
 };
 
-// Upper-case names of the tables a client kind may read.
+// Upper-case names of the tables a client kind may read. Every one is keyed by company
+// (a COD_EMPR column), so that client reads can be held to the request's companies.
 const std::vector<std::string>& ReadableTables(Access access);
+// The tables some client kind may read, each once.
+const std::vector<std::string>& ClientReadableTables();
 // True when the kind may update and insert rows of `table`.
 bool WritableTable(Access access, const std::string& table);
 // Short lower-case name ("lookup"), used for role names and the log.

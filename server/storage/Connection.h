@@ -24,10 +24,12 @@ class Connection {
   // Several statements of the server's own text (schema); no parameters.
   virtual void script(const std::string& sql) = 0;
 
-  // The companies whose GN_CORMT rows the client statements of the request being served
-  // may insert or update; the database refuses any other company's row (StorageError
-  // CompanyNotPermitted). Until set, and after clearCompanies(), client statements may
-  // write no company's row. The server's own statements are not limited.
+  // The companies of the request being served: its client statements read only these
+  // companies' rows (other rows are not there for them, on every table keyed by
+  // COD_EMPR), and insert or update only these companies' GN_CORMT rows (the database
+  // refuses any other company's row: StorageError CompanyNotPermitted). Until set, and
+  // after clearCompanies(), client statements read and write no company's rows. The
+  // server's own statements are not limited.
   virtual void permitCompanies(const std::vector<int64_t>& companies) = 0;
   virtual void clearCompanies() noexcept = 0;
 
@@ -50,6 +52,10 @@ class Connection {
   virtual std::string counterGuardScript() const = 0;
   // The triggers (and function) that hold client writes of GN_CORMT to permitCompanies().
   virtual std::string companyGuardScript() const = 0;
+  // What the schema stores to hold client reads to permitCompanies() (PostgreSQL: row
+  // security on every table with a COD_EMPR column); empty where each connection sets
+  // it up itself (SQLite).
+  virtual std::string companyReadScript() const = 0;
   virtual bool isPostgres() const noexcept = 0;
   // Sets up what confines client statements beyond the authorizer (PostgreSQL: the
   // low-privilege roles, their grants, and the revoked functions). Idempotent.

@@ -401,6 +401,30 @@ std::string PgConnection::companyGuardScript() const {
          "  FOR EACH ROW EXECUTE FUNCTION ZR_EMPRESA_PERMITIDA();\n";
 }
 
+std::string PgConnection::companyReadScript() const {
+  // Every table with a company column, the server's own included: the client roles see
+  // only the rows of the companies set for their request. A client write of the counter
+  // runs in a read-write transaction and sees every counter row, so that the company
+  // guard refuses another company's row by name instead of the row silently missing.
+  return "DO $r$ DECLARE t record; BEGIN\n"
+         "  FOR t IN SELECT c.table_name FROM information_schema.columns c\n"
+         "    JOIN information_schema.tables b ON b.table_schema = c.table_schema\n"
+         "      AND b.table_name = c.table_name AND b.table_type = 'BASE TABLE'\n"
+         "    WHERE c.table_schema = current_schema() AND c.column_name = 'cod_empr'\n"
+         "  LOOP\n"
+         "    EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', t.table_name);\n"
+         "    EXECUTE format('CREATE POLICY zr_empresas_solicitud ON %I FOR SELECT USING (cod_empr "
+         "= ANY (coalesce(nullif(current_setting(''zuvararu.companies'', true), ''''), "
+         "''{}'')::int[]))', t.table_name);\n"
+         "  END LOOP;\n"
+         "END $r$;\n"
+         "CREATE POLICY zr_escritura_contador ON GN_CORMT FOR SELECT\n"
+         "  USING (NOT current_setting('transaction_read_only')::boolean);\n"
+         "CREATE POLICY zr_inserta_contador ON GN_CORMT FOR INSERT WITH CHECK (true);\n"
+         "CREATE POLICY zr_actualiza_contador ON GN_CORMT FOR UPDATE USING (true) WITH CHECK "
+         "(true);\n";
+}
+
 namespace {
 
 std::string RandomHex() {
@@ -449,6 +473,11 @@ void PgConnection::secureClientAccess() {
       // The company guard fires as a trigger, which needs no grant; clients may not call it.
       "DO $r$ BEGIN IF EXISTS (SELECT 1 FROM pg_proc WHERE proname = 'zr_empresa_permitida') THEN\n"
       "  REVOKE EXECUTE ON FUNCTION ZR_EMPRESA_PERMITIDA() FROM PUBLIC; END IF; END $r$;\n"
+      // What shows other sessions, their addresses and the roles.
+      "REVOKE SELECT ON pg_catalog.pg_stat_activity, pg_catalog.pg_roles, pg_catalog.pg_user,\n"
+      "  pg_catalog.pg_group, pg_catalog.pg_auth_members, pg_catalog.pg_stat_ssl,\n"
+      "  pg_catalog.pg_stat_gssapi FROM PUBLIC;\n"
+      "REVOKE EXECUTE ON FUNCTION pg_catalog.pg_stat_get_activity(integer) FROM PUBLIC;\n"
       "REVOKE CREATE ON SCHEMA public FROM PUBLIC;\n"
       "REVOKE TEMPORARY ON DATABASE " +
       db + " FROM PUBLIC;\n";
@@ -458,7 +487,8 @@ void PgConnection::secureClientAccess() {
     sql += "DO $r$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '" + role +
            "') THEN CREATE ROLE " + role + "; END IF; END $r$;\n";
     sql += "ALTER ROLE " + role +
-           " WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT CONNECTION LIMIT 200 "
+           " WITH LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOINHERIT NOBYPASSRLS CONNECTION LIMIT "
+           "200 "
            "PASSWORD '" +
            secret + "';\n";
     sql += "ALTER ROLE " + role +

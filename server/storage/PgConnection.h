@@ -5,7 +5,10 @@
 // read-only transaction with the text wrapped as a sub-query, every request under a
 // statement time limit and with the permitted companies in the setting
 // zuvararu.companies (SET LOCAL), and the session reset (DISCARD ALL) after it. The
-// company guard's trigger reads that setting; the owner's statements pass it.
+// company guard's trigger and the row security policies read that setting; the owner's
+// statements pass both (the owner is not subject to its tables' row security, and the
+// client roles are neither owners nor allowed to bypass it). The client roles may not
+// read the catalogue views that show other sessions and roles.
 // Answers arrive row by row (single-row mode) and are held to StorageLimits as they
 // arrive: past a limit the statement is cancelled. A client query's wrapper also refuses,
 // in the database, any one row larger than the byte limit, so that no such row reaches
@@ -49,6 +52,7 @@ class PgConnection : public Connection {
   }
   std::string counterGuardScript() const override;
   std::string companyGuardScript() const override;
+  std::string companyReadScript() const override;
   bool isPostgres() const noexcept override { return true; }
   void secureClientAccess() override;
   bool healthy() const noexcept override;

@@ -129,6 +129,11 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
       connection.script(Version4());
       reached(4);
     }
+    if (version == 4 && target >= 5) {
+      if (const std::string script = connection.companyReadScript(); !script.empty())
+        connection.script(script);
+      reached(5);
+    }
     transaction.commit();
   }
   connection.secureClientAccess();

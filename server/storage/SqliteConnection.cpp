@@ -27,6 +27,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 }
 
 constexpr const char* kRequireCompany = "zr_require_company";
+// True for a company of the request; the reader's inner views keep only those rows.
+constexpr const char* kSessionCompany = "zr_session_company";
 
 // Virtual machine steps between two looks at the clock of a client statement.
 constexpr int kProgressSteps = 1000;
@@ -68,45 +70,88 @@ void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) con
 }
 
 SqliteConnection::SqliteConnection(const std::string& path, const StorageLimits& limits)
-    : limits_(limits) {
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StorageError(StorageFailure::Other, "cannot open " + path + ": " + message);
-  }
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 10000);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
-  sqlite3_limit(db_, SQLITE_LIMIT_SQL_LENGTH, 100000);
-  sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, 200);
-  sqlite3_limit(db_, SQLITE_LIMIT_EXPR_DEPTH, 100);
-  sqlite3_limit(db_, SQLITE_LIMIT_COMPOUND_SELECT, 8);
-  sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, 0);
-  sqlite3_limit(db_, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 200);
-  sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, 200);
-  sqlite3_limit(db_, SQLITE_LIMIT_TRIGGER_DEPTH, 4);
-  // Innocuous: the guard's triggers call it, and untrusted schemas may use only those.
-  if (sqlite3_create_function_v2(db_, kRequireCompany, 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, this,
-                                 &SqliteConnection::requireCompany, nullptr, nullptr,
-                                 nullptr) != SQLITE_OK) {
-    const std::string message = sqlite3_errmsg(db_);
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StorageError(StorageFailure::Other, "cannot register the company guard: " + message);
-  }
-  sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
-  sqlite3_progress_handler(db_, kProgressSteps, &SqliteConnection::progress, this);
+    : path_(path), limits_(limits) {
+  db_ = open(path, &SqliteConnection::authorize);
   script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
 }
 
 SqliteConnection::~SqliteConnection() {
   cache_.clear();
+  sqlite3_close(reader_);
   sqlite3_close(db_);
+}
+
+sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) {
+  sqlite3* handle = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
+    const std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
+    sqlite3_close(handle);
+    throw StorageError(StorageFailure::Other, "cannot open " + path + ": " + message);
+  }
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, 10000);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+  sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
+  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, 100000);
+  sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, 200);
+  sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, 100);
+  sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, 8);
+  sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+  sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 200);
+  sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, 200);
+  sqlite3_limit(handle, SQLITE_LIMIT_TRIGGER_DEPTH, 4);
+  // Innocuous: the guard's triggers and the reader's views call them, and untrusted
+  // schemas may use only those.
+  if (sqlite3_create_function_v2(handle, kRequireCompany, 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, this,
+                                 &SqliteConnection::requireCompany, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK ||
+      sqlite3_create_function_v2(handle, kSessionCompany, 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, this,
+                                 &SqliteConnection::sessionCompany, nullptr, nullptr,
+                                 nullptr) != SQLITE_OK) {
+    const std::string message = sqlite3_errmsg(handle);
+    sqlite3_close(handle);
+    throw StorageError(StorageFailure::Other, "cannot register the company guard: " + message);
+  }
+  sqlite3_set_authorizer(handle, authorizer, this);
+  sqlite3_progress_handler(handle, kProgressSteps, &SqliteConnection::progress, this);
+  return handle;
+}
+
+std::string SqliteConnection::innerView(const std::string& table) const {
+  return "ZR_" + viewKey_ + "_" + table;
+}
+
+sqlite3* SqliteConnection::reader() {
+  if (reader_) return reader_;
+  unsigned char bytes[16];
+  sqlite3_randomness(sizeof bytes, bytes);
+  static const char digits[] = "0123456789ABCDEF";
+  std::string key;
+  for (unsigned char b : bytes) {
+    key += digits[b >> 4];
+    key += digits[b & 15];
+  }
+  sqlite3* handle = open(path_, &SqliteConnection::authorizeQuery);
+  viewKey_ = key;
+  std::string views;
+  for (const std::string& table : ClientReadableTables()) {
+    const std::string inner = innerView(table);
+    views += "CREATE TEMP VIEW \"" + inner + "\" AS SELECT * FROM main." + table + " WHERE " +
+             kSessionCompany + "(COD_EMPR);\nCREATE TEMP VIEW " + table + " AS SELECT * FROM \"" +
+             inner + "\";\n";
+  }
+  char* message = nullptr;
+  if (sqlite3_exec(handle, views.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(handle);
+    throw StorageError(StorageFailure::Other, "cannot create the company views: " + text);
+  }
+  reader_ = handle;
+  return reader_;
 }
 
 int SqliteConnection::authorize(void* self, int action, const char* a, const char* b,
@@ -126,6 +171,39 @@ int SqliteConnection::authorize(void* self, int action, const char* a, const cha
     case SQLITE_FUNCTION:
       // The company guard is the server's own trigger code; clients cannot call it.
       if (trigger && b && std::string(b) == kRequireCompany) return SQLITE_OK;
+      return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
+    default:
+      return SQLITE_DENY;
+  }
+}
+
+int SqliteConnection::authorizeQuery(void* self, int action, const char* a, const char* b,
+                                     const char* db, const char* view) {
+  const auto* connection = static_cast<const SqliteConnection*>(self);
+  const Access access = connection->access_;
+  if (access == Access::Server) return SQLITE_OK;
+  const std::string first = UpperAscii(a ? a : "");
+  const std::string schema = db ? db : "";
+  switch (action) {
+    case SQLITE_SELECT:
+      return SQLITE_OK;
+    case SQLITE_READ:
+      for (const std::string& table : ReadableTables(access)) {
+        const std::string inner = connection->innerView(table);
+        // The base table only from inside its inner view; the views themselves freely.
+        if (schema == "main" && first == table)
+          return view && view == inner ? SQLITE_OK : SQLITE_DENY;
+        if (schema == "temp" && (first == table || first == inner)) return SQLITE_OK;
+      }
+      return SQLITE_DENY;
+    case SQLITE_FUNCTION:
+      if (view && b && std::string(b) == kSessionCompany) {
+        const std::vector<std::string>& tables = ReadableTables(access);
+        return std::any_of(tables.begin(), tables.end(),
+                           [&](const std::string& t) { return connection->innerView(t) == view; })
+                   ? SQLITE_OK
+                   : SQLITE_DENY;
+      }
       return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
     default:
       return SQLITE_DENY;
@@ -159,8 +237,16 @@ void SqliteConnection::requireCompany(sqlite3_context* context, int, sqlite3_val
   sqlite3_result_error(context, message.c_str(), static_cast<int>(message.size()));
 }
 
-void SqliteConnection::fail(int code, const std::string& what) const {
-  const std::string message = sqlite3_errmsg(db_);
+void SqliteConnection::sessionCompany(sqlite3_context* context, int, sqlite3_value** values) {
+  const auto* self = static_cast<const SqliteConnection*>(sqlite3_user_data(context));
+  const std::optional<int64_t> number = WholeNumber(values[0]);
+  const bool permitted = number && std::find(self->companies_.begin(), self->companies_.end(),
+                                             *number) != self->companies_.end();
+  sqlite3_result_int(context, permitted ? 1 : 0);
+}
+
+void SqliteConnection::fail(sqlite3* handle, int code, const std::string& what) const {
+  const std::string message = sqlite3_errmsg(handle);
   const std::string detail = what + ": " + message;
   const int primary = code & 0xff;
   // Only the progress handler interrupts, at the statement time limit.
@@ -183,17 +269,17 @@ void SqliteConnection::fail(int code, const std::string& what) const {
   throw StorageError(StorageFailure::Other, detail);
 }
 
-sqlite3_stmt* SqliteConnection::prepare(const std::string& sql, Access access) {
-  auto key = std::make_pair(access, sql);
+sqlite3_stmt* SqliteConnection::prepare(sqlite3* handle, const std::string& sql, Access access) {
+  auto key = std::make_tuple(handle, access, sql);
   if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
   access_ = access;
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
+  const int rc = sqlite3_prepare_v3(handle, sql.c_str(), static_cast<int>(sql.size()),
                                     SQLITE_PREPARE_PERSISTENT, &raw, &tail);
   access_ = Access::Server;
   Statement statement(raw);
-  if (rc != SQLITE_OK) fail(rc, "prepare");
+  if (rc != SQLITE_OK) fail(handle, rc, "prepare");
   if (!statement) throw StorageError(StorageFailure::Refused, "empty statement");
   const std::string rest(tail ? tail : "");
   if (!std::all_of(rest.begin(), rest.end(),
@@ -254,7 +340,7 @@ SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<S
           sqlite3_bind_blob64(statement, index, b->bytes.data(), b->bytes.size(), SQLITE_TRANSIENT);
     else
       rc = sqlite3_bind_null(statement, index);
-    if (rc != SQLITE_OK && rc != SQLITE_RANGE) fail(rc, "bind");
+    if (rc != SQLITE_OK && rc != SQLITE_RANGE) fail(sqlite3_db_handle(statement), rc, "bind");
   }
   SqlResult result;
   const int columns = sqlite3_column_count(statement);
@@ -269,7 +355,7 @@ SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<S
     for (;;) {
       const int rc = sqlite3_step(statement);
       if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) fail(rc, "step");
+      if (rc != SQLITE_ROW) fail(sqlite3_db_handle(statement), rc, "step");
       budget.row();
       std::vector<SqlValue> row;
       row.reserve(static_cast<size_t>(columns));
@@ -282,18 +368,19 @@ SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<S
     throw;
   }
   access_ = Access::Server;
-  result.changes = sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(db_);
+  result.changes =
+      sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(sqlite3_db_handle(statement));
   sqlite3_reset(statement);
   return result;
 }
 
 SqlResult SqliteConnection::run(const std::string& sql, const std::vector<SqlValue>& params) {
-  return execute(prepare(sql, Access::Server), params, Access::Server);
+  return execute(prepare(db_, sql, Access::Server), params, Access::Server);
 }
 
 SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<SqlValue>& params,
                                       Access access, bool query) {
-  sqlite3_stmt* statement = prepare(sql, access);
+  sqlite3_stmt* statement = prepare(query ? reader() : db_, sql, access);
   // The authorizer already confines the tables; a query must also be a plain read.
   if (query != (sqlite3_stmt_readonly(statement) != 0) ||
       (query && sqlite3_column_count(statement) == 0))

@@ -6,7 +6,14 @@
 // interrupted (progress handler) when it runs past the statement time limit.
 // Client statements are checked by an allow-list authorizer at prepare time; the company
 // guard's triggers call zr_require_company(company), registered on each connection, which
-// refuses a client statement's row of a company outside permitCompanies(). A client
+// refuses a client statement's row of a company outside permitCompanies(). Client queries
+// run on a second handle of the same file, opened on first need, where each table a client
+// may read is shadowed by a TEMP view of the same name (the temp schema is searched first)
+// showing only the rows of permitCompanies(); that view reads the table through an inner
+// view whose name holds a random key of the handle, and the authorizer lets a client query
+// read the base table only from inside that inner view (a client's own common table
+// expression of any name it can guess stays out). The server's statements and client
+// writes run on the first handle, which has no such views. A client
 // write that replaces rows (INSERT OR REPLACE, REPLACE INTO, UPDATE OR REPLACE) is refused
 // like a counter that does not increase: REPLACE deletes the row in its way without firing
 // any guard. An upsert's update passes through the counter guard like any update.
@@ -17,7 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "server/storage/Connection.h"
@@ -54,6 +61,7 @@ class SqliteConnection : public Connection {
   std::string identityKeyType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
   std::string counterGuardScript() const override;
   std::string companyGuardScript() const override;
+  std::string companyReadScript() const override { return ""; }
   bool isPostgres() const noexcept override { return false; }
   void secureClientAccess() override {}
   bool healthy() const noexcept override { return db_ != nullptr; }
@@ -64,20 +72,35 @@ class SqliteConnection : public Connection {
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-  sqlite3_stmt* prepare(const std::string& sql, Access access);
+  using Authorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
+
+  // A handle of the file with this connection's settings, functions and `authorizer`;
+  // the caller closes it.
+  sqlite3* open(const std::string& path, Authorizer authorizer);
+  // The handle of client queries, with its views; opened on the first call.
+  sqlite3* reader();
+  // The name of the inner view of the reader that holds `table` to the companies.
+  std::string innerView(const std::string& table) const;
+  sqlite3_stmt* prepare(sqlite3* handle, const std::string& sql, Access access);
   SqlResult execute(sqlite3_stmt* statement, const std::vector<SqlValue>& params, Access access);
   static SqlValue columnValue(sqlite3_stmt* statement, int c, AnswerBudget& budget);
-  [[noreturn]] void fail(int code, const std::string& what) const;
+  [[noreturn]] void fail(sqlite3* handle, int code, const std::string& what) const;
   static int progress(void* self);
   static int authorize(void* self, int action, const char* a, const char* b, const char* db,
                        const char* trigger);
+  static int authorizeQuery(void* self, int action, const char* a, const char* b, const char* db,
+                            const char* view);
   static void requireCompany(sqlite3_context* context, int count, sqlite3_value** values);
+  static void sessionCompany(sqlite3_context* context, int count, sqlite3_value** values);
 
-  sqlite3* db_ = nullptr;
+  std::string path_;
+  sqlite3* db_ = nullptr;           // owned: the server's statements and client writes
+  sqlite3* reader_ = nullptr;       // owned: client queries; null until the first one
+  std::string viewKey_;             // random hex of reader_'s inner view names
   Access access_ = Access::Server;  // what the authorizer allows right now
   std::vector<int64_t> companies_;  // what client statements may write
   StorageLimits limits_;
   // When the running client statement is interrupted; none while no client statement runs.
   std::optional<std::chrono::steady_clock::time_point> deadline_;
-  std::map<std::pair<Access, std::string>, Statement> cache_;
+  std::map<std::tuple<sqlite3*, Access, std::string>, Statement> cache_;
 };

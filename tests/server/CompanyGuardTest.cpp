@@ -113,9 +113,10 @@ TEST_P(CompanyGuardTest, APreviousVersionDatabaseGainsTheGuardOnInit) {
   EXPECT_EQ(execute("UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7"), 1);
   const DataPacket counters = server->getRecords(
       token, "DtsPTrabajo", u"SELECT RMT_MAXI FROM GN_CORMT ORDER BY COD_EMPR", {});
-  ASSERT_EQ(counters.rowCount(), 2u);
+  // ANA reads only her company's counter; company 9's is unchanged.
+  ASSERT_EQ(counters.rowCount(), 1u);
   EXPECT_EQ(counters.value(0, 0), Int(4));
-  EXPECT_EQ(counters.value(1, 0), Int(20));
+  EXPECT_EQ(db.scalar("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = 9"), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CompanyGuardTest, ::testing::Values("sqlite", "postgresql"),

@@ -132,13 +132,16 @@ TEST_P(RefusalTest, EachAttemptIsRefusedAndChangesNothing) {
             Text("Auxilio educativo"));
   const DataPacket counters =
       get("DtsPTrabajo", "SELECT COD_EMPR, NOM_TABL, RMT_MAXI FROM GN_CORMT ORDER BY COD_EMPR");
-  ASSERT_EQ(counters.rowCount(), 2u);
+  // Company 9's counter is not ANA's to read: the server's own read shows it unchanged.
+  ASSERT_EQ(counters.rowCount(), 1u);
   EXPECT_EQ(counters.value(0, 0), Small(7));
   EXPECT_EQ(counters.value(0, 2), Int(3));
-  EXPECT_EQ(counters.value(1, 0), Small(9));
-  EXPECT_EQ(counters.value(1, 1), Text("NM_PLEDU"));
-  EXPECT_EQ(counters.value(1, 2), Int(20));
-  EXPECT_EQ(get("DtsPNmPledu", "SELECT COUNT(*) AS N FROM NM_PLEDU").value(0, 0), Int(4));
+  EXPECT_EQ(db_->scalar("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = 9 AND NOM_TABL = "
+                        "'NM_PLEDU'"),
+            20);
+  // ANA's three plans of company 7; company 9's plan is there too, for the server only.
+  EXPECT_EQ(get("DtsPNmPledu", "SELECT COUNT(*) AS N FROM NM_PLEDU").value(0, 0), Int(3));
+  EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM NM_PLEDU"), 4);
 }
 
 // Company 7's counter holds 3, its last plan's number.

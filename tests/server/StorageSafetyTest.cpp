@@ -37,6 +37,7 @@ TEST_P(StorageSafetyTest, CommitsAreDurable) {
   }
   const std::string show = "SELECT current_setting('synchronous_commit') AS S FROM NM_CONCE";
   EXPECT_EQ(c->run(show, {}).rows.at(0).at(0), SqlValue(std::string("on")));
+  const CompanyScope scope(*c, {7, 8, 9});
   EXPECT_EQ(c->runClient(show, {}, Access::Lookup, true).rows.at(0).at(0),
             SqlValue(std::string("on")));
   EXPECT_EQ(c->runClient("UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI WHERE 1 = 0", {}, Access::Counter,
