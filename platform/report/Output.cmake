@@ -7,5 +7,8 @@ list(APPEND YREPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ReportOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewPage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewQuestions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewQuickExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewTextEditor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPreview.cpp)

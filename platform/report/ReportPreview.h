@@ -1,6 +1,8 @@
 #pragma once
-// The preview window of a prepared report: page navigation, zoom (100 % at start, page
-// width, whole page), find, page set-up, print, and export to PDF and JPEG. Modal.
+// The preview window of a prepared report: print, open a saved prepared report, save it,
+// export to PDF and JPEG, quick export, zoom (100 % at start, page width, whole page), find,
+// the outline of pages, page set-up, the tools menu, edit of a page's texts, and page
+// navigation. Modal.
 // Thread rule: user-interface thread.
 
 #include <functional>
@@ -20,14 +22,17 @@ struct ReportPreviewOptions {
   int jpegDpi = 150;
 };
 
-// Shows `report` until the user closes the preview. The report is borrowed for the call.
+// Shows `report` until the user closes the preview. The report is borrowed for the call; the
+// preview works on its own copy, which opening a saved report and editing texts change.
 YREPORT_EXPORT void ShowReportPreview(const PreparedReport& report,
                                       const ReportPreviewOptions& options = {});
 
-// What the preview asks the user for before it exports.
+// What the preview asks the user for before it exports, saves or opens.
 enum class ReportPreviewQuestion {
-  PdfFile,     // the PDF file to write; `suggestion` is a file name
-  JpegFolder,  // the folder the JPEG images go to; `suggestion` is a folder
+  PdfFile,             // the PDF file to write; `suggestion` is a file name
+  JpegFolder,          // the folder the JPEG images go to; `suggestion` is a folder
+  PreparedFileToSave,  // the prepared report file (.yrp) to write; `suggestion` is a file name
+  PreparedFileToOpen,  // the prepared report file (.yrp) to read; `suggestion` is empty
 };
 // While set, `responder` answers the preview's questions instead of the file dialogs (tests,
 // scripts): the path chosen, or empty for a cancelled choice. An empty function brings the

@@ -2,7 +2,8 @@
 // Private to the report engine: the preview's paper, one prepared page painted by
 // PaintReportPage at the preview's scale, with the found text marked.
 // Thread rule: user-interface thread.
-// Ownership: the report is borrowed and outlives the widget (the preview window holds both).
+// Ownership: the report is borrowed and outlives the widget (the preview window holds both);
+// when its pages change, the window shows a page again or repaints.
 
 #include <QWidget>
 #include <optional>
@@ -15,10 +16,10 @@ class ReportPreviewPage : public QWidget {
  public:
   ReportPreviewPage(const PreparedReport& report, QWidget* parent);
 
-  // Requires: page < the report's page count.
+  // A page past the report's last paints blank paper.
   void setPage(size_t page);
   void setDotsPerMm(double dotsPerMm);
-  // Marks `match` when it lies on the page shown; nothing clears the mark.
+  // Marks `match` when it lies on the page shown; an empty one clears the mark.
   void setMatch(std::optional<ReportPreviewMatch> match);
   // The marked text's place, in device pixels of this widget; empty without a mark.
   QRectF matchRect() const;

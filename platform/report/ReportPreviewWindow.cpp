@@ -1,24 +1,35 @@
 #include "platform/report/ReportPreviewWindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <variant>
 
+#include "platform/report/PreparedReportFile.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreviewPage.h"
 #include "platform/report/ReportPreviewQuestions.h"
+#include "platform/report/ReportPreviewQuickExport.h"
+#include "platform/report/ReportPreviewTextEditor.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 
 namespace {
@@ -41,6 +52,16 @@ std::string ReportFileBase(const PreparedReport& report) {
   return report.name.empty() ? std::string("informe") : report.name;
 }
 
+std::string FolderOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).absolutePath().toStdString();
+}
+
+bool HasTexts(const PreparedPage& page) {
+  return std::any_of(page.items.begin(), page.items.end(), [](const PreparedItem& item) {
+    return std::holds_alternative<PreparedText>(item);
+  });
+}
+
 }  // namespace
 
 ReportPreviewWindow::ReportPreviewWindow(const PreparedReport& report,
@@ -54,13 +75,21 @@ ReportPreviewWindow::ReportPreviewWindow(const PreparedReport& report,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(buildToolBar());
-  scroll_ = new QScrollArea(this);
+  auto* split = new QSplitter(this);
+  split->addWidget(buildOutline());
+  scroll_ = new QScrollArea(split);
   scroll_->setObjectName(QStringLiteral("scrPage"));
   scroll_->setAlignment(Qt::AlignCenter);
   scroll_->setBackgroundRole(QPalette::Dark);
   paper_ = new ReportPreviewPage(report_, scroll_);
   scroll_->setWidget(paper_);
-  layout->addWidget(scroll_, 1);
+  split->addWidget(scroll_);
+  split->setStretchFactor(1, 1);
+  layout->addWidget(split, 1);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("lblStatus"));
+  status_->setContentsMargins(6, 2, 6, 2);
+  layout->addWidget(status_);
   zoom_ = std::clamp(options.zoomPercent, kMinZoom, kMaxZoom);
   applyZoom();
   refreshNavigation();
@@ -68,58 +97,69 @@ ReportPreviewWindow::ReportPreviewWindow(const PreparedReport& report,
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
 
-QAction* ReportPreviewWindow::addCommand(QToolBar* bar, const char* name, const QString& text,
-                                         const QKeySequence& shortcut,
-                                         void (ReportPreviewWindow::*run)()) {
-  QAction* action = bar->addAction(text);
+QAction* ReportPreviewWindow::command(const char* name, const QString& text,
+                                      const QKeySequence& shortcut,
+                                      void (ReportPreviewWindow::*run)()) {
+  auto* action = new QAction(text, this);
   action->setObjectName(QLatin1String(name));
   action->setShortcut(shortcut);
+  addAction(action);  // the shortcut works even when the action sits only in a menu
   connect(action, &QAction::triggered, this, [this, run] { RunCommand([&] { (this->*run)(); }); });
+  return action;
+}
+
+QAction* ReportPreviewWindow::menuButton(QToolBar* bar, const char* name, const QString& text,
+                                         QMenu* menu) {
+  auto* action = new QAction(text, this);
+  action->setObjectName(QLatin1String(name));
+  action->setMenu(menu);
+  bar->addAction(action);
+  if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+    button->setPopupMode(QToolButton::InstantPopup);
   return action;
 }
 
 QToolBar* ReportPreviewWindow::buildToolBar() {
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("tbrPreview"));
-  addCommand(bar, "actPrint", QStringLiteral("Imprimir"), QKeySequence::Print,
-             &ReportPreviewWindow::print);
-  addCommand(bar, "actExportPdf", QStringLiteral("Exportar a PDF"), {},
-             &ReportPreviewWindow::exportPdf)
-      ->setVisible(options_.allowPdf);
-  addCommand(bar, "actExportJpeg", QStringLiteral("Exportar a JPEG"), {},
-             &ReportPreviewWindow::exportJpeg)
-      ->setVisible(options_.allowJpeg);
+  bar->addAction(command("actPrint", QStringLiteral("Imprimir"), QKeySequence::Print,
+                         &ReportPreviewWindow::print));
+  bar->addAction(command("actOpen", QStringLiteral("Abrir"), QKeySequence::Open,
+                         &ReportPreviewWindow::openReport));
+  bar->addAction(command("actSave", QStringLiteral("Guardar"), QKeySequence::Save,
+                         &ReportPreviewWindow::saveReport));
+
+  auto* exports = new QMenu(this);
+  exports->setObjectName(QStringLiteral("mnuExport"));
+  QAction* pdf = command("actExportPdf", QStringLiteral("Exportar a PDF"), {},
+                         &ReportPreviewWindow::exportPdf);
+  pdf->setVisible(options_.allowPdf);
+  exports->addAction(pdf);
+  QAction* jpeg = command("actExportJpeg", QStringLiteral("Exportar a JPEG"), {},
+                          &ReportPreviewWindow::exportJpeg);
+  jpeg->setVisible(options_.allowJpeg);
+  exports->addAction(jpeg);
+  menuButton(bar, "actExport", QStringLiteral("Exportar"), exports)
+      ->setVisible(options_.allowPdf || options_.allowJpeg);
+  QAction* quick = command("actQuickExport", QStringLiteral("Exportación rápida"), {},
+                           &ReportPreviewWindow::quickExport);
+  quick->setVisible(options_.allowPdf);
+  bar->addAction(quick);
   bar->addSeparator();
-  addCommand(bar, "actZoomIn", QStringLiteral("Acercar"), QKeySequence::ZoomIn,
-             &ReportPreviewWindow::zoomIn);
-  addCommand(bar, "actZoomOut", QStringLiteral("Alejar"), QKeySequence::ZoomOut,
-             &ReportPreviewWindow::zoomOut);
-  addCommand(bar, "actZoom100", QStringLiteral("100 %"), {}, &ReportPreviewWindow::zoom100);
-  addCommand(bar, "actPageWidth", QStringLiteral("Ancho de página"), {},
-             &ReportPreviewWindow::pageWidth);
-  addCommand(bar, "actWholePage", QStringLiteral("Página completa"), {},
-             &ReportPreviewWindow::wholePage);
+
+  QAction* zoomIn = command("actZoomIn", QStringLiteral("Acercar"), QKeySequence::ZoomIn,
+                            &ReportPreviewWindow::zoomIn);
+  QAction* zoomOut = command("actZoomOut", QStringLiteral("Alejar"), QKeySequence::ZoomOut,
+                             &ReportPreviewWindow::zoomOut);
+  QAction* zoom100 =
+      command("actZoom100", QStringLiteral("100 %"), {}, &ReportPreviewWindow::zoom100);
+  QAction* pageWidth = command("actPageWidth", QStringLiteral("Ajustar al ancho"), {},
+                               &ReportPreviewWindow::pageWidth);
+  QAction* wholePage = command("actWholePage", QStringLiteral("Página completa"), {},
+                               &ReportPreviewWindow::wholePage);
+  bar->addActions({zoomIn, zoomOut, zoom100, pageWidth, wholePage});
   bar->addSeparator();
-  first_ = addCommand(bar, "actFirst", QStringLiteral("Primera página"),
-                      QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreviewWindow::firstPage);
-  prior_ = addCommand(bar, "actPrior", QStringLiteral("Página anterior"),
-                      QKeySequence(Qt::Key_PageUp), &ReportPreviewWindow::priorPage);
-  pageEdit_ = new QLineEdit(bar);
-  pageEdit_->setObjectName(QStringLiteral("edtPage"));
-  pageEdit_->setValidator(
-      new QIntValidator(1, std::max(1, static_cast<int>(pageCount())), pageEdit_));
-  pageEdit_->setMaximumWidth(60);
-  pageEdit_->setAlignment(Qt::AlignRight);
-  connect(pageEdit_, &QLineEdit::returnPressed, this, &ReportPreviewWindow::pageEdited);
-  bar->addWidget(pageEdit_);
-  pageTotal_ = new QLabel(QStringLiteral(" de %1 ").arg(pageCount()), bar);
-  pageTotal_->setObjectName(QStringLiteral("lblPageCount"));
-  bar->addWidget(pageTotal_);
-  next_ = addCommand(bar, "actNext", QStringLiteral("Página siguiente"),
-                     QKeySequence(Qt::Key_PageDown), &ReportPreviewWindow::nextPage);
-  last_ = addCommand(bar, "actLast", QStringLiteral("Última página"),
-                     QKeySequence(Qt::CTRL | Qt::Key_End), &ReportPreviewWindow::lastPage);
-  bar->addSeparator();
+
   findEdit_ = new QLineEdit(bar);
   findEdit_->setObjectName(QStringLiteral("edtFind"));
   findEdit_->setPlaceholderText(QStringLiteral("Buscar"));
@@ -127,18 +167,64 @@ QToolBar* ReportPreviewWindow::buildToolBar() {
   connect(findEdit_, &QLineEdit::returnPressed, this, &ReportPreviewWindow::find);
   connect(findEdit_, &QLineEdit::textEdited, this, [this] { match_.reset(); });
   bar->addWidget(findEdit_);
-  addCommand(bar, "actFind", QStringLiteral("Buscar siguiente"), QKeySequence::FindNext,
-             &ReportPreviewWindow::find);
+  bar->addAction(command("actFind", QStringLiteral("Buscar siguiente"), QKeySequence::FindNext,
+                         &ReportPreviewWindow::find));
+  outlineAction_ = command("actOutline", QStringLiteral("Mostrar esquema"), {},
+                           &ReportPreviewWindow::toggleOutline);
+  outlineAction_->setCheckable(true);
+  bar->addAction(outlineAction_);
   bar->addSeparator();
-  addCommand(bar, "actPageSetup", QStringLiteral("Configurar página"), {},
-             &ReportPreviewWindow::pageSetup);
-  addCommand(bar, "actClose", QStringLiteral("Cerrar"), {}, &ReportPreviewWindow::accept);
+
+  bar->addAction(command("actPageSetup", QStringLiteral("Configurar página"), {},
+                         &ReportPreviewWindow::pageSetup));
+  auto* tools = new QMenu(this);
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  tools->addActions({pageWidth, wholePage, zoom100});
+  tools->addSeparator();
+  tools->addAction(outlineAction_);
+  tools->addAction(command("actSearch", QStringLiteral("Buscar…"), QKeySequence::Find,
+                           &ReportPreviewWindow::focusFind));
+  menuButton(bar, "actTools", QStringLiteral("Herramientas"), tools);
+  bar->addAction(command("actEdit", QStringLiteral("Editar"), {}, &ReportPreviewWindow::editTexts));
+  bar->addSeparator();
+
+  first_ = command("actFirst", QStringLiteral("Primera página"),
+                   QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreviewWindow::firstPage);
+  prior_ = command("actPrior", QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp),
+                   &ReportPreviewWindow::priorPage);
+  bar->addActions({first_, prior_});
+  pageEdit_ = new QLineEdit(bar);
+  pageEdit_->setObjectName(QStringLiteral("edtPage"));
+  pageNumbers_ = new QIntValidator(1, 1, pageEdit_);
+  pageEdit_->setValidator(pageNumbers_);
+  pageEdit_->setMaximumWidth(60);
+  pageEdit_->setAlignment(Qt::AlignRight);
+  connect(pageEdit_, &QLineEdit::returnPressed, this, &ReportPreviewWindow::pageEdited);
+  bar->addWidget(pageEdit_);
+  pageTotal_ = new QLabel(bar);
+  pageTotal_->setObjectName(QStringLiteral("lblPageCount"));
+  bar->addWidget(pageTotal_);
+  next_ = command("actNext", QStringLiteral("Página siguiente"), QKeySequence(Qt::Key_PageDown),
+                  &ReportPreviewWindow::nextPage);
+  last_ = command("actLast", QStringLiteral("Última página"), QKeySequence(Qt::CTRL | Qt::Key_End),
+                  &ReportPreviewWindow::lastPage);
+  bar->addActions({next_, last_});
+  bar->addSeparator();
+  bar->addAction(command("actClose", QStringLiteral("Cerrar"), {}, &ReportPreviewWindow::accept));
   return bar;
 }
 
+QWidget* ReportPreviewWindow::buildOutline() {
+  outline_ = new QListWidget(this);
+  outline_->setObjectName(QStringLiteral("outline"));
+  outline_->setMaximumWidth(200);
+  outline_->hide();
+  connect(outline_, &QListWidget::currentRowChanged, this, &ReportPreviewWindow::outlineChosen);
+  return outline_;
+}
+
 void ReportPreviewWindow::showPage(size_t page) {
-  if (pageCount() == 0) return;
-  page_ = std::min(page, pageCount() - 1);
+  page_ = pageCount() == 0 ? 0 : std::min(page, pageCount() - 1);
   paper_->setPage(page_);
   refreshNavigation();
 }
@@ -191,6 +277,39 @@ void ReportPreviewWindow::refreshNavigation() {
   next_->setEnabled(any && page_ + 1 < pageCount());
   last_->setEnabled(any && page_ + 1 < pageCount());
   pageEdit_->setText(any ? QString::number(page_ + 1) : QString());
+  const int pages = static_cast<int>(pageCount());
+  pageNumbers_->setTop(std::max(1, pages));
+  pageTotal_->setText(QStringLiteral(" de %1 ").arg(pages));
+  if (outline_->count() != pages) {
+    const QSignalBlocker quiet(outline_);
+    outline_->clear();
+    for (int i = 1; i <= pages; ++i) outline_->addItem(QStringLiteral("Página %1").arg(i));
+  }
+  const QSignalBlocker quiet(outline_);
+  outline_->setCurrentRow(any ? static_cast<int>(page_) : -1);
+}
+
+// The window's copy gives way to `report`; the zoom stays, the fit follows the new paper.
+void ReportPreviewWindow::setReport(PreparedReport report) {
+  report_ = std::move(report);
+  clearMatch();
+  if (fit_ != Fit::None)
+    fit(fit_);
+  else
+    applyZoom();
+  showPage(0);
+}
+
+void ReportPreviewWindow::clearMatch() {
+  match_.reset();
+  paper_->setMatch(std::nullopt);
+}
+
+void ReportPreviewWindow::writePdf(const std::string& path) {
+  PdfExportSettings settings = options_.pdf;
+  if (settings.title.empty()) settings.title = report_.name;
+  ExportReportPdf(report_, path, settings);
+  lastExportFolder_ = FolderOf(path);
 }
 
 void ReportPreviewWindow::print() {
@@ -199,20 +318,43 @@ void ReportPreviewWindow::print() {
   if (dialog.exec() == QDialog::Accepted) PrintReport(report_, printer());
 }
 
+void ReportPreviewWindow::openReport() {
+  const std::string path =
+      AskReportPreviewPath(this, ReportPreviewQuestion::PreparedFileToOpen, {});
+  if (path.empty()) return;
+  setReport(LoadPreparedReport(path));
+}
+
+void ReportPreviewWindow::saveReport() {
+  const std::string path = AskReportPreviewPath(this, ReportPreviewQuestion::PreparedFileToSave,
+                                                ReportFileBase(report_) + ".yrp");
+  if (path.empty()) return;
+  SavePreparedReport(report_, path);
+}
+
 void ReportPreviewWindow::exportPdf() {
   const std::string path =
       AskReportPreviewPath(this, ReportPreviewQuestion::PdfFile, ReportFileBase(report_) + ".pdf");
   if (path.empty()) return;
-  PdfExportSettings settings = options_.pdf;
-  if (settings.title.empty()) settings.title = report_.name;
-  ExportReportPdf(report_, path, settings);
+  writePdf(path);
 }
 
 void ReportPreviewWindow::exportJpeg() {
-  const std::string folder = AskReportPreviewPath(this, ReportPreviewQuestion::JpegFolder, {});
+  const std::string folder =
+      AskReportPreviewPath(this, ReportPreviewQuestion::JpegFolder, lastExportFolder_);
   if (folder.empty()) return;
   ExportReportJpeg(report_, folder, ReportFileBase(report_), options_.jpegQuality,
                    options_.jpegDpi);
+  lastExportFolder_ = folder;
+}
+
+void ReportPreviewWindow::quickExport() {
+  const std::string folder = ReportQuickExportFolder(lastExportFolder_);
+  QDir().mkpath(QString::fromStdString(folder));  // a missing documents folder is made
+  const std::string path = ReportQuickExportPath(folder, report_.name);
+  writePdf(path);
+  status_->setText(QStringLiteral("Informe exportado a %1")
+                       .arg(QDir::toNativeSeparators(QString::fromStdString(path))));
 }
 
 void ReportPreviewWindow::zoomIn() {
@@ -249,7 +391,26 @@ void ReportPreviewWindow::find() {
                          static_cast<int>(mark.height() / 2) + kPaperGap);
 }
 
+void ReportPreviewWindow::focusFind() {
+  findEdit_->setFocus(Qt::ShortcutFocusReason);
+  findEdit_->selectAll();
+}
+
+void ReportPreviewWindow::toggleOutline() { outline_->setVisible(outlineAction_->isChecked()); }
+
+void ReportPreviewWindow::outlineChosen(int row) {
+  if (row >= 0) showPage(static_cast<size_t>(row));
+}
+
 void ReportPreviewWindow::pageSetup() {
   QPageSetupDialog dialog(&printer(), this);
   dialog.exec();
+}
+
+void ReportPreviewWindow::editTexts() {
+  if (pageCount() == 0 || !HasTexts(report_.pages[page_]))
+    throw Exception("La página no tiene textos que editar"_us);
+  ReportPreviewTextEditor editor(report_.pages[page_], this);
+  if (editor.exec() != QDialog::Accepted) return;
+  if (editor.applyTo(report_.pages[page_])) clearMatch();
 }

@@ -1,16 +1,22 @@
 #pragma once
 // The preview dialog behind ShowReportPreview (objectName "ReportPreview"): a tool bar of
-// named actions (actPrint, actExportPdf, actExportJpeg, actZoomIn, actZoomOut, actZoom100,
-// actPageWidth, actWholePage, actFirst, actPrior, actNext, actLast, actFind, actPageSetup,
-// actClose), the page number edit edtPage, the find edit edtFind, and the page in a scroll
-// area. Errors of printing and exporting go to the application's error display.
+// named actions, in order: actPrint, actOpen, actSave, actExport (a menu of actExportPdf
+// and actExportJpeg), actQuickExport, actZoomIn, actZoomOut, actZoom100, actPageWidth,
+// actWholePage, the find edit edtFind with actFind, actOutline, actPageSetup, actTools (a
+// menu of actPageWidth, actWholePage, actZoom100, actOutline and actSearch), actEdit,
+// actFirst, actPrior, the page number edit edtPage, actNext, actLast and actClose. Below
+// the bar, the outline (a list of the pages, hidden until actOutline is checked) beside the
+// page in a scroll area, and the status line lblStatus. Errors of every command go to the
+// application's error display and leave the preview as it was.
 // Thread rule: user-interface thread.
-// Ownership: the report is borrowed and must outlive the window; the window owns its
-// printer (created on first need) and its child widgets.
+// Ownership: the window works on its own copy of the report, which opening a saved report
+// replaces and editing texts changes; it owns its printer (created on first need) and its
+// child widgets.
 
 #include <QDialog>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/report/PreparedReport.h"
 #include "platform/report/ReportExport.h"
@@ -18,8 +24,11 @@
 #include "platform/report/ReportPreviewSearch.h"
 
 class QAction;
+class QIntValidator;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QPrinter;
 class QScrollArea;
 class QToolBar;
@@ -31,6 +40,9 @@ class YREPORT_EXPORT ReportPreviewWindow : public QDialog {
                       QWidget* parent = nullptr);
   ~ReportPreviewWindow() override;
 
+  // The report shown; the reference stays valid for the window's life, its contents change
+  // when a saved report is opened or a text is edited.
+  const PreparedReport& report() const noexcept { return report_; }
   size_t pageCount() const noexcept { return report_.pages.size(); }
   size_t currentPage() const noexcept { return page_; }  // 0-based
   // Shows page `page` (0-based), kept within the report's pages.
@@ -51,17 +63,25 @@ class YREPORT_EXPORT ReportPreviewWindow : public QDialog {
  private:
   enum class Fit { None, PageWidth, WholePage };
 
-  QAction* addCommand(QToolBar* bar, const char* name, const QString& text,
-                      const QKeySequence& shortcut, void (ReportPreviewWindow::*run)());
+  QAction* command(const char* name, const QString& text, const QKeySequence& shortcut,
+                   void (ReportPreviewWindow::*run)());
+  QAction* menuButton(QToolBar* bar, const char* name, const QString& text, QMenu* menu);
   QToolBar* buildToolBar();
+  QWidget* buildOutline();
   double screenDotsPerMm() const;
   void fit(Fit fit);
   void applyZoom();
   void refreshNavigation();
+  void setReport(PreparedReport report);
+  void clearMatch();
+  void writePdf(const std::string& path);
 
   void print();
+  void openReport();
+  void saveReport();
   void exportPdf();
   void exportJpeg();
+  void quickExport();
   void zoomIn();
   void zoomOut();
   void zoom100();
@@ -73,20 +93,29 @@ class YREPORT_EXPORT ReportPreviewWindow : public QDialog {
   void lastPage();
   void pageEdited();
   void find();
+  void focusFind();
+  void toggleOutline();
+  void outlineChosen(int row);
   void pageSetup();
+  void editTexts();
 
-  const PreparedReport& report_;
+  PreparedReport report_;
   ReportPreviewOptions options_;
   size_t page_ = 0;
   int zoom_ = 100;
   Fit fit_ = Fit::None;
   std::optional<ReportPreviewMatch> match_;
+  std::string lastExportFolder_;  // where this window last exported to; empty: nowhere yet
   std::unique_ptr<QPrinter> printer_;
   QScrollArea* scroll_ = nullptr;  // children: owned by the dialog
   ReportPreviewPage* paper_ = nullptr;
+  QListWidget* outline_ = nullptr;
+  QLabel* status_ = nullptr;
   QLineEdit* pageEdit_ = nullptr;
+  QIntValidator* pageNumbers_ = nullptr;  // owned by pageEdit_
   QLabel* pageTotal_ = nullptr;
   QLineEdit* findEdit_ = nullptr;
+  QAction* outlineAction_ = nullptr;
   QAction* first_ = nullptr;
   QAction* prior_ = nullptr;
   QAction* next_ = nullptr;
