@@ -5,6 +5,7 @@
 #include <future>
 #include <optional>
 
+#include "platform/remote/AppServer.h"
 #include "server/PasswordHash.h"
 #include "server/ServerErrors.h"
 #include "server/SignOnTexts.h"
@@ -54,7 +55,9 @@ std::string SessionStore::signOn(const std::string& user, const std::string& pas
   PasswordCheck check;
   std::optional<std::future<void>> done =
       pool_.trySubmit([&] { check = CheckPassword(hash, password, DecoyHash()); });
-  if (!done) throw UserError(server_text::kServerBusy, "the password hashing queue is full");
+  if (!done)
+    throw EDatabaseError(UnicodeString::fromUtf8(server_text::kServerBusy),
+                         "the password hashing queue is full", refusal_reason::kServerBusy);
   done->get();
   auto c = storage_.acquire();
   if (!check.valid) {

@@ -28,6 +28,9 @@ namespace refusal_reason {
 inline constexpr const char* kNumberTaken = "number-taken";
 // A change whose original values no longer match the stored row.
 inline constexpr const char* kStaleRecord = "stale-record";
+// The server could not take the request now (its password hashing is full); nothing was
+// done, so asking again a moment later is safe.
+inline constexpr const char* kServerBusy = "server-busy";
 }  // namespace refusal_reason
 
 class YRTL_EXPORT EConnectionLost : public EDatabaseError {

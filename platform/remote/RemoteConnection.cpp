@@ -1,14 +1,41 @@
 #include "platform/remote/RemoteConnection.h"
 
+#include <chrono>
+#include <random>
+#include <thread>
+
 TRemoteConnection::TRemoteConnection(TComponent* owner) : TComponent(owner) {}
 
 TRemoteConnection::~TRemoteConnection() { Close(); }
+
+namespace {
+
+// A server too busy to check a password now says so; the sign-on is asked again after a
+// short random pause, within about three seconds in all (workstations signing on at once
+// in the morning), before the refusal reaches the user.
+constexpr int kSignOnAttempts = 16;
+constexpr int kMaxPauseMs = 400;
+
+SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request) {
+  std::minstd_rand random(std::random_device{}());
+  std::uniform_int_distribution<int> pause(kMaxPauseMs / 8, kMaxPauseMs / 2);
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return server.signOn(request);
+    } catch (const EDatabaseError& error) {
+      if (error.reason() != refusal_reason::kServerBusy || attempt == kSignOnAttempts) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+  }
+}
+
+}  // namespace
 
 void TRemoteConnection::Open() {
   if (Connected()) return;
   auto server = CreateAppServer(Protocol.toUtf8(), Server.toUtf8());
   SessionInfo session =
-      server->signOn(SignOnRequest{Alias.toUtf8(), User.toUtf8(), Password.toUtf8()});
+      SignOnPatiently(*server, SignOnRequest{Alias.toUtf8(), User.toUtf8(), Password.toUtf8()});
   try {
     checkServer(session);
   } catch (...) {

@@ -57,7 +57,8 @@ int refusalStatus(const EDatabaseError& error, const std::string& message) {
   if (message == server_text::kExpired || message == server_text::kBadLogin) return 401;
   if (message == server_text::kNotSessionUser || message.starts_with(kNoPermissionPrefix))
     return 403;
-  if (message == server_text::kDatabaseLost) return 503;
+  if (message == server_text::kDatabaseLost || error.reason() == refusal_reason::kServerBusy)
+    return 503;
   return 422;
 }
 
