@@ -62,3 +62,10 @@ SClientDataSet& PlanServerTest::openPlans(int company) {
   plans_->Open();
   return *plans_;
 }
+
+SClientDataSet& PlanServerTest::holdPlanOf(int company) {
+  openPlans(7);
+  plans_->Edit();
+  plans_->FieldByName(u"COD_EMPR")->setAsInteger(company);
+  return *plans_;
+}

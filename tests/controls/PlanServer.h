@@ -21,6 +21,9 @@ class PlanServerTest : public ::testing::TestWithParam<std::string> {
 
   // The plans of `company` through the plan provider, open, on the first plan.
   SClientDataSet& openPlans(int company);
+  // Company 7's plans with the first one's company turned into `company` on the client (a
+  // record the user may hold although the server would not show it): edited, not posted.
+  SClientDataSet& holdPlanOf(int company);
 
   std::unique_ptr<TestDatabase> db_;
   std::unique_ptr<SDCOMConnection> connection_;

@@ -126,7 +126,7 @@ TEST_P(YDatasetLogTest, WhatCannotBeShownIsSaidAndNoDialogOpens) {
     std::function<void()> arrange;
     const char* message;
   } cases[] = {
-      {"a record of a company the user may not use", [this] { openPlans(9); },
+      {"a record of a company the user may not use", [this] { holdPlanOf(9); },
        "No tiene permiso para la empresa 9"},
       {"an unreadable recorded change",
        [this] {

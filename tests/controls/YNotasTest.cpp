@@ -122,7 +122,7 @@ TEST_P(YNotasTest, TheRecordIsItsCompanyAndTheTextOfItsOtherKeyFields) {
 }
 
 TEST_P(YNotasTest, ARecordOfACompanyTheUserMayNotUseIsRefused) {
-  openPlans(9);
+  holdPlanOf(9);
   EXPECT_EQ(MessageOf([&] { button_->notes(); }), "No tiene permiso para la empresa 9");
   EXPECT_EQ(MessageOf([&] { button_->addNote(u"ajena"); }), "No tiene permiso para la empresa 9");
   EXPECT_EQ(stored(), 0);

@@ -213,7 +213,8 @@ TEST_P(ReportBuilderPictureTest, LogoComesFromTheBinaryFieldOrNotAtAll) {
   const auto pictures = ItemsOf<PreparedPicture>(report.pages[0]);
   if (GetParam().drawn) {
     ASSERT_EQ(pictures.size(), 1u);
-    const std::string& raw = GetParam().logo.toAnsi().bytes();
+    const AnsiString logoBytes = GetParam().logo.toAnsi();
+    const std::string& raw = logoBytes.bytes();
     EXPECT_EQ(pictures[0]->bytes, std::vector<uint8_t>(raw.begin(), raw.end()));
     EXPECT_TRUE(pictures[0]->center);
     EXPECT_EQ(pictures[0]->name, "Logo");

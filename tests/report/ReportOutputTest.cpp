@@ -233,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportOutputPdf, TenPointTextIsAboutThreeAndAHalfMillimetresTall) {
-  const Word* word = FindWord(PdfWords(pdf_).front(), "Nombre");
+  const auto pages = PdfWords(pdf_);
+  const Word* word = FindWord(pages.front(), "Nombre");
   ASSERT_NE(word, nullptr);
   // The em is 3.53 mm; poppler's box spans the font's ascent and descent (about 1.1 em).
   EXPECT_GT(word->yMax - word->yMin, 3.3);

@@ -109,7 +109,7 @@ TEST_F(ReportCommands, PageSetUpShowsTheReportFormsPrinterDialogBeforeAndAfterAB
   std::unique_ptr<TRptNmPledu> reportForm(Create<TRptNmPledu>(nullptr));
   std::vector<TPrinterSetupDialog*> asked;
   for (const bool answer : {false, true}) {
-    SetPrinterSetupResponder([&](TPrinterSetupDialog& dialog) {
+    SetPrinterSetupResponder([&asked, answer](TPrinterSetupDialog& dialog) {
       asked.push_back(&dialog);
       return answer;
     });

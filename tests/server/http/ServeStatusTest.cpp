@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -181,8 +182,15 @@ TEST_F(ServeStatus, AFullDiskIsToldAndTheServerAnswersOnceThereIsRoom) {
   const std::string flag = demo_.dir() + "/disk-full";
   setenv("LD_PRELOAD", FULL_DISK_LIBRARY, 1);
   setenv("YANUVA_FULL_DISK_FLAG", flag.c_str(), 1);
+  // Under the sanitizers the preloaded library comes before their runtime, which then
+  // must not insist on coming first.
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  const std::string before = sanitizerOptions ? sanitizerOptions : "";
+  setenv("ASAN_OPTIONS",
+         (before + (before.empty() ? "" : ":") + "verify_asan_link_order=0").c_str(), 1);
   start({});
   unsetenv("LD_PRELOAD");
+  setenv("ASAN_OPTIONS", before.c_str(), 1);
   const std::string token = signOn();
   std::ofstream(flag).put('x');
   EXPECT_EQ(outcome(post("signOn", kSignOn)),
