@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/report/ReportWords.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -28,32 +29,8 @@ constexpr int kVersion = 1;
 struct Invalid {};
 
 template <typename E, size_t N>
-using Names = std::array<std::pair<E, std::string_view>, N>;
-
-constexpr Names<ReportHAlign, 3> kHAligns{{
-    {ReportHAlign::Left, "left"},
-    {ReportHAlign::Center, "center"},
-    {ReportHAlign::Right, "right"},
-}};
-constexpr Names<ReportVAlign, 3> kVAligns{{
-    {ReportVAlign::Top, "top"},
-    {ReportVAlign::Center, "center"},
-    {ReportVAlign::Bottom, "bottom"},
-}};
-
-template <typename E, size_t N>
-std::string nameOf(const Names<E, N>& names, E value) {
-  for (const auto& [e, name] : names) {
-    if (e == value) return std::string(name);
-  }
-  return std::string(names.front().second);
-}
-
-template <typename E, size_t N>
-E valueOf(const Names<E, N>& names, const std::string& word) {
-  for (const auto& [e, name] : names) {
-    if (name == word) return e;
-  }
+E valueOf(const ReportWordTable<E, N>& words, const std::string& word) {
+  if (const auto value = ReportValueOf(words, word)) return *value;
   throw Invalid{};
 }
 
@@ -117,8 +94,8 @@ Json ItemJson(const PreparedText& t) {
           {"lines", std::move(lines)},
           {"lineHeight", t.lineHeight},
           {"font", FontJson(t.font)},
-          {"hAlign", nameOf(kHAligns, t.hAlign)},
-          {"vAlign", nameOf(kVAligns, t.vAlign)},
+          {"hAlign", ReportWordOf(kReportHAligns, t.hAlign)},
+          {"vAlign", ReportWordOf(kReportVAligns, t.vAlign)},
           {"clip", t.clip},
           {"name", t.name}};
 }
@@ -230,8 +207,8 @@ PreparedItem ItemFrom(const Json& j) {
     t.lines.push_back(UnicodeString::fromUtf8(line.get<std::string>()));
   t.lineHeight = Number(j, "lineHeight");
   t.font = FontFrom(j.at("font"));
-  t.hAlign = valueOf(kHAligns, Text(j, "hAlign"));
-  t.vAlign = valueOf(kVAligns, Text(j, "vAlign"));
+  t.hAlign = valueOf(kReportHAligns, Text(j, "hAlign"));
+  t.vAlign = valueOf(kReportVAligns, Text(j, "vAlign"));
   t.clip = Boolean(j, "clip");
   t.name = Text(j, "name");
   return t;

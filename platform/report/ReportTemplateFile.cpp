@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/report/ReportWords.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 template <typename E, size_t N>
-using Names = std::array<std::pair<E, std::string_view>, N>;
+using Names = ReportWordTable<E, N>;
 
 constexpr Names<ReportBandKind, 9> kBandKinds{{
     {ReportBandKind::PageHeader, "pageHeader"},
@@ -40,16 +41,7 @@ constexpr Names<ReportObjectKind, 4> kObjectKinds{{
     {ReportObjectKind::Line, "line"},
     {ReportObjectKind::Shape, "shape"},
 }};
-constexpr Names<ReportHAlign, 3> kHAligns{{
-    {ReportHAlign::Left, "left"},
-    {ReportHAlign::Center, "center"},
-    {ReportHAlign::Right, "right"},
-}};
-constexpr Names<ReportVAlign, 3> kVAligns{{
-    {ReportVAlign::Top, "top"},
-    {ReportVAlign::Center, "center"},
-    {ReportVAlign::Bottom, "bottom"},
-}};
+
 constexpr Names<ReportStretch, 3> kStretches{{
     {ReportStretch::None, "none"},
     {ReportStretch::Actual, "actual"},
@@ -60,14 +52,6 @@ constexpr Names<ReportShift, 3> kShifts{{
     {ReportShift::Always, "always"},
     {ReportShift::WhenOverlap, "whenOverlap"},
 }};
-
-template <typename E, size_t N>
-std::string nameOf(const Names<E, N>& names, E value) {
-  for (const auto& [e, name] : names) {
-    if (e == value) return std::string(name);
-  }
-  return std::string(names.front().second);
-}
 
 // Reads one JSON object into a model struct, key by key, and refuses keys it was not asked
 // for. `path` is where the object sits in the file ("bands[2].objects[0]").
@@ -114,11 +98,9 @@ class Reader {
     if (const Json* v = take(key)) {
       if (!v->is_string()) fail(keyText(key), "un texto");
       const auto given = v->get<std::string>();
-      for (const auto& [e, name] : names) {
-        if (name == given) {
-          out = e;
-          return;
-        }
+      if (const auto value = ReportValueOf(names, given)) {
+        out = *value;
+        return;
       }
       std::string known;
       for (const auto& [e, name] : names) known += (known.empty() ? "" : ", ") + std::string(name);
@@ -205,8 +187,8 @@ void readObject(Reader& r, ReportObject& o) {
   r.text("dataField", o.dataField);
   r.text("displayFormat", o.displayFormat);
   r.object("font", [&](Reader& inner) { readFont(inner, o.font); });
-  r.word("hAlign", kHAligns, o.hAlign);
-  r.word("vAlign", kVAligns, o.vAlign);
+  r.word("hAlign", kReportHAligns, o.hAlign);
+  r.word("vAlign", kReportVAligns, o.vAlign);
   r.boolean("wordWrap", o.wordWrap);
   r.boolean("autoWidth", o.autoWidth);
   r.word("stretch", kStretches, o.stretch);
@@ -281,7 +263,7 @@ Json frameJson(const ReportFrame& f) {
 
 Json objectJson(const ReportObject& o) {
   return {{"name", o.name},
-          {"kind", nameOf(kObjectKinds, o.kind)},
+          {"kind", ReportWordOf(kObjectKinds, o.kind)},
           {"left", o.left},
           {"top", o.top},
           {"width", o.width},
@@ -291,12 +273,12 @@ Json objectJson(const ReportObject& o) {
           {"dataField", o.dataField},
           {"displayFormat", o.displayFormat},
           {"font", fontJson(o.font)},
-          {"hAlign", nameOf(kHAligns, o.hAlign)},
-          {"vAlign", nameOf(kVAligns, o.vAlign)},
+          {"hAlign", ReportWordOf(kReportHAligns, o.hAlign)},
+          {"vAlign", ReportWordOf(kReportVAligns, o.vAlign)},
           {"wordWrap", o.wordWrap},
           {"autoWidth", o.autoWidth},
-          {"stretch", nameOf(kStretches, o.stretch)},
-          {"shift", nameOf(kShifts, o.shift)},
+          {"stretch", ReportWordOf(kStretches, o.stretch)},
+          {"shift", ReportWordOf(kShifts, o.shift)},
           {"frame", frameJson(o.frame)},
           {"fill", o.fill},
           {"penWidth", o.penWidth},
@@ -308,7 +290,7 @@ Json bandJson(const ReportBand& b) {
   Json objects = Json::array();
   for (const auto& o : b.objects) objects.push_back(objectJson(o));
   return {{"name", b.name},
-          {"kind", nameOf(kBandKinds, b.kind)},
+          {"kind", ReportWordOf(kBandKinds, b.kind)},
           {"height", b.height},
           {"dataSet", b.dataSet},
           {"child", b.child},
