@@ -22,29 +22,9 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "platform/vcl/Application.h"
+#include "tests/report/PreviewPages.h"
 
 namespace {
-
-PreparedText Text(std::string line, ReportRect rect) {
-  PreparedText text;
-  text.lines.push_back(UnicodeString::fromUtf8(line));
-  text.rect = rect;
-  text.lineHeight = 4.06;
-  return text;
-}
-
-// Four pages, each with its number; the employee's name only on the third.
-PreparedReport FourPages() {
-  PreparedReport report;
-  report.name = "PlanEducacional";
-  for (int i = 1; i <= 4; ++i) {
-    PreparedPage page;
-    page.items.push_back(Text("Página: " + std::to_string(i), {170, 8, 26, 5}));
-    if (i == 3) page.items.push_back(Text("Nombre: José Pérez", {50, 60, 140, 5}));
-    report.pages.push_back(std::move(page));
-  }
-  return report;
-}
 
 class ReportPreviewTest : public ::testing::Test {
  protected:
@@ -73,7 +53,7 @@ class ReportPreviewTest : public ::testing::Test {
     trigger("actFind");
   }
 
-  PreparedReport report_ = FourPages();
+  PreparedReport report_ = FourPreviewPages();
   ReportPreviewOptions options_;
   std::unique_ptr<ReportPreviewWindow> window_;
 };
@@ -137,7 +117,7 @@ TEST_F(ReportPreviewTest, PageWidthAndWholePageFitTheViewport) {
 
 TEST(ReportPreviewStart, OpensAtTheZoomAsked) {
   App().Initialize();
-  const PreparedReport report = FourPages();
+  const PreparedReport report = FourPreviewPages();
   ReportPreviewOptions options;
   options.zoomPercent = 75;
   options.allowJpeg = false;
@@ -274,7 +254,7 @@ TEST_F(ReportPreviewTest, PrintsThroughThePrintDialogAndSetsUpThePage) {
 
 TEST(ReportPreviewModal, ShowReportPreviewRunsUntilClosed) {
   App().Initialize();
-  const PreparedReport report = FourPages();
+  const PreparedReport report = FourPreviewPages();
   ReportPreviewOptions options;
   options.caption = "Plan Educacional";
   QString title;

@@ -24,29 +24,9 @@
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "platform/vcl/Application.h"
+#include "tests/report/PreviewPages.h"
 
 namespace {
-
-PreparedText Text(std::string line, ReportRect rect) {
-  PreparedText text;
-  text.lines.push_back(UnicodeString::fromUtf8(line));
-  text.rect = rect;
-  text.lineHeight = 4.06;
-  return text;
-}
-
-// Four pages, each with its number; the employee's name only on the third.
-PreparedReport FourPages() {
-  PreparedReport report;
-  report.name = "PlanEducacional";
-  for (int i = 1; i <= 4; ++i) {
-    PreparedPage page;
-    page.items.push_back(Text("Página: " + std::to_string(i), {170, 8, 26, 5}));
-    if (i == 3) page.items.push_back(Text("Nombre: José Pérez", {50, 60, 140, 5}));
-    report.pages.push_back(std::move(page));
-  }
-  return report;
-}
 
 PreparedReport TwoContractPages() {
   PreparedReport report;
@@ -55,7 +35,7 @@ PreparedReport TwoContractPages() {
   report.page.height = 210;
   for (int i = 1; i <= 2; ++i) {
     PreparedPage page;
-    page.items.push_back(Text("Contrato temporal " + std::to_string(i), {20, 20, 120, 5}));
+    page.items.push_back(PreviewText("Contrato temporal " + std::to_string(i), {20, 20, 120, 5}));
     report.pages.push_back(std::move(page));
   }
   return report;
@@ -73,7 +53,7 @@ class ReportPreviewToolsTest : public ::testing::Test {
   void SetUp() override {
     App().setExceptionDisplay(
         [this](const UnicodeString& message) { shown_.push_back(message.toUtf8()); });
-    open(FourPages());
+    open(FourPreviewPages());
   }
   void TearDown() override {
     SetReportPreviewResponder(nullptr);
@@ -323,7 +303,7 @@ TEST_F(ReportPreviewToolsTest, QuickExportWithoutAnEarlierExportGoesToTheDocumen
   const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
-  PreparedReport nameless = FourPages();
+  PreparedReport nameless = FourPreviewPages();
   nameless.name.clear();
   open(nameless);
   trigger("actQuickExport");
@@ -410,7 +390,7 @@ TEST_F(ReportPreviewToolsTest, SavingAfterAnEditKeepsTheEdit) {
 }
 
 TEST_F(ReportPreviewToolsTest, APageWithoutTextsHasNothingToEdit) {
-  PreparedReport pictures = FourPages();
+  PreparedReport pictures = FourPreviewPages();
   pictures.pages[0].items = {PreparedBox{{10, 10, 50, 50}}};
   open(pictures);
   trigger("actEdit");
