@@ -3,6 +3,7 @@
 #include "platform/remote/ProtocolJson.h"
 #include "server/http/ErrorAnswer.h"
 #include "server/http/HttpTexts.h"
+#include "server/http/SessionProbe.h"
 
 using protocol::Json;
 
@@ -31,9 +32,16 @@ std::string bearerToken(std::string_view authorization) {
   return std::string(authorization.substr(prefix.size()));
 }
 
+Json parsed(std::string_view body) {
+  return decoded([&] { return protocol::parse(body); });
+}
+
+// Only a sign-on is read before its session is known; every other call reads the token
+// first, has the session checked, and only then parses and decodes the body.
 Json dispatch(AppServer& app, std::string_view call, std::string_view authorization,
-              const Json& request, std::string_view clientAddress, std::string& target) {
+              std::string_view body, std::string_view clientAddress, std::string& target) {
   if (call == "signOn") {
+    const Json request = parsed(body);
     SignOnRequest signOn = decoded([&] { return protocol::signOnRequestFromJson(request); });
     signOn.clientAddress = clientAddress;
     return protocol::toJson(app.signOn(signOn));
@@ -41,11 +49,14 @@ Json dispatch(AppServer& app, std::string_view call, std::string_view authorizat
   if (call != "signOff" && call != "getRecords" && call != "applyChange" && call != "execute" &&
       call != "callMethod")
     throw BadRequest{404, http_text::kUnknownCall, "unknown call"};
-  std::string token = bearerToken(authorization);
+  const std::string token = bearerToken(authorization);
   if (call == "signOff") {
+    // Its body carries nothing: the token is the whole request.
     app.signOff(token);
     return Json::object();
   }
+  CheckSession(app, token);
+  const Json request = parsed(body);
   if (call == "callMethod") {
     MethodCall method = decoded([&] { return protocol::methodCallFromJson(request); });
     target = method.name;
@@ -74,9 +85,8 @@ ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_
                                              std::string_view clientAddress) {
   Outcome outcome;
   try {
-    Json request = decoded([&] { return protocol::parse(body); });
     outcome.body =
-        protocol::dump(dispatch(app_, call, authorization, request, clientAddress, outcome.target));
+        protocol::dump(dispatch(app_, call, authorization, body, clientAddress, outcome.target));
     outcome.result = "ok";
   } catch (const BadRequest& e) {
     outcome.status = e.status;

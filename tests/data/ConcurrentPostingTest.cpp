@@ -2,7 +2,8 @@
 // with its own session over the network, on SQLite and on PostgreSQL: every plan a clerk
 // was told of is stored under a number no other plan has, the counter ends at the highest
 // number, and no clerk meets the collision message. A server stopped in the middle of the
-// stream loses no acknowledged plan and stores none twice.
+// stream loses no acknowledged plan and stores none twice. On PostgreSQL, the same holds
+// for workstations spread over two servers of one database.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "server/DatabaseAdmin.h"
@@ -24,19 +26,66 @@ namespace {
 constexpr int kCompany = 7;      // plans 1 to 330 and no counter row yet
 constexpr int kDemoPlans = 330;  // numbers the demo data used
 
+// How many plans a server stored for a workstation, by its request log.
+int PlansPostedThrough(const ServeProcess& server) {
+  const std::string log = server.log();
+  const std::string line = "api call=applyChange target=DtsPNmPledu ";
+  int posted = 0;
+  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+    const size_t end = log.find('\n', at);
+    if (log.substr(at, end - at).find(" outcome=ok") != std::string::npos) ++posted;
+  }
+  return posted;
+}
+
 class ConcurrentPosting : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     db_ = std::make_unique<TestDatabase>(GetParam());
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
     InitializeDatabase(db_->url(), true);
-    server_ = std::make_unique<ServeProcess>(
-        std::vector<std::string>{"serve", "--database", db_->url(), "--listen", "127.0.0.1:0",
-                                 "--threads", "16"},
-        ::testing::TempDir() + "posting-serve-" + std::to_string(getpid()) + ".log");
+    server_ = serve("");
     const int port = server_->waitForPort();
     ASSERT_NE(port, 0) << server_->log();
     address_ = "127.0.0.1:" + std::to_string(port);
+  }
+
+  // A serve process on the test's database; `name` tells its log from the others'.
+  std::unique_ptr<ServeProcess> serve(const std::string& name) const {
+    return std::make_unique<ServeProcess>(
+        std::vector<std::string>{"serve", "--database", db_->url(), "--listen", "127.0.0.1:0",
+                                 "--threads", "16"},
+        ::testing::TempDir() + "posting-serve-" + std::to_string(getpid()) + name + ".log");
+  }
+
+  // Every workstation posted all of its plans without an error, each stored once under
+  // the number it was told of, no two under one number, above the demo's numbers, and the
+  // counter ends at the highest.
+  void expectEveryPlanNumberedOnce(const std::vector<PosterReport>& reports, int plans) {
+    std::map<long, int> numberOf, copiesOf;
+    readStored(numberOf, copiesOf);
+    std::set<int> numbers;
+    int retries = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+      SCOPED_TRACE("workstation " + std::to_string(i + 1));
+      const PosterReport& report = reports[i];
+      EXPECT_EQ(report.error, "");
+      EXPECT_TRUE(report.done);
+      EXPECT_EQ(report.posted.size(), static_cast<size_t>(plans));
+      for (const PosterReport::Posted& posted : report.posted) {
+        ASSERT_EQ(numberOf.count(posted.amount), 1u) << "plan " << posted.amount << " was lost";
+        EXPECT_EQ(numberOf[posted.amount], posted.number);
+        EXPECT_TRUE(numbers.insert(posted.number).second) << "number " << posted.number;
+        retries += posted.retries;
+      }
+    }
+    EXPECT_EQ(numberOf.size(), reports.size() * static_cast<size_t>(plans));
+    for (const auto& [marker, copies] : copiesOf) EXPECT_EQ(copies, 1) << "plan " << marker;
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_GT(*numbers.begin(), kDemoPlans);
+    EXPECT_EQ(scalar("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = 7"),
+              scalar("SELECT MAX(RMT_PLED) FROM NM_PLEDU WHERE COD_EMPR = 7"));
+    RecordProperty("numbering_retries", retries);
   }
 
   // VAL_PLAN (the plan's marker) -> RMT_PLED of every new plan stored, and how many times
@@ -67,31 +116,24 @@ TEST_P(ConcurrentPosting, SixteenWorkstationsGetNumbersOfTheirOwnWithoutSeeingAC
   PosterFleet fleet(kPosters, address_, kCompany, kPlans);
   ASSERT_TRUE(fleet.ready());
   fleet.go();
-  const std::vector<PosterReport> reports = fleet.wait();
+  expectEveryPlanNumberedOnce(fleet.wait(), kPlans);
+}
 
-  std::map<long, int> numberOf, copiesOf;
-  readStored(numberOf, copiesOf);
-  std::set<int> numbers;
-  int retries = 0;
-  for (size_t i = 0; i < reports.size(); ++i) {
-    SCOPED_TRACE("workstation " + std::to_string(i + 1));
-    const PosterReport& report = reports[i];
-    EXPECT_EQ(report.error, "");
-    EXPECT_TRUE(report.done);
-    EXPECT_EQ(report.posted.size(), static_cast<size_t>(kPlans));
-    for (const PosterReport::Posted& posted : report.posted) {
-      ASSERT_EQ(numberOf.count(posted.amount), 1u) << "plan " << posted.amount << " was lost";
-      EXPECT_EQ(numberOf[posted.amount], posted.number);
-      EXPECT_TRUE(numbers.insert(posted.number).second) << "number " << posted.number;
-      retries += posted.retries;
-    }
-  }
-  EXPECT_EQ(numberOf.size(), static_cast<size_t>(kPosters * kPlans));
-  for (const auto& [marker, copies] : copiesOf) EXPECT_EQ(copies, 1) << "plan " << marker;
-  EXPECT_GT(*numbers.begin(), kDemoPlans);
-  EXPECT_EQ(scalar("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = 7"),
-            scalar("SELECT MAX(RMT_PLED) FROM NM_PLEDU WHERE COD_EMPR = 7"));
-  RecordProperty("numbering_retries", retries);
+TEST_P(ConcurrentPosting, SixteenWorkstationsOverTwoServersGetNumbersOfTheirOwnWithoutACollision) {
+  if (GetParam() != "postgresql") GTEST_SKIP() << "servers share a PostgreSQL database";
+  const std::unique_ptr<ServeProcess> second = serve("-second");
+  const int port = second->waitForPort();
+  ASSERT_NE(port, 0) << second->log();
+  constexpr int kPosters = 16, kPlans = 8;
+  PosterFleet fleet(kPosters,
+                    std::vector<std::string>{address_, "127.0.0.1:" + std::to_string(port)},
+                    kCompany, kPlans);
+  ASSERT_TRUE(fleet.ready());
+  fleet.go();
+  expectEveryPlanNumberedOnce(fleet.wait(), kPlans);
+  // Half of the plans went through each server.
+  for (const ServeProcess* server : {server_.get(), second.get()})
+    EXPECT_EQ(PlansPostedThrough(*server), kPosters / 2 * kPlans) << server->log();
 }
 
 TEST_P(ConcurrentPosting, AServerStoppedMidStreamLosesNoAcknowledgedPlanAndStoresNoneTwice) {

@@ -1,6 +1,6 @@
 #pragma once
 // PosterFleet: N plan_poster processes, each its own workstation with its own session,
-// posting plans for one company through a server on loopback. They sign on, and start
+// posting plans for one company through servers on loopback. They sign on, and start
 // posting together when go() is called; wait() collects what each reported.
 // The program is found in YANUVA_BIN_DIR, or else next to the running program.
 // Thread rule: one thread.
@@ -38,13 +38,17 @@ class PosterFleet {
  public:
   // Starts `count` posters for `company` on `server` (HOST:PORT), `plans` each; poster i
   // marks its plans with marker i + 1. The password goes through the environment.
-  PosterFleet(int count, const std::string& server, int company, int plans) {
+  PosterFleet(int count, const std::string& server, int company, int plans)
+      : PosterFleet(count, std::vector<std::string>{server}, company, plans) {}
+  // As above, poster i on servers[i % servers.size()], so that the posters are spread
+  // evenly over several servers of one database. Requires: `servers` is not empty.
+  PosterFleet(int count, const std::vector<std::string>& servers, int company, int plans) {
     setenv("YANUVA_PASSWORD", "demo", 1);
     const std::string program = programPath();
     for (int i = 0; i < count; ++i) {
       std::vector<std::string> args{program,
                                     "--server",
-                                    server,
+                                    servers.at(static_cast<size_t>(i) % servers.size()),
                                     "--company",
                                     std::to_string(company),
                                     "--plans",
