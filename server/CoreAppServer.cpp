@@ -291,6 +291,8 @@ void CoreAppServer::checkDatabase() {
   c->run("SELECT COUNT(*) FROM SCHEMA_VERSION", {});
 }
 
+void CoreAppServer::checkSession(const std::string& token) { sessions_.check(token); }
+
 MethodResult CoreAppServer::callMethod(const std::string& token, const MethodCall& call) {
   return logged("callMethod", call.name, [&] {
     const std::string user = sessions_.check(token);

@@ -30,6 +30,7 @@ class CoreAppServer : public AppServer {
   int execute(const std::string& token, const std::string& provider,
               const UnicodeString& commandText, const std::vector<ParamValue>& params) override;
   MethodResult callMethod(const std::string& token, const MethodCall& call) override;
+  void checkSession(const std::string& token) override;
 
   // A trivial read of the server's own table on a pooled connection, for monitors; waits
   // while every connection is in use. Raises StorageError when the database does not answer.

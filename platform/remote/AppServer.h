@@ -85,6 +85,10 @@ class AppServer {
   virtual int execute(const std::string& token, const std::string& provider,
                       const UnicodeString& commandText, const std::vector<ParamValue>& params) = 0;
   virtual MethodResult callMethod(const std::string& token, const MethodCall& call) = 0;
+  // Raises the refusal of a missing, expired or forged session, before a transport decodes
+  // the rest of a request. Every call checks its session again, so a server that cannot
+  // check it apart may leave this empty.
+  virtual void checkSession(const std::string& token) { (void)token; }
 };
 
 // How a connection reaches a server: protocol "local" (the server argument is the path

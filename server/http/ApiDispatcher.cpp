@@ -3,7 +3,6 @@
 #include "platform/remote/ProtocolJson.h"
 #include "server/http/ErrorAnswer.h"
 #include "server/http/HttpTexts.h"
-#include "server/http/SessionProbe.h"
 
 using protocol::Json;
 
@@ -55,7 +54,7 @@ Json dispatch(AppServer& app, std::string_view call, std::string_view authorizat
     app.signOff(token);
     return Json::object();
   }
-  CheckSession(app, token);
+  app.checkSession(token);
   const Json request = parsed(body);
   if (call == "callMethod") {
     MethodCall method = decoded([&] { return protocol::methodCallFromJson(request); });

@@ -6,7 +6,7 @@
 // (the reason only when the refusal has one) with the status of ErrorAnswer, or 400/401/404
 // for a malformed body, a missing session or an unknown call. An internal fault's own text
 // goes only to Outcome::reason, for the log.
-// Order: the call's name, then the session (SessionProbe), then the body. A request
+// Order: the call's name, then the session (AppServer::checkSession), then the body. A request
 // without a valid session is answered 401 before a byte of its body is parsed, so a
 // malformed or huge body costs an unsigned caller nothing; a sign-on needs no session.
 // Thread rule: safe from several threads at once when the AppServer is.

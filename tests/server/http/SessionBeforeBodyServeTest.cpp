@@ -45,7 +45,7 @@ const std::string kBrokenRead = R"({"provider":"DtsPEmpresa","commandText":)";
 const std::string kBrokenChange = R"({"provider":"DtsPNotas","change":{"kind":)";
 const std::string kBrokenMethod = R"({"name":"BuscarPathProgramaArreglo","args":[)";
 
-class SessionProbeServeTest : public ::testing::TestWithParam<std::string> {
+class SessionBeforeBodyServeTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
@@ -83,7 +83,7 @@ class SessionProbeServeTest : public ::testing::TestWithParam<std::string> {
   std::string address_;
 };
 
-TEST_P(SessionProbeServeTest, AnUnsignedRequestIsRefusedBeforeItsBodyIsDecoded) {
+TEST_P(SessionBeforeBodyServeTest, AnUnsignedRequestIsRefusedBeforeItsBodyIsDecoded) {
   auto remote = client();
   const std::string ended = remote->signOn({"ZUVARARU", "DEMO", "demo"}).token;
   remote->signOff(ended);
@@ -119,7 +119,7 @@ TEST_P(SessionProbeServeTest, AnUnsignedRequestIsRefusedBeforeItsBodyIsDecoded) 
   EXPECT_EQ(log.find("target=Buscar"), std::string::npos) << log;
 }
 
-TEST_P(SessionProbeServeTest, ASignedRequestWithAMalformedBodyIsRefusedAsMalformed) {
+TEST_P(SessionBeforeBodyServeTest, ASignedRequestWithAMalformedBodyIsRefusedAsMalformed) {
   auto remote = client();
   const std::string token = remote->signOn({"ZUVARARU", "DEMO", "demo"}).token;
 
@@ -151,7 +151,7 @@ TEST_P(SessionProbeServeTest, ASignedRequestWithAMalformedBodyIsRefusedAsMalform
       static_cast<size_t>(*db_->scalar("SELECT COUNT(*) FROM GN_EMPRE")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SessionProbeServeTest, ::testing::Values("sqlite", "postgresql"),
+INSTANTIATE_TEST_SUITE_P(Backends, SessionBeforeBodyServeTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
