@@ -215,6 +215,12 @@ void PgConnection::raise(const PGresult* result, pg_conn* conn, const std::strin
   const std::string code = state ? state : "";
   const std::string detail =
       what + ": " + (result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+  // The server may say it ends the connection (an administrator's or its own shutdown)
+  // before libpq has noticed the connection is gone.
+  if (code.starts_with("08") || code == "57P01" || code == "57P02" || code == "57P03") {
+    broken_ = true;
+    throw StorageError(StorageFailure::Lost, detail);
+  }
   if (code == "23505") throw StorageError(StorageFailure::UniqueViolation, detail);
   if (code == "P0001" && detail.find(kCounterGuardText) != std::string::npos)
     throw StorageError(StorageFailure::CounterNotIncreased, detail);
