@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <memory>
 #include <thread>
 #include <vector>
@@ -71,7 +73,12 @@ TEST_F(ServeFlood, IdleConnectionsFromOneAddressLeaveOthersAnswered) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(askFromOtherAddress(), 200) << "request " << i;
   // The flooding address still gets its share once it lets go of some.
   clients.resize(perAddress_ - 10);
-  EXPECT_EQ(LoopbackClient(kFlooder, demo_.port()).ask(kHealth, kAnswered), 200);
+  // The server counts a connection out once it has seen it close: ask until it has.
+  int status = 0;
+  for (auto until = std::chrono::steady_clock::now() + kAnswered;
+       status != 200 && std::chrono::steady_clock::now() < until;)
+    status = LoopbackClient(kFlooder, demo_.port()).ask(kHealth, kAnswered);
+  EXPECT_EQ(status, 200);
 }
 
 // A small share per address: the rest of the flood is closed at once.
