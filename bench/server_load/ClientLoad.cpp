@@ -1,7 +1,9 @@
 #include "bench/server_load/ClientLoad.h"
 
+#include <algorithm>
 #include <exception>
 #include <latch>
+#include <random>
 #include <thread>
 
 namespace {
@@ -14,8 +16,11 @@ void CountError(ClientTally& tally, const char* text) {
 }
 
 // Makes the client, asks once untimed, waits for the start, then asks until `deadline`.
-void RunClient(const ClientLoad::Factory& make, ClientTally& tally, std::latch& ready,
-               std::latch& start, const Clock::time_point& deadline) {
+void RunClient(const ClientLoad::Factory& make, std::chrono::milliseconds meanPause, unsigned seed,
+               ClientTally& tally, std::latch& ready, std::latch& start,
+               const Clock::time_point& deadline) {
+  std::minstd_rand random(seed);
+  std::uniform_int_distribution<int64_t> pause(0, 2 * meanPause.count());
   ClientLoad::Request request;
   try {
     request = make();
@@ -27,6 +32,10 @@ void RunClient(const ClientLoad::Factory& make, ClientTally& tally, std::latch& 
   start.wait();
   if (!request) return;
   while (Clock::now() < deadline) {
+    if (meanPause.count() > 0)
+      std::this_thread::sleep_until(
+          std::min(deadline, Clock::now() + std::chrono::milliseconds(pause(random))));
+    if (Clock::now() >= deadline) break;
     const Clock::time_point sent = Clock::now();
     try {
       request();
@@ -42,8 +51,8 @@ void RunClient(const ClientLoad::Factory& make, ClientTally& tally, std::latch& 
 
 }  // namespace
 
-void ClientLoad::add(RequestKind kind, Factory make) {
-  clients_.push_back(Client{kind, std::move(make)});
+void ClientLoad::add(RequestKind kind, Factory make, std::chrono::milliseconds meanPause) {
+  clients_.push_back(Client{kind, std::move(make), meanPause});
 }
 
 LoadOutcome ClientLoad::run(Clock::duration duration) {
@@ -59,7 +68,8 @@ LoadOutcome ClientLoad::run(Clock::duration duration) {
     try {
       for (size_t i = 0; i < clients_.size(); ++i) {
         outcome.tallies[i].kind = clients_[i].kind;
-        threads.emplace_back(RunClient, std::cref(clients_[i].make), std::ref(outcome.tallies[i]),
+        threads.emplace_back(RunClient, std::cref(clients_[i].make), clients_[i].meanPause,
+                             static_cast<unsigned>(i + 1), std::ref(outcome.tallies[i]),
                              std::ref(ready), std::ref(start), std::cref(deadline));
       }
     } catch (...) {

@@ -39,7 +39,10 @@ class ClientLoad {
   // Makes a client on its own thread and returns its request, which owns the client.
   using Factory = std::function<Request()>;
 
-  void add(RequestKind kind, Factory make);
+  // `meanPause`: the client waits a random time of this mean (0 to twice it) after each
+  // request, never past the load's end; the wait is not part of the request's time.
+  void add(RequestKind kind, Factory make,
+           std::chrono::milliseconds meanPause = std::chrono::milliseconds{0});
   // Runs every client added for `duration` after all are ready.
   LoadOutcome run(std::chrono::steady_clock::duration duration);
 
@@ -47,6 +50,7 @@ class ClientLoad {
   struct Client {
     RequestKind kind;
     Factory make;
+    std::chrono::milliseconds meanPause;
   };
   std::vector<Client> clients_;
 };

@@ -2,7 +2,9 @@
 // database, 16 worker threads, LoadServer), each client on a thread and a connection of its own.
 // lookups_and_posts/N runs N clients for YANUVA_LOAD_SECONDS (default 5) seconds: a
 // quarter of them post plans (counter read, counter write, plan insert, numbering again
-// when another took the number) and the rest make the plan grid's third-party look-up,
+// when another took the number), each pausing kPostPause on average between posts (at
+// random, so that they do not all post at once; the pause is not timed), far quicker
+// than a clerk who types a plan in, and the rest make the plan grid's third-party look-up,
 // all through the real HTTP client on one session of the demo user. Its counters give
 // the look-ups and the posts per second apart, the look-ups' p50 and p99 in microseconds
 // and the errors, which must be 0. reference_health/N makes bare GET /health round trips
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,9 @@
 #include "platform/remote/http/HttpAppServer.h"
 
 namespace {
+
+// A posting workstation's mean pause before each post: a clerk needs seconds to type a plan.
+constexpr std::chrono::milliseconds kPostPause{1000};
 
 constexpr int kCompany = 1;
 constexpr int kPostingShare = 4;  // one client in four posts
@@ -106,10 +112,13 @@ void lookups_and_posts(benchmark::State& state) {
       const std::string token = env->token();
       for (int i = 0; i < clients; ++i) {
         if (i % kPostingShare == kPostingShare - 1) {
-          load.add(RequestKind::Post, [address, token, i] {
-            auto client = std::make_shared<PlanPostClient>(address, token, kCompany, i + 1);
-            return [client] { client->post(); };
-          });
+          load.add(
+              RequestKind::Post,
+              [address, token, i] {
+                auto client = std::make_shared<PlanPostClient>(address, token, kCompany, i + 1);
+                return [client] { client->post(); };
+              },
+              kPostPause);
         } else {
           load.add(RequestKind::Lookup, [address, token] {
             auto client = std::make_shared<LookupClient>(address, token, kCompany);
