@@ -11,8 +11,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <optional>
 
 #include "server/http/ApiDispatcher.h"
+#include "server/http/DispatchPool.h"
 #include "server/http/HealthProbe.h"
 #include "server/http/HttpTexts.h"
 #include "server/http/RequestDeadlines.h"
@@ -36,6 +39,9 @@ struct RequestState {
   Clock::time_point start = Clock::now();
   std::string body;
   bool answered = false;
+  bool dispatched = false;  // handed to the dispatch pool, its connection suspended
+  // The pool's answer, written before the connection is resumed.
+  std::optional<ApiDispatcher::Outcome> outcome;
 };
 
 struct AddressInfo {
@@ -118,16 +124,29 @@ struct HttpServer::Callbacks {
       *uploadSize = 0;
       return MHD_YES;
     }
-    if (state.answered) return MHD_YES;
+    if (state.outcome) return answer(server, connection, state, call, *state.outcome);
+    if (state.answered || state.dispatched) return MHD_YES;
     server.deadlines_->received(connection);
     // Answered once the request is complete, as the API is, so the connection stays open.
     if (healthRequest) return answer(server, connection, state, call, health(*server.health_));
     const char* authorization =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
-    ApiDispatcher dispatcher(server.app_);
-    return answer(server, connection, state, call,
-                  dispatcher.handle(call, authorization ? authorization : "", state.body,
-                                    peerOf(connection)));
+    // The request is answered on the dispatch pool; this thread goes back to its other
+    // connections, and libmicrohttpd calls again with the answer once it is resumed.
+    state.dispatched = true;
+    MHD_suspend_connection(connection);
+    server.dispatch_->run([&server, connection, &state, call,
+                           token = std::string(authorization ? authorization : ""),
+                           peer = peerOf(connection)] {
+      try {
+        state.outcome = ApiDispatcher(server.app_).handle(call, token, state.body, peer);
+      } catch (const std::exception& fault) {
+        state.outcome = ApiDispatcher::refusal(500, http_text::kInternal);
+        state.outcome->reason = fault.what();
+      }
+      MHD_resume_connection(connection);
+    });
+    return MHD_YES;
   }
 
   static ApiDispatcher::Outcome notAllowed() {
@@ -205,7 +224,8 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
     cannotStart("Dirección de escucha no válida: " + where, gai_strerror(rc));
 
   // epoll, not select(), which stops at descriptor 1024.
-  unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  unsigned flags =
+      MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ITC | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
   if (address.list->ai_family == AF_INET6) flags |= MHD_USE_IPv6;
   const bool tls = !options_.tlsCertPem.empty() || !options_.tlsKeyPem.empty();
   if (tls) {
@@ -220,6 +240,7 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
       {tls ? MHD_OPTION_HTTPS_PRIORITIES : MHD_OPTION_END, 0, const_cast<char*>(kTlsPriorities)},
       {MHD_OPTION_END, 0, nullptr},
   };
+  dispatch_ = std::make_unique<DispatchPool>(options_.threads);
   daemon_ = MHD_start_daemon(
       flags, options_.port, nullptr, nullptr, &Callbacks::onRequest, this,
       MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::onMessage, this, MHD_OPTION_SOCK_ADDR,
@@ -250,6 +271,9 @@ void HttpServer::stop() {
     idle_.wait_for(lock, std::chrono::seconds(options_.stopGraceSeconds),
                    [this] { return inFlight_ == 0; });
   }
+  // The requests still with the pool are answered and their connections resumed first:
+  // libmicrohttpd cannot stop with a connection suspended.
+  dispatch_.reset();
   MHD_stop_daemon(daemon_);
   daemon_ = nullptr;
   if (listening != MHD_INVALID_SOCKET) close(listening);

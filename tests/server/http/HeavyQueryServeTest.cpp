@@ -1,0 +1,125 @@
+// A client's heavy statements do not hold the others back: while one clerk's four-way
+// self-join runs into the statement time limit and another's cross join into the answer's
+// row limit, a third clerk's look-ups are answered, all before the heavy ones end. Through
+// a serve process on each back-end.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "platform/remote/http/HttpAppServer.h"
+#include "server/DatabaseAdmin.h"
+#include "tests/server/TestDatabase.h"
+#include "tests/server/http/ServeProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kTooSlow =
+    "La consulta tardó demasiado; restrinja los criterios de búsqueda.";
+constexpr const char* kTooMuch =
+    "La consulta devuelve demasiados datos; restrinja los criterios de búsqueda.";
+constexpr int kLookUps = 20;
+
+struct Outcome {
+  std::string message;  // the refusal; empty when answered
+  Clock::time_point ended;
+};
+
+class HeavyQueryServeTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("yanuva-heavy-" + std::to_string(getpid()) + "-" + std::to_string(std::rand()));
+    std::filesystem::create_directories(dir_);
+    db_ = std::make_unique<TestDatabase>(GetParam());
+    setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+    ASSERT_EQ(RunServerCommand({"init", "--database", db_->url(), "--demo"}, dir_ + "/init.log"),
+              0);
+    setenv("YANUVA_STATEMENT_TIMEOUT_MS", "1500", 1);
+    setenv("YANUVA_MAX_ANSWER_ROWS", "5000", 1);
+    server_ = std::make_unique<ServeProcess>(
+        std::vector<std::string>{"serve", "--database", db_->url(), "--listen", "127.0.0.1:0"},
+        dir_ + "/serve.log");
+    unsetenv("YANUVA_STATEMENT_TIMEOUT_MS");
+    unsetenv("YANUVA_MAX_ANSWER_ROWS");
+    port_ = server_->waitForPort();
+    ASSERT_NE(port_, 0) << server_->log();
+  }
+  void TearDown() override {
+    server_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A client of its own, signed on as the demo user.
+  std::pair<std::unique_ptr<HttpAppServer>, std::string> clerk() const {
+    HttpClientOptions options;
+    options.server = "127.0.0.1:" + std::to_string(port_);
+    options.totalTimeoutMs = 60000;
+    auto client = std::make_unique<HttpAppServer>(options);
+    std::string token = client->signOn({"ZUVARARU", "DEMO", "demo"}).token;
+    return {std::move(client), std::move(token)};
+  }
+
+  using Clerk = std::pair<std::unique_ptr<HttpAppServer>, std::string>;
+
+  // Runs `sql` as a client statement of `clerk`, on another thread.
+  static std::future<Outcome> heavy(Clerk clerk, const char16_t* sql) {
+    auto [client, token] = std::move(clerk);
+    return std::async(std::launch::async,
+                      [client = std::move(client), token = std::move(token), sql] {
+                        Outcome outcome;
+                        try {
+                          client->getRecords(token, "DtsPTemporal", sql, {});
+                        } catch (const EDatabaseError& error) {
+                          outcome.message = error.Message().toUtf8();
+                        }
+                        outcome.ended = Clock::now();
+                        return outcome;
+                      });
+  }
+
+  std::string dir_;
+  std::unique_ptr<TestDatabase> db_;
+  std::unique_ptr<ServeProcess> server_;
+  int port_ = 0;
+};
+
+TEST_P(HeavyQueryServeTest, OtherClerksAreAnsweredWhileHeavyStatementsRunIntoTheirLimits) {
+  // Every clerk signs on first: a sign-on takes its password's hashing time.
+  auto [client, token] = clerk();
+  Clerk joining = clerk();
+  Clerk listing = clerk();
+  std::future<Outcome> slow =
+      heavy(std::move(joining),
+            u"SELECT COUNT(*) AS N FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d");
+  std::future<Outcome> large =
+      heavy(std::move(listing), u"SELECT a.NOM_EMPL FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c");
+  for (int i = 0; i < kLookUps; ++i)
+    EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
+                  .rowCount(),
+              1u)
+        << "look-up " << i;
+  const Clock::time_point lookedUp = Clock::now();
+  const Outcome slowEnd = slow.get();
+  const Outcome largeEnd = large.get();
+  EXPECT_EQ(slowEnd.message, kTooSlow);
+  EXPECT_EQ(largeEnd.message, kTooMuch);
+  EXPECT_LT(lookedUp, slowEnd.ended) << "the look-ups waited for the self-join";
+  // The server goes on answering the clerks whose statements were stopped.
+  EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
+                .rowCount(),
+            1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, HeavyQueryServeTest, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
