@@ -15,7 +15,7 @@
 namespace {
 
 // One "%[-][width][.precision]kind" of a display format.
-struct Spec {
+struct Directive {
   bool leftAligned = false;
   int width = 0;
   int precision = -1;  // none given
@@ -32,22 +32,22 @@ int readNumber(std::u16string_view s, size_t& i) {
   return n;
 }
 
-// Reads the spec starting at the "%" at `i`; on success `i` moves past it.
-bool readSpec(std::u16string_view s, size_t& i, Spec& spec) {
+// Reads the format directive starting at the "%" at `i`; on success `i` moves past it.
+bool readDirective(std::u16string_view s, size_t& i, Directive& directive) {
   size_t j = i + 1;
   if (j < s.size() && s[j] == u'-') {
-    spec.leftAligned = true;
+    directive.leftAligned = true;
     ++j;
   }
-  spec.width = readNumber(s, j);
+  directive.width = readNumber(s, j);
   if (j < s.size() && s[j] == u'.') {
     ++j;
-    spec.precision = readNumber(s, j);
+    directive.precision = readNumber(s, j);
   }
   if (j >= s.size()) return false;
   const char16_t kind = s[j] >= u'A' && s[j] <= u'Z' ? s[j] + (u'a' - u'A') : s[j];
   if (kind != u'm' && kind != u'n' && kind != u'f' && kind != u'd') return false;
-  spec.kind = kind;
+  directive.kind = kind;
   i = j + 1;
   return true;
 }
@@ -90,41 +90,41 @@ UnicodeString integer(double value, int digits) {
   return n < 0 ? u"-" + magnitude : magnitude;
 }
 
-UnicodeString applySpec(const Spec& spec, double value) {
+UnicodeString applySpec(const Directive& directive, double value) {
   UnicodeString text;
-  switch (spec.kind) {
+  switch (directive.kind) {
     case u'm':
-      text =
-          currency(value, spec.precision >= 0 ? spec.precision : FormatSettings().CurrencyDecimals);
+      text = currency(value, directive.precision >= 0 ? directive.precision
+                                                      : FormatSettings().CurrencyDecimals);
       break;
     case u'n':
-      text = FormatFloat(picture(true, spec.precision >= 0 ? spec.precision : 2), value);
+      text = FormatFloat(picture(true, directive.precision >= 0 ? directive.precision : 2), value);
       break;
     case u'f':
-      text = FormatFloat(picture(false, spec.precision >= 0 ? spec.precision : 2), value);
+      text = FormatFloat(picture(false, directive.precision >= 0 ? directive.precision : 2), value);
       break;
     default:
-      text = integer(value, spec.precision);
+      text = integer(value, directive.precision);
       break;
   }
   UnicodeString padding;
-  for (int k = text.length(); k < spec.width; ++k) padding += u' ';
-  return spec.leftAligned ? text + padding : padding + text;
+  for (int k = text.length(); k < directive.width; ++k) padding += u' ';
+  return directive.leftAligned ? text + padding : padding + text;
 }
 
-// The format with each spec replaced by the value, "%%" by "%"; nullopt when the format
-// holds no spec (it is then a FormatFloat picture).
+// The format with each directive replaced by the value, "%%" by "%"; nullopt when the format
+// holds no directive (it is then a FormatFloat picture).
 std::optional<UnicodeString> formatWithSpecs(std::u16string_view format, double value) {
   UnicodeString out;
   bool any = false;
   size_t i = 0;
   while (i < format.size()) {
-    Spec spec;
+    Directive directive;
     if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'%') {
       out += u'%';
       i += 2;
-    } else if (format[i] == u'%' && readSpec(format, i, spec)) {
-      out += applySpec(spec, value);
+    } else if (format[i] == u'%' && readDirective(format, i, directive)) {
+      out += applySpec(directive, value);
       any = true;
     } else {
       out += format[i++];
