@@ -90,7 +90,7 @@ UnicodeString integer(double value, int digits) {
   return n < 0 ? u"-" + magnitude : magnitude;
 }
 
-UnicodeString applySpec(const Directive& directive, double value) {
+UnicodeString applyDirective(const Directive& directive, double value) {
   UnicodeString text;
   switch (directive.kind) {
     case u'm':
@@ -114,7 +114,7 @@ UnicodeString applySpec(const Directive& directive, double value) {
 
 // The format with each directive replaced by the value, "%%" by "%"; nullopt when the format
 // holds no directive (it is then a FormatFloat picture).
-std::optional<UnicodeString> formatWithSpecs(std::u16string_view format, double value) {
+std::optional<UnicodeString> formatWithDirectives(std::u16string_view format, double value) {
   UnicodeString out;
   bool any = false;
   size_t i = 0;
@@ -124,7 +124,7 @@ std::optional<UnicodeString> formatWithSpecs(std::u16string_view format, double 
       out += u'%';
       i += 2;
     } else if (format[i] == u'%' && readDirective(format, i, directive)) {
-      out += applySpec(directive, value);
+      out += applyDirective(directive, value);
       any = true;
     } else {
       out += format[i++];
@@ -182,7 +182,7 @@ UnicodeString FormatReportValue(const Variant& value, const UnicodeString& displ
   if (displayFormat.isEmpty() || value.isEmptyOrNull()) return plainText(value);
   const std::optional<double> number = numberOf(value);
   if (!number) return plainText(value);
-  if (std::optional<UnicodeString> text = formatWithSpecs(displayFormat.view(), *number)) {
+  if (std::optional<UnicodeString> text = formatWithDirectives(displayFormat.view(), *number)) {
     return *text;
   }
   if (value.type() == VarType::Date) return FormatDateTime(displayFormat, *number);
