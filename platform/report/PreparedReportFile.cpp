@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/report/ReportModelJson.h"
 #include "platform/report/ReportWords.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -49,26 +50,11 @@ Json RectJson(const ReportRect& r) {
   return {{"left", r.left}, {"top", r.top}, {"width", r.width}, {"height", r.height}};
 }
 
-Json FontJson(const ReportFont& f) {
-  return {{"family", f.family}, {"points", f.points},       {"bold", f.bold},
-          {"italic", f.italic}, {"underline", f.underline}, {"color", f.color}};
-}
-
-Json FrameJson(const ReportFrame& f) {
-  return {{"left", f.left},     {"top", f.top},     {"right", f.right},
-          {"bottom", f.bottom}, {"width", f.width}, {"color", f.color}};
-}
-
-Json PageJson(const ReportPage& p) {
-  return {
-      {"width", p.width},         {"height", p.height},           {"marginLeft", p.marginLeft},
-      {"marginTop", p.marginTop}, {"marginRight", p.marginRight}, {"marginBottom", p.marginBottom},
-      {"landscape", p.landscape}, {"paperCode", p.paperCode}};
-}
-
 Json ItemJson(const PreparedBox& b) {
-  return {
-      {"kind", "box"}, {"rect", RectJson(b.rect)}, {"fill", b.fill}, {"frame", FrameJson(b.frame)}};
+  return {{"kind", "box"},
+          {"rect", RectJson(b.rect)},
+          {"fill", b.fill},
+          {"frame", ReportFrameJson(b.frame)}};
 }
 
 Json ItemJson(const PreparedPicture& p) {
@@ -93,7 +79,7 @@ Json ItemJson(const PreparedText& t) {
           {"rect", RectJson(t.rect)},
           {"lines", std::move(lines)},
           {"lineHeight", t.lineHeight},
-          {"font", FontJson(t.font)},
+          {"font", ReportFontJson(t.font)},
           {"hAlign", ReportWordOf(kReportHAligns, t.hAlign)},
           {"vAlign", ReportWordOf(kReportVAligns, t.vAlign)},
           {"clip", t.clip},
@@ -111,7 +97,7 @@ Json ReportJson(const PreparedReport& report) {
   return {{"format", kFormat},
           {"version", kVersion},
           {"name", report.name},
-          {"page", PageJson(report.page)},
+          {"page", ReportPageJson(report.page)},
           {"pages", std::move(pages)}};
 }
 

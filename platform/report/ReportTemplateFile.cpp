@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/report/ReportModelJson.h"
 #include "platform/report/ReportWords.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -251,16 +252,6 @@ ReportTemplate parse(const std::string& json, const std::string& source) {
   return layout;
 }
 
-Json fontJson(const ReportFont& f) {
-  return {{"family", f.family}, {"points", f.points},       {"bold", f.bold},
-          {"italic", f.italic}, {"underline", f.underline}, {"color", f.color}};
-}
-
-Json frameJson(const ReportFrame& f) {
-  return {{"left", f.left},     {"top", f.top},     {"right", f.right},
-          {"bottom", f.bottom}, {"width", f.width}, {"color", f.color}};
-}
-
 Json objectJson(const ReportObject& o) {
   return {{"name", o.name},
           {"kind", ReportWordOf(kObjectKinds, o.kind)},
@@ -272,14 +263,14 @@ Json objectJson(const ReportObject& o) {
           {"dataSet", o.dataSet},
           {"dataField", o.dataField},
           {"displayFormat", o.displayFormat},
-          {"font", fontJson(o.font)},
+          {"font", ReportFontJson(o.font)},
           {"hAlign", ReportWordOf(kReportHAligns, o.hAlign)},
           {"vAlign", ReportWordOf(kReportVAligns, o.vAlign)},
           {"wordWrap", o.wordWrap},
           {"autoWidth", o.autoWidth},
           {"stretch", ReportWordOf(kStretches, o.stretch)},
           {"shift", ReportWordOf(kShifts, o.shift)},
-          {"frame", frameJson(o.frame)},
+          {"frame", ReportFrameJson(o.frame)},
           {"fill", o.fill},
           {"penWidth", o.penWidth},
           {"penColor", o.penColor},
@@ -296,7 +287,7 @@ Json bandJson(const ReportBand& b) {
           {"child", b.child},
           {"canGrow", b.canGrow},
           {"fill", b.fill},
-          {"frame", frameJson(b.frame)},
+          {"frame", ReportFrameJson(b.frame)},
           {"objects", std::move(objects)}};
 }
 
@@ -316,7 +307,6 @@ ReportTemplate ParseReportTemplate(const std::string& json) {
 }
 
 std::string ReportTemplateToJson(const ReportTemplate& layout) {
-  const ReportPage& p = layout.page;
   Json variables = Json::array();
   for (const auto& v : layout.variables) {
     variables.push_back({{"name", v.name}, {"category", v.category}, {"value", v.value}});
@@ -328,15 +318,7 @@ std::string ReportTemplateToJson(const ReportTemplate& layout) {
                          {"printIfEmpty", layout.printIfEmpty},
                          {"pageHeaderOnFirst", layout.pageHeaderOnFirst},
                          {"pageFooterOnLast", layout.pageFooterOnLast},
-                         {"page",
-                          {{"width", p.width},
-                           {"height", p.height},
-                           {"marginLeft", p.marginLeft},
-                           {"marginTop", p.marginTop},
-                           {"marginRight", p.marginRight},
-                           {"marginBottom", p.marginBottom},
-                           {"landscape", p.landscape},
-                           {"paperCode", p.paperCode}}},
+                         {"page", ReportPageJson(layout.page)},
                          {"variables", std::move(variables)},
                          {"bands", std::move(bands)}};
   return document.dump(2) + "\n";
