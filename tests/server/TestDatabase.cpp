@@ -39,8 +39,11 @@ std::string WithDatabase(const std::string& url, const std::string& name) {
 TestDatabase::TestDatabase(const std::string& backend) : backend_(backend) {
   name_ = "zrt_" + std::to_string(getpid()) + "_" + std::to_string(counter++);
   if (backend == "sqlite") {
-    dir_ = std::filesystem::temp_directory_path() / (name_ + "_" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir_);
+    // A folder of its own, never one an earlier process of the same number left behind.
+    std::string pattern = (std::filesystem::temp_directory_path() / (name_ + "_XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+      throw std::runtime_error("cannot make a folder for the test database: " + pattern);
+    dir_ = pattern;
     url_ = "sqlite:" + dir_ + "/zuvararu.db";
     return;
   }
