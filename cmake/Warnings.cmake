@@ -22,9 +22,11 @@ endfunction()
 # A GoogleTest executable registered with CTest; tests run headless.
 function(yanuva_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  # Every test program tells the sanitizers' leak checker what to leave alone.
-  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/LeakSuppressions.cpp)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Every test program links the shared test support, which also tells the sanitizers'
+  # leak checker what to leave alone.
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} yanuva_test_support GTest::gtest
+    GTest::gtest_main GTest::gmock)
   yanuva_warnings(${target})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen\\;YANUVA_BIN_DIR=${CMAKE_BINARY_DIR}/bin")

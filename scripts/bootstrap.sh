@@ -11,7 +11,7 @@ packages=(
   libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core
-  poppler-utils xvfb xauth locales openssl python3-openpyxl
+  poppler-utils xvfb locales openssl python3-openpyxl
 )
 
 # Locales the tests read the process's format settings from.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class PlanReportDatabase {
  public:

@@ -18,8 +18,8 @@
 #include "bench/rules/LoopbackServer.h"
 #include "module/data/DtmNmPledu.h"
 #include "module/window/FrmNmPledu.h"
-#include "tests/server/TestDatabase.h"
 #include "tests/support/CountedProtocol.h"
+#include "tests/support/TestDatabase.h"
 
 class PlanGrid {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench/rules/LoopbackServer.h"
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class PostingServer {
  public:

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/rules/LoopbackServer.h"
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class LoadServer {
  public:

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class ThirdPartyDatabase {
  public:

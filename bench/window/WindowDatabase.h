@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class WindowDatabase {
  public:

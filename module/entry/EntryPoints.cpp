@@ -28,28 +28,26 @@ void putOle(BSTR* result, const char16_t* text) {
 
 extern "C" {
 
-uint32_t YOP_REGISTER YOpLoadDll(uint32_t tareas, BSTR protocolo, BSTR alias, BSTR servidor,
-                                 BSTR usuario, BSTR clave, BSTR empresa, BSTR parametros,
-                                 BSTR cliente) {
+uint32_t YOpLoadDll(uint32_t tareas, BSTR protocolo, BSTR alias, BSTR servidor, BSTR usuario,
+                    BSTR clave, BSTR empresa, BSTR parametros, BSTR cliente) {
   return load({tareas, FromOle(protocolo), FromOle(alias), FromOle(servidor), FromOle(usuario),
                FromOle(clave), FromOle(empresa), FromOle(parametros), FromOle(cliente)});
 }
 
-uint32_t YOP_STANDARD YOpLoadDllW(uint32_t tareas, const char16_t* protocolo, const char16_t* alias,
-                                  const char16_t* servidor, const char16_t* usuario,
-                                  const char16_t* clave, const char16_t* empresa,
-                                  const char16_t* parametros, const char16_t* cliente) {
+uint32_t YOpLoadDllW(uint32_t tareas, const char16_t* protocolo, const char16_t* alias,
+                     const char16_t* servidor, const char16_t* usuario, const char16_t* clave,
+                     const char16_t* empresa, const char16_t* parametros, const char16_t* cliente) {
   return load({tareas, FromWide(protocolo), FromWide(alias), FromWide(servidor), FromWide(usuario),
                FromWide(clave), FromWide(empresa), FromWide(parametros), FromWide(cliente)});
 }
 
-void YOP_REGISTER YOpUnLoadDll(void) { UnloadModuleObjects(); }
+void YOpUnLoadDll(void) { UnloadModuleObjects(); }
 
-void YOP_REGISTER CambiarTamano(int32_t a, int32_t b) {
+void CambiarTamano(int32_t a, int32_t b) {
   if (FrmFormaMaestro) FrmFormaMaestro->CambiarTamano(a, b);
 }
 
-void YOP_STANDARD CambiarTamanoW(const char16_t* a, const char16_t* b) {
+void CambiarTamanoW(const char16_t* a, const char16_t* b) {
   // Each reference is held for the call and given back on return, also on an error.
   const UnicodeString textA = UnicodeString::shareCounted(a);
   const UnicodeString textB = UnicodeString::shareCounted(b);
@@ -58,33 +56,27 @@ void YOP_STANDARD CambiarTamanoW(const char16_t* a, const char16_t* b) {
   CambiarTamano(valueA, valueB);
 }
 
-void YOP_REGISTER CambiarAltura(int32_t h) {
+void CambiarAltura(int32_t h) {
   if (FrmFormaMaestro) FrmFormaMaestro->CambiarAltura(h);
 }
 
-void YOP_REGISTER getServerGuidNet(BSTR* result) {
-  putOle(result, server_identity::kServerGUIDNet);
-}
+void getServerGuidNet(BSTR* result) { putOle(result, server_identity::kServerGUIDNet); }
 
-void YOP_REGISTER getServerNameNet(BSTR* result) {
-  putOle(result, server_identity::kServerNameNet);
-}
+void getServerNameNet(BSTR* result) { putOle(result, server_identity::kServerNameNet); }
 
-void YOP_REGISTER getServerPublicT(BSTR* result) {
-  putOle(result, server_identity::kPublicKeyToken);
-}
+void getServerPublicT(BSTR* result) { putOle(result, server_identity::kPublicKeyToken); }
 
-const char16_t** YOP_STANDARD getServerGuidNetW(const char16_t** result) {
+const char16_t** getServerGuidNetW(const char16_t** result) {
   *result = server_identity::kServerGUIDNet;
   return result;
 }
 
-const char16_t** YOP_STANDARD getServerNameNetW(const char16_t** result) {
+const char16_t** getServerNameNetW(const char16_t** result) {
   *result = server_identity::kServerNameNet;
   return result;
 }
 
-const char16_t** YOP_STANDARD getServerPublicTW(const char16_t** result) {
+const char16_t** getServerPublicTW(const char16_t** result) {
   *result = server_identity::kPublicKeyToken;
   return result;
 }

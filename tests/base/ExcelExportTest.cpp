@@ -11,6 +11,8 @@
 
 #include "ExcelTestSupport.h"
 #include "platform/db/TDataSource.h"
+#include "tests/support/ColombianSettings.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -228,8 +230,8 @@ TEST_F(ExcelExportTest, AFileThatCannotBeWrittenIsAClearErrorAndLeavesNothing) {
   for (const char* name : paths) {
     SCOPED_TRACE(name);
     std::string target = folder.file(name);
-    ExpectError<EDatabaseError>([&] { ExportToXlsx(target, sample.columns(), sample.ds); },
-                                ("No se pudo escribir el archivo " + target).c_str());
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { ExportToXlsx(target, sample.columns(), sample.ds); }),
+              "No se pudo escribir el archivo " + target);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"carpeta"});
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("carpeta")));
   }
@@ -239,14 +241,13 @@ TEST_F(ExcelExportTest, ADataSetThatCannotBeReadLeavesNoFile) {
   sample.ds.OnCalcFields = [](TDataSet& d) {
     if (d.FieldByName("ID")->AsInteger() == 3) throw Exception(u"Falló el cálculo del saludo");
   };
-  ExpectError<Exception>([&] { ExportToXlsx(path, sample.columns(), sample.ds); },
-                         "Falló el cálculo del saludo");
+  EXPECT_EQ(MessageOf([&] { ExportToXlsx(path, sample.columns(), sample.ds); }),
+            "Falló el cálculo del saludo");
   EXPECT_TRUE(folder.entries().empty());
 
   sample.ds.Close();
-  ExpectError<EDatabaseError>(
-      [&] { ExportToXlsx(path, {}, sample.ds); },
-      "No se puede realizar esta operación en un conjunto de datos cerrado");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ExportToXlsx(path, {}, sample.ds); }),
+            "No se puede realizar esta operación en un conjunto de datos cerrado");
   EXPECT_TRUE(folder.entries().empty());
 }
 
@@ -256,11 +257,10 @@ TEST_F(ExcelExportTest, MoreRecordsThanASheetHoldsAreRefused) {
   p.fields = {{"ID", TFieldType::ftInteger}};
   p.values.assign(1048576, Variant(int32_t(1)));
   ds.setData(p);
-  ExpectError<EDatabaseError>(
-      [&] {
-        ExportToXlsx(path, {{u"Id", ds.FieldByName("ID")}}, ds);
-      },
-      "La hoja de Excel admite como máximo 1.048.575 registros; reduzca la consulta");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] {
+              ExportToXlsx(path, {{u"Id", ds.FieldByName("ID")}}, ds);
+            }),
+            "La hoja de Excel admite como máximo 1.048.575 registros; reduzca la consulta");
   EXPECT_TRUE(folder.entries().empty());
 }
 

@@ -12,7 +12,7 @@
 
 #include "suite/controls/SClientDataSet.h"
 #include "suite/controls/SDCOMConnection.h"
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class PlanServerTest : public ::testing::TestWithParam<std::string> {
  protected:

@@ -26,6 +26,7 @@
 #include "platform/vcl/Form.h"
 #include "suite/controls/YanuvaDBgrid.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/ColombianSettings.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "server/DatabaseAdmin.h"
 #include "server/storage/Storage.h"
 #include "tests/data/PosterFleet.h"
-#include "tests/server/TestDatabase.h"
 #include "tests/server/http/ServeProcess.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 

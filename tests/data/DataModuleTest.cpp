@@ -14,7 +14,7 @@
 #include "platform/vcl/Create.h"
 #include "server/AppServerCore.h"
 #include "suite/controls/SDCOMConnection.h"
-#include "tests/data/SignedOnModule.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

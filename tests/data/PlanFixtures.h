@@ -5,7 +5,7 @@
 // employee, a third party and a concept numbered 0, and an employee 900 of its own; and
 // company 1 plans 9001 to 9005 of known shapes.
 
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 inline void AddPlanFixtures(const TestDatabase& db) {
   db.exec(

@@ -10,8 +10,8 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/Application.h"
 #include "suite/base/SessionGlobals.h"
-#include "tests/data/SignedOnModule.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

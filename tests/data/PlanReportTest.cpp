@@ -10,9 +10,9 @@
 #include <optional>
 #include <variant>
 
-#include "platform/rtl/FormatSettings.h"
-#include "tests/data/PdfReadBack.h"
-#include "tests/data/SignedOnModule.h"
+#include "tests/support/ColombianSettings.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 
@@ -43,15 +43,10 @@ std::string testName() {
 class PlanReport : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = FormatSettings();
-    FormatSettings() = ColombianFormatSettings();
     module_ = std::make_unique<SignedOnModule>("sqlite");
     for (const std::string& sql : kKnownPlan) module_->db().exec(sql);
   }
-  void TearDown() override {
-    module_.reset();
-    FormatSettings() = saved_;
-  }
+  void TearDown() override { module_.reset(); }
 
   TDtmNmPledu& dm() const { return module_->dm(); }
 
@@ -82,9 +77,9 @@ class PlanReport : public ::testing::Test {
     return "<no " + name + ">";
   }
 
+  ColombianSettings colombian_;
   std::unique_ptr<SignedOnModule> module_;
   std::string contract_;
-  TFormatSettings saved_;
 };
 
 // A line reading `text` on `page` with its left (or centre) and top where expected.

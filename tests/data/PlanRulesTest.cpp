@@ -11,8 +11,8 @@
 
 #include "platform/vcl/Application.h"
 #include "tests/data/PlanFixtures.h"
-#include "tests/data/SignedOnModule.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

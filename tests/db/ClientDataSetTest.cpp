@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "DbTestSupport.h"
+#include "tests/support/ColombianSettings.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ TEST(ClientDataSetFillTest, DefaultFieldsComeFromThePacketDefinitions) {
   EXPECT_EQ(ds.FieldByName("name"), ds.Fields(1));
   EXPECT_EQ(ds.FieldByName(u"Salary"), ds.Fields(2));
   EXPECT_EQ(ds.FindField("MISSING"), nullptr);
-  ExpectError<EDatabaseError>([&] { ds.FieldByName("COD_EMPL"); },
-                              "Campo 'COD_EMPL' no encontrado");
-  ExpectError<EListError>([&] { ds.Fields(3); }, "Índice de lista fuera de límites (3)");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.FieldByName("COD_EMPL"); }),
+            "Campo 'COD_EMPL' no encontrado");
+  EXPECT_EQ(MessageOf<EListError>([&] { ds.Fields(3); }), "Índice de lista fuera de límites (3)");
   EXPECT_EQ(ds.FieldDefs().Count(), 3);
   EXPECT_EQ(ds.RecordCount(), 3);
   EXPECT_EQ(Names(ds), (std::vector<std::string>{"Ana", "Beto", "Carla"}));
@@ -60,15 +62,15 @@ TEST(ClientDataSetFillTest, PersistentFieldsBindByNameAndAMissingOneRaises) {
   auto* code = new TField(&module, TFieldType::ftFloat);
   code->setFieldName(u"COD_EMPL");
   code->setDataSet(&ds);
-  ExpectError<EDatabaseError>([&] { ds.setData(EmployeePacket()); },
-                              "Campo 'COD_EMPL' no encontrado");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.setData(EmployeePacket()); }),
+            "Campo 'COD_EMPL' no encontrado");
   EXPECT_FALSE(ds.Active());
 }
 
 TEST(ClientDataSetFillTest, OpenAsksForTheDataAndRefreshAsksAgain) {
   TClientDataSet ds(nullptr);
-  ExpectError<EDatabaseError>([&] { ds.Open(); },
-                              "Falta el proveedor de datos o el paquete de datos");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Open(); }),
+            "Falta el proveedor de datos o el paquete de datos");
   int requests = 0;
   ds.setCommandText(u"SELECT * FROM EMPL");
   ds.OnDataRequest = [&](TClientDataSet& d) {
@@ -163,8 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClientDataSetLocateTest, UnknownFieldAndBadKeyRaise) {
   TClientDataSet ds(nullptr);
   ds.setData(EmployeePacket());
-  ExpectError<EDatabaseError>([&] { ds.Locate("NOPE", Variant(int32_t(1))); },
-                              "Campo 'NOPE' no encontrado");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Locate("NOPE", Variant(int32_t(1))); }),
+            "Campo 'NOPE' no encontrado");
   EXPECT_THROW(ds.Locate("ID", Variant(u"x")), EVariantTypeCastError);
 }
 
@@ -187,7 +189,7 @@ TEST_F(ResolverFailureTest, FailedInsertKeepsTheEntriesAndPostsLater) {
   ds.Append();
   ds.FieldByName("ID")->setAsInteger(4);
   ds.FieldByName("NAME")->setAsString("Dora");
-  ExpectError<EDatabaseError>([&] { ds.Post(); }, "Registro cambiado por otro usuario");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Post(); }), "Registro cambiado por otro usuario");
   EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
   EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), "Dora");
   EXPECT_EQ(ds.RecordCount(), 3);
@@ -205,7 +207,7 @@ TEST_F(ResolverFailureTest, FailedInsertKeepsTheEntriesAndPostsLater) {
 TEST_F(ResolverFailureTest, FailedEditKeepsTheEntriesAndTheCache) {
   ds.Edit();
   ds.FieldByName("SALARY")->setAsFloat(150);
-  ExpectError<EDatabaseError>([&] { ds.Post(); }, "Registro cambiado por otro usuario");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Post(); }), "Registro cambiado por otro usuario");
   EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
   EXPECT_EQ(ds.FieldByName("SALARY")->AsFloat(), 150);
   ds.Cancel();
@@ -219,7 +221,7 @@ TEST_F(ResolverFailureTest, FailedEditKeepsTheEntriesAndTheCache) {
 
 TEST_F(ResolverFailureTest, FailedDeleteKeepsTheRecord) {
   ds.setRecNo(3);
-  ExpectError<EDatabaseError>([&] { ds.Delete(); }, "Registro cambiado por otro usuario");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Delete(); }), "Registro cambiado por otro usuario");
   EXPECT_EQ(ds.RecordCount(), 3);
   EXPECT_EQ(ds.RecNo(), 3);
   refuse = false;
@@ -320,15 +322,15 @@ TEST_F(CalculatedFieldsTest, DataChangesWhileEditingRecalculate) {
   ds.Cancel();
   EXPECT_EQ(upper->AsString().toUtf8(), "Ana!");
   EXPECT_EQ(calculated, (std::vector<int>{1, 1}));
-  ExpectError<EDatabaseError>([&] { upper->setAsString("x"); },
-                              "El conjunto de datos no está en modo de edición o inserción");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { upper->setAsString("x"); }),
+            "El conjunto de datos no está en modo de edición o inserción");
 }
 
 TEST_F(CalculatedFieldsTest, CalculationErrorReachesTheCallerAndRestoresTheState) {
   ds.OnCalcFields = [](TDataSet&) { throw EDatabaseError(u"Conexión perdida"); };
   ds.Edit();
-  ExpectError<EDatabaseError>([&] { ds.FieldByName("NAME")->setAsString("Eva"); },
-                              "Conexión perdida");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.FieldByName("NAME")->setAsString("Eva"); }),
+            "Conexión perdida");
   EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
   EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), "Eva");
 }
@@ -373,8 +375,8 @@ TEST(LookupFieldTest, FollowsTheLookupDatasetContents) {
   plans.Next();
   EXPECT_TRUE(name->IsNull());  // null key
   plans.Edit();
-  ExpectError<EDatabaseError>([&] { name->setAsString("x"); },
-                              "El campo 'DtfNmbEmpresa' no se puede modificar");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { name->setAsString("x"); }),
+            "El campo 'DtfNmbEmpresa' no se puede modificar");
   plans.Cancel();
   plans.First();
   companies.reset();
@@ -395,9 +397,9 @@ TEST(ParamsTest, ByNameAndPositionKeepingTheAssignedType) {
   EXPECT_EQ(ds.ParamByName("PSTNRO_CONT")->AsString().toUtf8(), "C-1");
   EXPECT_EQ(ds.Params()[0]->ParamType(), TParamType::ptInput);
   EXPECT_TRUE(TParam(u"X", TFieldType::ftInteger).IsNull());
-  ExpectError<EDatabaseError>([&] { ds.ParamByName("CODEMPR"); },
-                              "Parámetro 'CODEMPR' no encontrado");
-  ExpectError<EListError>([&] { ds.Params()[3]; }, "Índice de lista fuera de límites (3)");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.ParamByName("CODEMPR"); }),
+            "Parámetro 'CODEMPR' no encontrado");
+  EXPECT_EQ(MessageOf<EListError>([&] { ds.Params()[3]; }), "Índice de lista fuera de límites (3)");
 }
 
 }  // namespace
@@ -423,7 +425,8 @@ TEST(ClientDataSetReadTest, BrowsedReadsMatchTheStoredValues) {
   EXPECT_EQ(name->AsString().toUtf8(), "Ñusta");
   EXPECT_EQ(salary->AsString().toUtf8(), "2,5");
   ds.Close();
-  ExpectError<EListError>([&] { (void)ds.Fields(0); }, "Índice de lista fuera de límites (0)");
+  EXPECT_EQ(MessageOf<EListError>([&] { (void)ds.Fields(0); }),
+            "Índice de lista fuera de límites (0)");
 }
 
 }  // namespace

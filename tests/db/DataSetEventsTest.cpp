@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DbTestSupport.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_P(DataSetEventsTest, RaisesEventsInOrderAndStopsAtAFailingHandler) {
   rec.log.clear();
   rec.failAt = c.failAt;
   if (*c.failAt) {
-    ExpectError<EDatabaseError>([&] { c.operation(ds); }, ("falla " + rec.failAt).c_str());
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { c.operation(ds); }), "falla " + rec.failAt);
   } else {
     c.operation(ds);
   }
@@ -341,17 +342,17 @@ TEST(DataSetStateTest, OperationsOnAClosedDatasetRaise) {
   std::vector<std::function<void()>> ops{
       [&] { ds.First(); }, [&] { ds.Next(); },   [&] { ds.Insert(); },           [&] { ds.Edit(); },
       [&] { ds.Post(); },  [&] { ds.Delete(); }, [&] { (void)ds.RecordCount(); }};
-  for (auto& op : ops) ExpectError<EDatabaseError>(op, closed);
+  for (auto& op : ops) EXPECT_EQ(MessageOf<EDatabaseError>(op), closed);
 }
 
 TEST(DataSetStateTest, PostWithoutEditAndDeleteOnEmptyRaise) {
   TClientDataSet ds(nullptr);
   ds.FieldDefs().Add(u"ID", TFieldType::ftInteger);
   ds.CreateDataSet();
-  ExpectError<EDatabaseError>([&] { ds.Post(); },
-                              "El conjunto de datos no está en modo de edición o inserción");
-  ExpectError<EDatabaseError>([&] { ds.Delete(); },
-                              "No se puede realizar esta operación en un conjunto de datos vacío");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Post(); }),
+            "El conjunto de datos no está en modo de edición o inserción");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Delete(); }),
+            "No se puede realizar esta operación en un conjunto de datos vacío");
   ds.Edit();  // on an empty dataset: an append
   EXPECT_EQ(ds.State(), TDataSetState::dsInsert);
 }

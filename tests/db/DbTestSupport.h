@@ -1,13 +1,7 @@
 #pragma once
-// Small datasets for the dataset tests: a three-row employee packet and a helper that
-// expects an exception of a type with an exact message.
-
-#include <gtest/gtest.h>
-
-#include <string>
+// Small datasets for the dataset tests: a three-row employee packet.
 
 #include "platform/db/TClientDataSet.h"
-#include "platform/rtl/FormatSettings.h"
 
 inline Variant Text(const char* utf8) {
   return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(utf8)));
@@ -24,23 +18,3 @@ inline DataPacket EmployeePacket() {
               Variant(int32_t(3)), Text("Carla"), Variant::Null()};
   return p;
 }
-
-template <typename E, typename F>
-void ExpectError(F&& f, const char* utf8Message) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected: " << utf8Message;
-  } catch (const E& e) {
-    EXPECT_EQ(e.Message().toUtf8(), utf8Message);
-  }
-}
-
-// Colombian separators for the duration of a test.
-class ColombianSettings {
- public:
-  ColombianSettings() : saved_(FormatSettings()) { FormatSettings() = ColombianFormatSettings(); }
-  ~ColombianSettings() { FormatSettings() = saved_; }
-
- private:
-  TFormatSettings saved_;
-};

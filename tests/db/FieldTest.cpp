@@ -8,6 +8,8 @@
 
 #include "DbTestSupport.h"
 #include "platform/rtl/DateUtils.h"
+#include "tests/support/ColombianSettings.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -87,16 +89,16 @@ TEST(FieldConversionTest, FailedConversionLeavesTheFieldUnchanged) {
   ColombianSettings settings;
   OneField i(TFieldType::ftInteger, 0);
   i.field->setAsInteger(5);
-  ExpectError<EConvertError>([&] { i.field->setAsString("abc"); },
-                             "'abc' no es un valor entero válido");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { i.field->setAsString("abc"); }),
+            "'abc' no es un valor entero válido");
   EXPECT_EQ(i.field->AsInteger(), 5);
   EXPECT_THROW(i.field->setValue(Variant(u"abc")), EVariantTypeCastError);
   EXPECT_EQ(i.field->AsInteger(), 5);
 
   OneField d(TFieldType::ftFloat, 0);
   d.field->setAsFloat(1.5);
-  ExpectError<EConvertError>([&] { d.field->setAsString("1x"); },
-                             "'1x' no es un valor de punto flotante válido");
+  EXPECT_EQ(MessageOf<EConvertError>([&] { d.field->setAsString("1x"); }),
+            "'1x' no es un valor de punto flotante válido");
   EXPECT_EQ(d.field->AsFloat(), 1.5);
   d.field->setAsString("2,25");
   EXPECT_EQ(d.field->AsFloat(), 2.25);
@@ -105,8 +107,8 @@ TEST(FieldConversionTest, FailedConversionLeavesTheFieldUnchanged) {
 TEST(FieldConversionTest, SmallIntegerOutOfRangeIsRefused) {
   OneField f(TFieldType::ftSmallint, 0);
   f.field->setAsInteger(-32768);
-  ExpectError<EDatabaseError>(
-      [&] { f.field->setAsInteger(40000); },
+  EXPECT_EQ(
+      MessageOf<EDatabaseError>([&] { f.field->setAsInteger(40000); }),
       "40000 no es un valor válido para el campo 'Campo F'. El rango permitido es de -32768 a "
       "32767");
   EXPECT_EQ(f.field->AsInteger(), -32768);
@@ -156,18 +158,18 @@ TEST(FieldStateTest, WritesNeedAnOpenDatasetInEditModeAndAWritableField) {
   f.setDisplayLabel(u"Identificación");
   f.setDataSet(&ds);
   const char* closed = "No se puede realizar esta operación en un conjunto de datos cerrado";
-  ExpectError<EDatabaseError>([&] { f.setAsInteger(1); }, closed);
-  ExpectError<EDatabaseError>([&] { (void)f.AsInteger(); }, closed);
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { f.setAsInteger(1); }), closed);
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { (void)f.AsInteger(); }), closed);
   DataPacket p = EmployeePacket();
   p.fields.resize(1);
   p.values = {Variant(int32_t(1))};
   ds.setData(p);
-  ExpectError<EDatabaseError>([&] { f.setAsInteger(2); },
-                              "El conjunto de datos no está en modo de edición o inserción");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { f.setAsInteger(2); }),
+            "El conjunto de datos no está en modo de edición o inserción");
   ds.Edit();
   f.setReadOnly(true);
-  ExpectError<EDatabaseError>([&] { f.setAsInteger(2); },
-                              "El campo 'Identificación' no se puede modificar");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { f.setAsInteger(2); }),
+            "El campo 'Identificación' no se puede modificar");
   EXPECT_EQ(f.AsInteger(), 1);
 }
 
@@ -220,7 +222,7 @@ TEST_F(FieldAssignmentTest, ValidationErrorAbandonsTheAssignment) {
     throw Exception(u"Código de Tercero No Válido");
   };
   name->OnChange = [&](TField&) { changed = true; };
-  ExpectError<Exception>([&] { name->setAsString("Zoe"); }, "Código de Tercero No Válido");
+  EXPECT_EQ(MessageOf([&] { name->setAsString("Zoe"); }), "Código de Tercero No Válido");
   EXPECT_EQ(name->AsString().toUtf8(), "Ana");
   EXPECT_FALSE(changed);
   EXPECT_TRUE(log.empty());
@@ -247,7 +249,8 @@ TEST_F(FieldAssignmentTest, RequiredFieldNullRefusesThePost) {
   id->setRequired(true);
   id->setDisplayLabel(u"Identificación");
   id->Clear();
-  ExpectError<EDatabaseError>([&] { ds.Post(); }, "El campo 'Identificación' debe tener un valor");
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Post(); }),
+            "El campo 'Identificación' debe tener un valor");
   EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
 }
 

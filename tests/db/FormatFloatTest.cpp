@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DbTestSupport.h"
+#include "tests/support/ColombianSettings.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "suite/base/SessionGlobals.h"
+#include "tests/support/QtTestApplication.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "host/TaskWindow.h"
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class TDataSet;
 class TfrmFormaMaestro;

@@ -1,5 +1,5 @@
 // The end-to-end tests' program: chooses the window system before the run's QApplication
-// (tests/entry/QtTestApplication.cpp) starts. A run that wants the X server but has no
+// (tests/support/QtTestApplication.h) starts. A run that wants the X server but has no
 // display starts offscreen, and its tests skip.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/host/EndToEndPlatform.h"
+#include "tests/support/QtTestApplication.h"
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "server/DatabaseAdmin.h"
-#include "tests/data/PdfReadBack.h"
-#include "tests/server/TestDatabase.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 

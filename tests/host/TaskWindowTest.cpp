@@ -6,6 +6,7 @@
 #include "host/TaskWindow.h"
 #include "platform/rtl/Exceptions.h"
 #include "suite/base/SessionGlobals.h"
+#include "tests/support/QtTestApplication.h"
 
 namespace {
 

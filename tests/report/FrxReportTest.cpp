@@ -14,8 +14,9 @@
 #include <memory>
 
 #include "platform/report/FrxReport.h"
-#include "tests/data/PdfReadBack.h"
 #include "tests/report/ReportBuilderTestSupport.h"
+#include "tests/support/ErrorMessage.h"
+#include "tests/support/PdfReadBack.h"
 
 namespace {
 
@@ -125,8 +126,8 @@ TEST_F(FrxReportTest, AWrapperOrDataSetThatGoesAwayIsForgotten) {
 
 TEST_F(FrxReportTest, AMissingTemplateFileIsNamedAndTheLayoutKept) {
   const std::string path = folder() + "/no-existe.json";
-  ExpectMessage([&] { report->LoadFromFile(path); },
-                "La plantilla de informe '" + path + "' no se puede abrir");
+  EXPECT_EQ(MessageOf([&] { report->LoadFromFile(path); }),
+            "La plantilla de informe '" + path + "' no se puede abrir");
   EXPECT_EQ(report->Template().name, "Prueba");
   EXPECT_TRUE(report->PrepareReport());
 }

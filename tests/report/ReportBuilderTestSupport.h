@@ -113,13 +113,3 @@ std::vector<const T*> ItemsOf(const PreparedPage& page) {
   }
   return found;
 }
-
-template <typename F>
-void ExpectMessage(F&& f, const std::string& message) {
-  try {
-    f();
-    ADD_FAILURE() << "no error, expected: " << message;
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().toUtf8(), message);
-  }
-}

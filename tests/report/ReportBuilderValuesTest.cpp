@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ReportBuilderTestSupport.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -121,11 +122,10 @@ class ReportBuilderErrorTest : public ReportBuilderTest,
 
 TEST_P(ReportBuilderErrorTest, UnknownNamesStopTheBuildWithAClearMessage) {
   auto data = CountedDataSet(2);
-  ExpectMessage(
-      [&] {
-        BuildReport(GetParam().layout, {{{"Datos", data.get()}}});
-      },
-      GetParam().message);
+  EXPECT_EQ(MessageOf([&] {
+              BuildReport(GetParam().layout, {{{"Datos", data.get()}}});
+            }),
+            GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

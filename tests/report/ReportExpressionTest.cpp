@@ -11,6 +11,7 @@
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
+#include "tests/support/ColombianSettings.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ class FakeContext : public ReportExpressionContext {
 // Every test prints with the Colombian settings over a plan report's record.
 class ReportExpressionFixture {
  public:
-  ReportExpressionFixture() : saved_(FormatSettings()) {
-    FormatSettings() = ColombianFormatSettings();
+  ReportExpressionFixture() {
     context_.fields = {
         {"QryGnEmpre.NOM_EMPR", Variant(U("Colegio Andino S.A."))},
         {"QryGnEmpre.NIT_EMPR", Variant(U("890.123.456-7"))},
@@ -66,7 +66,6 @@ class ReportExpressionFixture {
     context_.variables = {{"gStNomProg", Variant(U("Plan Educacional"))}};
     context_.bands = {{"MasterData1", 3}};
   }
-  ~ReportExpressionFixture() { FormatSettings() = saved_; }
 
  protected:
   std::string evaluate(const char* expression) {
@@ -79,7 +78,7 @@ class ReportExpressionFixture {
   FakeContext context_;
 
  private:
-  TFormatSettings saved_;
+  ColombianSettings colombian_;
 };
 
 template <typename Case>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ReportBuilderTestSupport.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ struct BadFileCase {
 class ReportTemplateFileErrorTest : public ::testing::TestWithParam<BadFileCase> {};
 
 TEST_P(ReportTemplateFileErrorTest, BadTemplateIsRefusedNamingWhere) {
-  ExpectMessage([&] { ParseReportTemplate(GetParam().json); }, GetParam().message);
+  EXPECT_EQ(MessageOf([&] { ParseReportTemplate(GetParam().json); }), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -237,13 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportTemplateFileTest, FileThatCannotBeReadIsNamed) {
   const std::string path = ::testing::TempDir() + "no_such_report_template.json";
-  ExpectMessage([&] { LoadReportTemplate(path); },
-                "La plantilla de informe '" + path + "' no se puede abrir");
+  EXPECT_EQ(MessageOf([&] { LoadReportTemplate(path); }),
+            "La plantilla de informe '" + path + "' no se puede abrir");
 
   const std::string bad = ::testing::TempDir() + "bad_report_template.json";
   std::ofstream(bad) << R"({"printIfEmpty": 1})";
-  ExpectMessage(
-      [&] { LoadReportTemplate(bad); },
+  EXPECT_EQ(
+      MessageOf([&] { LoadReportTemplate(bad); }),
       "La plantilla de informe '" + bad + "': la clave 'printIfEmpty' debe ser verdadero o falso");
   std::remove(bad.c_str());
 }

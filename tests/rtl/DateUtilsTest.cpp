@@ -6,7 +6,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
-#include "tests/rtl/ColombianSettings.h"
+#include "tests/support/ColombianSettings.h"
 
 namespace {
 
@@ -62,7 +62,8 @@ TEST(TimeEncoding, FractionOfTheDayAndNegativeValues) {
   EXPECT_EQ((std::array<int, 3>{d, h, ms}), (std::array<int, 3>{31, 0, 0}));
 }
 
-TEST_F(ColombianSettings, FormatTokens) {
+TEST(ColombianDates, FormatTokens) {
+  const ColombianSettings colombian;
   const TDateTime v = EncodeDate(2024, 3, 5) + EncodeTime(7, 8, 9, 45);
   struct Case {
     const char* format;
@@ -82,14 +83,16 @@ TEST_F(ColombianSettings, FormatTokens) {
   EXPECT_EQ(FormatDateTime(u"dd/mm/yyyy hh:nn", v), u"05-03-2024 07.08");
 }
 
-TEST_F(ColombianSettings, DateTimeToStrAddsTimeOnlyWhenPresent) {
+TEST(ColombianDates, DateTimeToStrAddsTimeOnlyWhenPresent) {
+  const ColombianSettings colombian;
   const TDateTime day = EncodeDate(2024, 12, 1);
   EXPECT_EQ(DateTimeToStr(day), u"1/12/2024");
   EXPECT_EQ(DateToStr(day + 0.5), u"1/12/2024");
   EXPECT_EQ(DateTimeToStr(day + EncodeTime(14, 5, 0, 0)), u"1/12/2024 14:05:00");
 }
 
-TEST_F(ColombianSettings, StrToDateTimeInShortDateOrder) {
+TEST(ColombianDates, StrToDateTimeInShortDateOrder) {
+  const ColombianSettings colombian;
   struct Case {
     const char* text;
     double value;
@@ -117,7 +120,8 @@ TEST_F(ColombianSettings, StrToDateTimeInShortDateOrder) {
   }
 }
 
-TEST_F(ColombianSettings, StrToDateTimeFollowsAnotherOrder) {
+TEST(ColombianDates, StrToDateTimeFollowsAnotherOrder) {
+  const ColombianSettings colombian;
   FormatSettings().ShortDateFormat = u"yyyy-MM-dd";
   FormatSettings().DateSeparator = u'-';
   EXPECT_EQ(StrToDateTime(u"2024-03-05"), EncodeDate(2024, 3, 5));

@@ -7,7 +7,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
-#include "tests/rtl/ColombianSettings.h"
+#include "tests/support/ColombianSettings.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ TEST(StrToIntConversion, ExactMessage) {
   }
 }
 
-TEST_F(ColombianSettings, FloatToStrShortestWithProcessSeparator) {
+TEST(ColombianFloats, FloatToStrShortestWithProcessSeparator) {
+  const ColombianSettings colombian;
   struct Case {
     double value;
     const char* text;
@@ -136,19 +137,22 @@ TEST_F(ColombianSettings, FloatToStrShortestWithProcessSeparator) {
   for (const Case& c : cases) EXPECT_EQ(FloatToStr(c.value).toUtf8(), c.text) << c.value;
 }
 
-TEST_F(ColombianSettings, FloatToStrReadsBack) {
+TEST(ColombianFloats, FloatToStrReadsBack) {
+  const ColombianSettings colombian;
   for (double v : {0.1, 1.0 / 3.0, 123456.789, 5e-324, 1.7976931348623157e308, 2.5e-7, 1e15}) {
     EXPECT_EQ(StrToFloat(FloatToStr(v)), v) << v;
   }
 }
 
-TEST_F(ColombianSettings, FloatToStrFollowsAChangedSeparator) {
+TEST(ColombianFloats, FloatToStrFollowsAChangedSeparator) {
+  const ColombianSettings colombian;
   FormatSettings().DecimalSeparator = u'.';
   EXPECT_EQ(FloatToStr(0.5), u"0.5");
   EXPECT_EQ(FloatToStr(1.5e20), u"1.5E20");
 }
 
-TEST_F(ColombianSettings, StrToFloatUsesTheProcessSeparator) {
+TEST(ColombianFloats, StrToFloatUsesTheProcessSeparator) {
+  const ColombianSettings colombian;
   struct Case {
     std::u16string text;
     bool valid;

@@ -7,18 +7,12 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/FormatSettings.h"
+#include "tests/support/ColombianSettings.h"
 
 namespace {
 
 class VariantTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = FormatSettings();
-    FormatSettings() = ColombianFormatSettings();
-  }
-  void TearDown() override { FormatSettings() = saved_; }
-
   static std::string castFailure(const std::function<void()>& act) {
     try {
       act();
@@ -29,7 +23,7 @@ class VariantTest : public ::testing::Test {
   }
 
  private:
-  TFormatSettings saved_;
+  ColombianSettings colombian_;
 };
 
 TEST_F(VariantTest, KindsAndTypeNames) {

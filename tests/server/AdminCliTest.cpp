@@ -9,7 +9,7 @@
 #include <string>
 
 #include "server/AppServerCore.h"
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the user may not write, are refused with the user's message and no reason, on both
 // back-ends, and change nothing; a taken plan number and a stale change carry theirs.
 
-#include "tests/server/RefusalReasons.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/RefusalReasons.h"
 
 namespace {
 

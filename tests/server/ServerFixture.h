@@ -10,8 +10,8 @@
 #include <string>
 
 #include "server/AppServerCore.h"
-#include "tests/server/TestDatabase.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/TestDatabase.h"
 
 void PrintTo(const Variant& value, std::ostream* out);
 

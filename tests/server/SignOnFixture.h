@@ -12,7 +12,7 @@
 #include "server/HashingPool.h"
 #include "server/SessionStore.h"
 #include "server/storage/Storage.h"
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 class SignOnTest : public ::testing::TestWithParam<std::string> {
  protected:

@@ -16,6 +16,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBEdit.h"
 #include "tests/db/DbTestSupport.h"
+#include "tests/support/ColombianSettings.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace {
 
@@ -244,7 +246,7 @@ TEST_F(DBEditTest, ARefusedValueStopsThePostWithItsMessage) {
   };
   name->focusIn();
   name->typeText(u"Zoe");
-  ExpectError<Exception>([&] { ds.Post(); }, "Código de Tercero No Válido");
+  EXPECT_EQ(MessageOf([&] { ds.Post(); }), "Código de Tercero No Válido");
   EXPECT_EQ(ds.State(), TDataSetState::dsEdit);
   EXPECT_EQ(name->Text(), u"Ana");
   EXPECT_TRUE(shown.empty());  // the caller of Post shows it

@@ -13,8 +13,8 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 
-#include "tests/data/SignedOnModule.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

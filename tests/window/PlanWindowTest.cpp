@@ -9,8 +9,8 @@
 
 #include "platform/vcl/Application.h"
 #include "suite/base/ExcelExportCommand.h"
-#include "tests/data/SignedOnModule.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/report/PrinterSetupDialog.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
-#include "tests/data/SignedOnModule.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

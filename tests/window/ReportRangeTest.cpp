@@ -14,7 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "suite/base/ReportDateRange.h"
-#include "tests/data/SignedOnModule.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

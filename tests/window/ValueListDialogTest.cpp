@@ -19,7 +19,7 @@
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Dialogs.h"
 
-#include "tests/data/SignedOnModule.h"
+#include "tests/support/SignedOnModule.h"
 
 namespace {
 

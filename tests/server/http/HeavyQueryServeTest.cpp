@@ -15,8 +15,8 @@
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "server/DatabaseAdmin.h"
-#include "tests/server/TestDatabase.h"
 #include "tests/server/http/ServeProcess.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 

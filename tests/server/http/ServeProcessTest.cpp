@@ -14,11 +14,11 @@
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "platform/remote/http/HttpProtocols.h"
-#include "tests/server/RefusalReasons.h"
 #include "tests/server/http/RawHttp.h"
 #include "tests/server/http/ServeProcess.h"
 #include "tests/server/http/TestCertificate.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/RefusalReasons.h"
 
 namespace {
 

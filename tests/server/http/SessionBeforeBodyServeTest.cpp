@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/remote/http/HttpAppServer.h"
-#include "tests/server/TestDatabase.h"
 #include "tests/server/http/RawHttp.h"
 #include "tests/server/http/ServeProcess.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/remote/http/HttpAppServer.h"
-#include "tests/server/TestDatabase.h"
 #include "tests/server/http/ServeProcess.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/TestDatabase.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/server/TestDatabase.h"
+#include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>

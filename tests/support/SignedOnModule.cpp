@@ -1,4 +1,4 @@
-#include "tests/data/SignedOnModule.h"
+#include "tests/support/SignedOnModule.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "tests/data/PdfReadBack.h"
+#include "tests/support/PdfReadBack.h"
 
 #include <algorithm>
 #include <cstdio>

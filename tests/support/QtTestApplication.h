@@ -1,11 +1,12 @@
+#pragma once
 // The QApplication of a test program, as a host has one: made before the first test and
-// gone before exit, while Qt's own globals still exist.
+// gone before exit, while Qt's own globals still exist. Including this header in any file
+// of a program gives the program one, however many of its files include it.
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
-
-namespace {
 
 class QtTestApplication : public testing::Environment {
  public:
@@ -20,7 +21,6 @@ class QtTestApplication : public testing::Environment {
   std::unique_ptr<QApplication> app_;
 };
 
-[[maybe_unused]] testing::Environment* const kApplication =
+// One registration per program: an inline variable is initialised once.
+[[maybe_unused]] inline testing::Environment* const kQtTestApplication =
     testing::AddGlobalTestEnvironment(new QtTestApplication);
-
-}  // namespace

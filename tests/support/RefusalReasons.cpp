@@ -1,4 +1,4 @@
-#include "tests/server/RefusalReasons.h"
+#include "tests/support/RefusalReasons.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 
 #include "module/data/DtmNmPledu.h"
 #include "module/window/FrmNmPledu.h"
-#include "tests/server/TestDatabase.h"
 #include "tests/server/http/ServeProcess.h"
 #include "tests/support/CountedProtocol.h"
+#include "tests/support/TestDatabase.h"
 
 class SignedOnModule {
  public:
