@@ -2,9 +2,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <ctime>
+#include <iterator>
+#include <memory>
 #include <string>
 
+#include "platform/rtl/DateTimePattern.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringUtils.h"
@@ -53,12 +57,46 @@ void split(TDateTime value, int64_t& days, int64_t& ms) {
   if (value < 0) days = -days;
 }
 
-UnicodeString padded(int value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) {
-    text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+DateTimeParts partsOf(TDateTime value) {
+  int64_t days = 0;
+  int64_t ms = 0;
+  split(value, days, ms);
+  DateTimeParts p;
+  civilFromDays(days + kEpochOffset, p.year, p.month, p.day);
+  p.millisecond = static_cast<int>(ms % 1000);
+  p.second = static_cast<int>(ms / 1000 % 60);
+  p.minute = static_cast<int>(ms / 60000 % 60);
+  p.hour = static_cast<int>(ms / 3600000);
+  return p;
+}
+
+// The text that write(begin) puts at `begin` and ends at the pointer it returns, written
+// on the stack unless it may be longer than every usual format gives.
+template <class Write>
+UnicodeString written(size_t maxLength, Write write) {
+  char16_t local[256];
+  std::unique_ptr<char16_t[]> heap;
+  char16_t* begin = local;
+  if (maxLength > std::size(local)) {
+    heap = std::make_unique_for_overwrite<char16_t[]>(maxLength);
+    begin = heap.get();
   }
-  return UnicodeString::fromUtf8(text);
+  const char16_t* end = write(begin);
+  return UnicodeString(begin, static_cast<int>(end - begin));
+}
+
+UnicodeString formatted(const DateTimePattern& pattern, TDateTime value) {
+  const DateTimeParts parts = partsOf(value);
+  const TFormatSettings& fs = FormatSettings();
+  return written(pattern.maxLength(), [&](char16_t* out) {
+    return pattern.write(parts, fs.DateSeparator, fs.TimeSeparator, out);
+  });
+}
+
+std::shared_ptr<const DateTimePattern> settingsPattern(DateTimePatternCache::Slot slot) {
+  const TFormatSettings& fs = FormatSettings();
+  return fs.DateTimePatterns.pattern(
+      slot, slot == DateTimePatternCache::Slot::ShortDate ? fs.ShortDateFormat : fs.LongTimeFormat);
 }
 
 UnicodeString invalidDate(const UnicodeString& s) { return u"'" + s + u"' no es una fecha válida"; }
@@ -84,20 +122,13 @@ TDateTime EncodeTime(int hour, int minute, int second, int millisecond) {
 }
 
 void DecodeDate(TDateTime value, int& year, int& month, int& day) {
-  int64_t days = 0;
-  int64_t ms = 0;
-  split(value, days, ms);
-  civilFromDays(days + kEpochOffset, year, month, day);
+  const DateTimeParts p = partsOf(value);
+  year = p.year, month = p.month, day = p.day;
 }
 
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond) {
-  int64_t days = 0;
-  int64_t ms = 0;
-  split(value, days, ms);
-  millisecond = static_cast<int>(ms % 1000);
-  second = static_cast<int>(ms / 1000 % 60);
-  minute = static_cast<int>(ms / 60000 % 60);
-  hour = static_cast<int>(ms / 3600000);
+  const DateTimeParts p = partsOf(value);
+  hour = p.hour, minute = p.minute, second = p.second, millisecond = p.millisecond;
 }
 
 TDateTime Now() {
@@ -115,75 +146,28 @@ TDateTime Now() {
 TDateTime Date() { return std::floor(Now()); }
 
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
-  DecodeDate(value, year, month, day);
-  DecodeTime(value, hour, minute, second, ms);
-  const TFormatSettings& fs = FormatSettings();
-  const std::u16string_view f = format.view();
-  UnicodeString out;
-  for (size_t i = 0; i < f.size();) {
-    const char16_t c = f[i];
-    if (c == u'"' || c == u'\'') {
-      const size_t end = f.find(c, i + 1);
-      const size_t stop = end == std::u16string_view::npos ? f.size() : end;
-      out += f.substr(i + 1, stop - i - 1);
-      i = stop == f.size() ? stop : stop + 1;
-      continue;
-    }
-    const char16_t lower = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-    size_t run = 1;
-    while (i + run < f.size() && (f[i + run] | 0x20) == lower && lower >= u'a' && lower <= u'z') {
-      ++run;
-    }
-    const int n = static_cast<int>(run);
-    switch (lower) {
-      case u'd':
-        out += padded(day, n >= 2 ? 2 : 1);
-        break;
-      case u'm':
-        out += padded(month, n >= 2 ? 2 : 1);
-        break;
-      case u'y':
-        out += n <= 2 ? padded(year % 100, 2) : padded(year, 4);
-        break;
-      case u'h':
-        out += padded(hour, n >= 2 ? 2 : 1);
-        break;
-      case u'n':
-        out += padded(minute, n >= 2 ? 2 : 1);
-        break;
-      case u's':
-        out += padded(second, n >= 2 ? 2 : 1);
-        break;
-      case u'z':
-        out += padded(ms, n >= 3 ? 3 : 1);
-        break;
-      case u'/':
-        out += fs.DateSeparator;
-        break;
-      case u':':
-        out += fs.TimeSeparator;
-        break;
-      default:
-        out += f.substr(i, run);
-        break;
-    }
-    i += run;
-  }
-  return out;
+  return formatted(DateTimePattern(format), value);
 }
 
 UnicodeString DateToStr(TDateTime value) {
-  return FormatDateTime(FormatSettings().ShortDateFormat, value);
+  return formatted(*settingsPattern(DateTimePatternCache::Slot::ShortDate), value);
 }
 
 UnicodeString DateTimeToStr(TDateTime value) {
-  int64_t days = 0;
-  int64_t ms = 0;
-  split(value, days, ms);
-  UnicodeString text = DateToStr(value);
-  if (ms != 0) text += u" " + FormatDateTime(FormatSettings().LongTimeFormat, value);
-  return text;
+  const DateTimeParts parts = partsOf(value);
+  const TFormatSettings& fs = FormatSettings();
+  const auto date = settingsPattern(DateTimePatternCache::Slot::ShortDate);
+  const auto time = parts.hasTime() ? settingsPattern(DateTimePatternCache::Slot::LongTime)
+                                    : std::shared_ptr<const DateTimePattern>();
+  const size_t maxLength = date->maxLength() + (time ? 1 + time->maxLength() : 0);
+  return written(maxLength, [&](char16_t* out) {
+    out = date->write(parts, fs.DateSeparator, fs.TimeSeparator, out);
+    if (time) {
+      *out++ = u' ';
+      out = time->write(parts, fs.DateSeparator, fs.TimeSeparator, out);
+    }
+    return out;
+  });
 }
 
 TDateTime StrToDateTime(const UnicodeString& s) {

@@ -4,8 +4,10 @@
 // the values of Spanish (Colombia): short date "d/MM/yyyy", date separator "/",
 // decimal ",", thousands ".", currency "$" before the amount without a blank, two decimals.
 // The settings are process-wide and may be changed (the value-list dialog sets a blank
-// short date format). Thread rule: user-interface thread only.
+// short date format). Thread rule: the settings are changed on the user-interface thread
+// only, while no other thread formats; any number of threads may format with them at once.
 
+#include "platform/rtl/DateTimePatternCache.h"
 #include "platform/rtl/UnicodeString.h"
 
 struct TFormatSettings {
@@ -18,6 +20,8 @@ struct TFormatSettings {
   UnicodeString CurrencyString;  // e.g. "$"
   int CurrencyFormat = 0;        // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
   int CurrencyDecimals = 2;
+  // ShortDateFormat and LongTimeFormat read into patterns; not a setting of its own.
+  DateTimePatternCache DateTimePatterns;
 };
 
 TFormatSettings& FormatSettings();

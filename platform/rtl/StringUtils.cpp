@@ -1,9 +1,11 @@
 #include "platform/rtl/StringUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -23,18 +25,26 @@ UnicodeString mapChars(const UnicodeString& s, char16_t (*map)(char16_t)) {
 
 UnicodeString quoted(const UnicodeString& s) { return u"'" + s + u"'"; }
 
-// Shortest round-trip digits and decimal exponent of a finite, non-zero magnitude:
-// value = 0.d1d2d3... * 10^(exponent + 1), i.e. d1 stands at 10^exponent.
-void shortestDigits(double magnitude, std::string& digits, int& exponent) {
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-  const std::string text(buf, res.ptr);
-  const size_t e = text.find('e');
-  for (size_t i = 0; i < e; ++i) {
-    if (text[i] != '.') digits += text[i];
-  }
-  exponent = std::stoi(text.substr(e + 1));
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+// The shortest digits that read back as `magnitude` (finite and above zero) and the
+// decimal exponent of the first of them: magnitude = d1.d2d3... * 10^exponent.
+struct ShortestDigits {
+  char digits[17];  // a double never needs more
+  int count = 0;
+  int exponent = 0;
+};
+
+ShortestDigits shortestDigits(double magnitude) {
+  // Scientific form: "d", or "d.ddd", then "e+XX" or "e-XX".
+  char text[32];
+  const char* end =
+      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific).ptr;
+  ShortestDigits d;
+  const char* p = text;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') d.digits[d.count++] = *p;
+  std::from_chars(p + 2, end, d.exponent);
+  if (p[1] == '-') d.exponent = -d.exponent;
+  return d;
 }
 
 }  // namespace
@@ -117,43 +127,52 @@ int32_t StrToInt(const UnicodeString& s) {
   return value;
 }
 
-UnicodeString IntToStr(int64_t value) { return UnicodeString::fromUtf8(std::to_string(value)); }
+UnicodeString IntToStr(int64_t value) {
+  char text[24];
+  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
+  return UnicodeString::fromUtf8(std::string_view(text, static_cast<size_t>(end - text)));
+}
 
 UnicodeString FloatToStr(double value) {
   if (std::isnan(value)) return u"NAN";
   if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
   if (value == 0) return u"0";
-  std::string digits;
-  int exponent = 0;
-  shortestDigits(std::fabs(value), digits, exponent);
-  const char decimal = '.';  // becomes the process's separator below
-  std::string out = value < 0 ? "-" : "";
-  const int count = static_cast<int>(digits.size());
+  const ShortestDigits d = shortestDigits(std::fabs(value));
+  const char16_t decimal = FormatSettings().DecimalSeparator;
+  // At most a sign, 17 digits, 15 zeros or "0." and four zeros, a separator and "E-324".
+  char16_t out[48];
+  char16_t* p = out;
+  auto digits = [&](int from, int to) {
+    for (int i = from; i < to; ++i) *p++ = static_cast<char16_t>(d.digits[i]);
+  };
+  auto zeros = [&](int n) { p = std::fill_n(p, n, u'0'); };
+  if (value < 0) *p++ = u'-';
   // Plain notation from 10^-5 up to below 10^15; otherwise mantissa and exponent
   // ("1E20", "1,5E-7").
-  if (exponent >= 15 || exponent < -5) {
-    out += digits[0];
-    if (count > 1) {
-      out += decimal;
-      out.append(digits, 1);
+  if (d.exponent >= 15 || d.exponent < -5) {
+    digits(0, 1);
+    if (d.count > 1) {
+      *p++ = decimal;
+      digits(1, d.count);
     }
-    out += 'E';
-    out += std::to_string(exponent);
-  } else if (exponent < 0) {
-    out += "0";
-    out += decimal;
-    out += std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-  } else if (count <= exponent + 1) {
-    out += digits + std::string(static_cast<size_t>(exponent + 1 - count), '0');
+    *p++ = u'E';
+    char exponent[8];
+    const char* end = std::to_chars(exponent, exponent + sizeof exponent, d.exponent).ptr;
+    p = std::copy(static_cast<const char*>(exponent), end, p);
+  } else if (d.exponent < 0) {
+    *p++ = u'0';
+    *p++ = decimal;
+    zeros(-d.exponent - 1);
+    digits(0, d.count);
+  } else if (d.count <= d.exponent + 1) {
+    digits(0, d.count);
+    zeros(d.exponent + 1 - d.count);
   } else {
-    out += digits.substr(0, static_cast<size_t>(exponent + 1)) + decimal +
-           digits.substr(static_cast<size_t>(exponent + 1));
+    digits(0, d.exponent + 1);
+    *p++ = decimal;
+    digits(d.exponent + 1, d.count);
   }
-  std::u16string wide;
-  for (const char c : out) {
-    wide += c == decimal ? FormatSettings().DecimalSeparator : static_cast<char16_t>(c);
-  }
-  return UnicodeString(std::u16string_view(wide));
+  return UnicodeString(out, static_cast<int>(p - out));
 }
 
 namespace {

@@ -5,8 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <new>
+
+#include <malloc.h>
 
 namespace {
 
@@ -82,9 +83,11 @@ char32_t decodeUtf8(std::string_view s, size_t& i) {
 
 }  // namespace
 
-char16_t* UnicodeString::allocate(int length) {
+char16_t* UnicodeString::allocate(int length) { return allocate(length, length); }
+
+char16_t* UnicodeString::allocate(int length, int room) {
   if (length <= 0) return nullptr;
-  void* block = std::malloc(blockSize(length));
+  void* block = std::malloc(blockSize(room));
   if (!block) throw std::bad_alloc();
   auto* rec = static_cast<StrRec*>(block);
   rec->codePage = kUtf16CodePage;
@@ -94,6 +97,12 @@ char16_t* UnicodeString::allocate(int length) {
   auto* chars = reinterpret_cast<char16_t*>(static_cast<char*>(block) + sizeof(StrRec));
   chars[length] = u'\0';
   return chars;
+}
+
+int UnicodeString::capacity() const noexcept {
+  // The allocator may give a block more room than was asked for; all of it is usable.
+  const size_t bytes = malloc_usable_size(rec()) - sizeof(StrRec);
+  return static_cast<int>(bytes / sizeof(char16_t)) - 1;  // less the NUL
 }
 
 UnicodeString::UnicodeString(const char16_t* text)
@@ -131,8 +140,6 @@ UnicodeString& UnicodeString::operator=(UnicodeString&& other) noexcept {
   }
   return *this;
 }
-
-UnicodeString::~UnicodeString() { release(data_); }
 
 UnicodeString UnicodeString::fromUtf8(std::string_view utf8) {
   if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
@@ -186,34 +193,30 @@ std::string UnicodeString::toUtf8() const {
 
 UnicodeString& UnicodeString::operator+=(const UnicodeString& other) {
   if (!data_) return *this = other;
-  const UnicodeString keep(other);  // `other` may be this very string
-  return *this += keep.view();
+  return *this += other.view();
 }
 
 UnicodeString& UnicodeString::operator+=(std::u16string_view other) {
   if (other.empty()) return *this;
   const int oldLength = length();
   const int newLength = oldLength + static_cast<int>(other.size());
-  if (data_ && std::atomic_ref<int32_t>(rec()->refCount).load(std::memory_order_acquire) == 1) {
-    // Sole owner: grow in place. A view into this very block would not survive the
-    // reallocation, so only then the text is copied first.
-    const std::less_equal<const char16_t*> le;
-    const bool overlaps = le(data_, other.data()) && le(other.data(), data_ + oldLength);
-    const std::u16string saved = overlaps ? std::u16string(other) : std::u16string();
-    const std::u16string_view tail = overlaps ? std::u16string_view(saved) : other;
-    void* block = std::realloc(rec(), blockSize(newLength));
-    if (!block) throw std::bad_alloc();
-    auto* r = static_cast<StrRec*>(block);
-    data_ = reinterpret_cast<char16_t*>(static_cast<char*>(block) + sizeof(StrRec));
-    std::memcpy(data_ + oldLength, tail.data(), tail.size() * sizeof(char16_t));
-    r->length = newLength;
+  const bool soleOwner =
+      data_ && std::atomic_ref<int32_t>(rec()->refCount).load(std::memory_order_acquire) == 1;
+  if (soleOwner && newLength <= capacity()) {
+    // `other` may lie inside this block, but never past its old end, where it is written.
+    std::memcpy(data_ + oldLength, other.data(), other.size() * sizeof(char16_t));
+    rec()->length = newLength;
     data_[newLength] = u'\0';
     return *this;
   }
-  char16_t* fresh = allocate(newLength);
+  // A string that keeps growing gets half as much room again as it needs, so that n
+  // appends copy its text O(log n) times; the first append to a shared text is often the
+  // last (a + b), so that one gets just the room it needs.
+  const int room = soleOwner ? std::max(newLength, oldLength + oldLength / 2) : newLength;
+  char16_t* fresh = allocate(newLength, room);
   if (oldLength > 0) std::memcpy(fresh, data_, static_cast<size_t>(oldLength) * sizeof(char16_t));
   std::memcpy(fresh + oldLength, other.data(), other.size() * sizeof(char16_t));
-  release(data_);
+  release(data_);  // only now: `other` may lie inside the old block
   data_ = fresh;
   return *this;
 }
@@ -281,7 +284,11 @@ void UnicodeString::release(const char16_t* chars) noexcept {
   if (!chars) return;
   StrRec* rec = mutableRecord(chars);
   if (rec->refCount < 0) return;
-  if (std::atomic_ref<int32_t>(rec->refCount).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+  std::atomic_ref<int32_t> count(rec->refCount);
+  // The last owner frees without a locked decrement: no other thread holds a reference
+  // that could raise the count meanwhile.
+  if (count.load(std::memory_order_acquire) == 1 ||
+      count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     std::free(rec);
   }
 }

@@ -7,6 +7,9 @@
 //   char16_t chars[length] | char16_t NUL
 // A UnicodeString holds a pointer to chars[0]; the empty text is the null pointer.
 // A refCount of -1 marks a literal: never counted, never freed.
+// Blocks come from malloc and go back with free. A block may have room past the NUL:
+// appends to a string with one owner fill it in place, and a string that outgrows its
+// block moves to one half as large again, so building a text by appends costs linear time.
 //
 // Thread rule: the reference count is atomic, so copies may cross threads; one
 // UnicodeString object must not be written from two threads at once.
@@ -33,7 +36,9 @@ class UnicodeString {
   UnicodeString(UnicodeString&& other) noexcept;
   UnicodeString& operator=(const UnicodeString& other) noexcept;
   UnicodeString& operator=(UnicodeString&& other) noexcept;
-  ~UnicodeString();
+  ~UnicodeString() {
+    if (data_) release(data_);
+  }
 
   // UTF-8 is the form of source literals, Qt, JSON and the log.
   static UnicodeString fromUtf8(std::string_view utf8);
@@ -103,7 +108,12 @@ class UnicodeString {
   StrRec* rec() const noexcept {
     return reinterpret_cast<StrRec*>(reinterpret_cast<char*>(data_) - sizeof(StrRec));
   }
+  // A block of `length` characters (uninitialised but for the NUL after them) with room
+  // for `room` >= length; null when length is 0.
   static char16_t* allocate(int length);
+  static char16_t* allocate(int length, int room);
+  // Characters this string's block can hold (without the NUL). Requires: a counted block.
+  int capacity() const noexcept;
   char16_t* data_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
@@ -81,6 +82,28 @@ TEST(ColombianDates, FormatTokens) {
   FormatSettings().DateSeparator = u'-';
   FormatSettings().TimeSeparator = u'.';
   EXPECT_EQ(FormatDateTime(u"dd/mm/yyyy hh:nn", v), u"05-03-2024 07.08");
+}
+
+TEST(ColombianDates, FormatsLongerThanUsualKeepEveryPiece) {
+  const ColombianSettings colombian;
+  const TDateTime v = EncodeDate(2024, 3, 5) + EncodeTime(7, 8, 9, 45);
+  const std::string literal(300, 'x');
+  std::string manyTokens, manyTexts;
+  for (int i = 0; i < 100; ++i) manyTokens += "yyyy/", manyTexts += "2024/";
+  struct Case {
+    const char* name;
+    std::string format;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"LongQuotedText", "dd '" + literal + "' yyyy", "05 " + literal + " 2024"},
+      {"ManyTokens", manyTokens, manyTexts},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatDateTime(UnicodeString::fromUtf8(c.format), v).toUtf8(), c.text) << c.name;
+    FormatSettings().ShortDateFormat = UnicodeString::fromUtf8(c.format);
+    EXPECT_EQ(DateTimeToStr(v).toUtf8(), c.text + " 07:08:09") << c.name;
+  }
 }
 
 TEST(ColombianDates, DateTimeToStrAddsTimeOnlyWhenPresent) {
