@@ -1,5 +1,6 @@
 #include "platform/remote/RemoteConnection.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -11,20 +12,23 @@ TRemoteConnection::~TRemoteConnection() { Close(); }
 namespace {
 
 // A server too busy to check a password now says so; the sign-on is asked again after a
-// short random pause, within about three seconds in all (workstations signing on at once
-// in the morning), before the refusal reaches the user.
+// random pause that grows with each try up to a second, within about six seconds in all
+// (workstations signing on at once in the morning, on a server that hashes slowly), before
+// the refusal reaches the user.
 constexpr int kSignOnAttempts = 16;
-constexpr int kMaxPauseMs = 400;
+constexpr int kMinPauseMs = 50;
+constexpr int kMaxPauseMs = 1000;
 
 SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request) {
   std::minstd_rand random(std::random_device{}());
-  std::uniform_int_distribution<int> pause(kMaxPauseMs / 8, kMaxPauseMs / 2);
   for (int attempt = 1;; ++attempt) {
     try {
       return server.signOn(request);
     } catch (const EDatabaseError& error) {
       if (error.reason() != refusal_reason::kServerBusy || attempt == kSignOnAttempts) throw;
     }
+    const int ceiling = std::min(kMaxPauseMs, kMinPauseMs << std::min(attempt, 5));
+    std::uniform_int_distribution<int> pause(kMinPauseMs, ceiling);
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
   }
 }

@@ -114,7 +114,7 @@ class ConcurrentPosting : public ::testing::TestWithParam<std::string> {
 TEST_P(ConcurrentPosting, SixteenWorkstationsGetNumbersOfTheirOwnWithoutSeeingACollision) {
   constexpr int kPosters = 16, kPlans = 8;
   PosterFleet fleet(kPosters, address_, kCompany, kPlans);
-  ASSERT_TRUE(fleet.ready());
+  ASSERT_TRUE(fleet.ready()) << fleet.early();
   fleet.go();
   expectEveryPlanNumberedOnce(fleet.wait(), kPlans);
 }
@@ -128,7 +128,7 @@ TEST_P(ConcurrentPosting, SixteenWorkstationsOverTwoServersGetNumbersOfTheirOwnW
   PosterFleet fleet(kPosters,
                     std::vector<std::string>{address_, "127.0.0.1:" + std::to_string(port)},
                     kCompany, kPlans);
-  ASSERT_TRUE(fleet.ready());
+  ASSERT_TRUE(fleet.ready()) << fleet.early();
   fleet.go();
   expectEveryPlanNumberedOnce(fleet.wait(), kPlans);
   // Half of the plans went through each server.
@@ -138,7 +138,7 @@ TEST_P(ConcurrentPosting, SixteenWorkstationsOverTwoServersGetNumbersOfTheirOwnW
 
 TEST_P(ConcurrentPosting, AServerStoppedMidStreamLosesNoAcknowledgedPlanAndStoresNoneTwice) {
   PosterFleet fleet(4, address_, kCompany, 400);
-  ASSERT_TRUE(fleet.ready());
+  ASSERT_TRUE(fleet.ready()) << fleet.early();
   fleet.go();
   // Stop the server once the stream is well under way.
   for (int i = 0;

@@ -71,17 +71,20 @@ class PosterFleet {
   PosterFleet(const PosterFleet&) = delete;
   PosterFleet& operator=(const PosterFleet&) = delete;
 
-  // Waits until every poster has signed on; false when one reported something else.
+  // Waits until every poster has signed on; false when one reported something else,
+  // which early() then gives.
   bool ready() {
     for (Poster& p : posters_) {
       std::string line;
       if (!readLine(p, line) || line != "ready") {
-        p.early = line;
+        p.early = line.empty() ? "(nothing before it ended)" : line;
+        early_ = p.early;
         return false;
       }
     }
     return true;
   }
+  const std::string& early() const { return early_; }
 
   // Lets every poster start posting.
   void go() {
@@ -168,4 +171,5 @@ class PosterFleet {
   }
 
   std::vector<Poster> posters_;
+  std::string early_;
 };

@@ -100,7 +100,7 @@ TEST(FullDiskFaultTest, AFullFileSystemIsToldNothingIsHalfAppliedAndPostingResum
 
   // Signed on while there is room; then the disk fills under the posts.
   PosterFleet full(1, address, kCompany, 2000);
-  ASSERT_TRUE(full.ready());
+  ASSERT_TRUE(full.ready()) << full.early();
   const std::string filler = disk.dir() + "/filler";
   TakeEverything(filler);
   full.go();
@@ -128,7 +128,7 @@ TEST(FullDiskFaultTest, AFullFileSystemIsToldNothingIsHalfAppliedAndPostingResum
 
   // With room again the same server takes posts.
   PosterFleet again(1, address, kCompany, 3);
-  ASSERT_TRUE(again.ready());
+  ASSERT_TRUE(again.ready()) << again.early();
   again.go();
   const PosterReport after = again.wait().at(0);
   EXPECT_EQ(after.error, "");

@@ -87,7 +87,7 @@ TEST_P(ServeKillFaultTest, AKilledServerLosesNoAcknowledgedPlanAndANewOneTakesPo
   const std::string address = serve("first");
   ASSERT_FALSE(address.empty()) << server_->log();
   PosterFleet fleet(4, address, kCompany, 400);
-  ASSERT_TRUE(fleet.ready());
+  ASSERT_TRUE(fleet.ready()) << fleet.early();
   fleet.go();
   // Kill the server once the burst is well under way.
   for (int i = 0; i < 3000 && newPlans() < 20; ++i)
@@ -120,7 +120,7 @@ TEST_P(ServeKillFaultTest, AKilledServerLosesNoAcknowledgedPlanAndANewOneTakesPo
   const std::string again = serve("second");
   ASSERT_FALSE(again.empty()) << server_->log();
   PosterFleet after(2, again, kCompany, 5);
-  ASSERT_TRUE(after.ready());
+  ASSERT_TRUE(after.ready()) << after.early();
   after.go();
   for (const PosterReport& report : after.wait()) {
     EXPECT_EQ(report.error, "");
