@@ -16,7 +16,7 @@
 #include "host/TaskWindow.h"
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/Exceptions.h"
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "server/http/ProductVersion.h"
 
 namespace {
@@ -72,7 +72,7 @@ int run(int argc, char** argv) {
 
   const bool headless = choosePlatform(options.platform, WritesPlanReport(options));
   // The transports the module's connection can use: the embedded server and the network.
-  RegisterEmbeddedProtocol();
+  zuvararu::embedded::RegisterEmbeddedProtocol();
   RegisterHttpProtocols();
   const QString password = ResolvePassword(ProcessPasswordSources(options.passwordFile));
 

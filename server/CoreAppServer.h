@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/AppServerCore.h"
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/storage/Connection.h"
 
 inline constexpr const char* kProgramLinksMethod = "BuscarPathProgramaArreglo";

@@ -1,6 +1,6 @@
 #include "server/ServerErrors.h"
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 
 EDatabaseError UserError(const std::string& utf8, std::string detail) {
   return EDatabaseError(UnicodeString::fromUtf8(utf8), std::move(detail));

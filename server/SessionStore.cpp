@@ -5,7 +5,7 @@
 #include <future>
 #include <optional>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/PasswordHash.h"
 #include "server/ServerErrors.h"
 #include "server/SignOnTexts.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/db/DataPacket.h"
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/storage/SqlValue.h"
 
 // "YYYY-MM-DD HH:MM:SS.mmm" and back; the text form is what both back-ends store.

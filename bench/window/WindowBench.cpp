@@ -32,7 +32,7 @@
 #include "bench/window/PlainFirstPaint.h"
 #include "bench/window/WindowDatabase.h"
 #include "platform/remote/http/HttpProtocols.h"
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ BENCHMARK(scroll_1000_plans)->Iterations(kScrollSteps)->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
   qtMessages = qInstallMessageHandler(DropPlatformNotices);
   return RunQtBenchmarks(argc, argv, "bench_window", env, [] {
-    RegisterEmbeddedProtocol();
+    zuvararu::embedded::RegisterEmbeddedProtocol();
     RegisterHttpProtocols();
   });
 }

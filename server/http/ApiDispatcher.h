@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 
 class ApiDispatcher {
  public:

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/ServerErrors.h"
 #include "server/http/HttpTexts.h"
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/http/HttpServerOptions.h"
 #include "server/http/RequestLog.h"
 
