@@ -21,6 +21,7 @@
 namespace {
 
 namespace protocol = yanuva::protocol;
+using zuvararu::http::ApiDispatcher;
 
 // The text of the answer to `call` decoded as the client decodes it, then encoded again.
 std::string reencoded(std::string_view call, const protocol::AnswerBody& answer) {

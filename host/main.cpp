@@ -33,7 +33,7 @@ void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 int printIdentity(const QString& path) {
   const std::string file = path.toStdString();
   const auto identity = ReadModuleIdentity(file);
-  printLine(std::string("yanuva-host ") + kProductVersion);
+  printLine(std::string("yanuva-host ") + zuvararu::http::kProductVersion);
   printLine("Módulo: " + file);
   for (const auto& [key, value] : identity) printLine(key + "=" + value);
   return 0;
@@ -73,7 +73,7 @@ int run(int argc, char** argv) {
   const bool headless = choosePlatform(options.platform, WritesPlanReport(options));
   // The transports the module's connection can use: the embedded server and the network.
   zuvararu::embedded::RegisterEmbeddedProtocol();
-  RegisterHttpProtocols();
+  yanuva::transport::RegisterHttpProtocols();
   const QString password = ResolvePassword(ProcessPasswordSources(options.passwordFile));
 
   // Qt keeps argc and argv: they outlive the application here.

@@ -2,6 +2,8 @@
 
 #include "server/CoreAppServer.h"
 
+namespace zuvararu {
+
 std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl) {
   return OpenAppServer(databaseUrl, AppServerOptions{});
 }
@@ -10,3 +12,5 @@ std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
                                          const AppServerOptions& options) {
   return OpenCoreAppServer(databaseUrl, options);
 }
+
+}  // namespace zuvararu

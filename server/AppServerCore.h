@@ -11,6 +11,8 @@
 
 #include "platform/protocol/AppServer.h"
 
+namespace zuvararu {
+
 struct AppServerOptions {
   // Session time-outs; the environment variables YANUVA_SESSION_IDLE_SECONDS and
   // YANUVA_SESSION_MAX_SECONDS override the defaults (30 min, 12 h).
@@ -34,3 +36,5 @@ struct AppServerOptions {
 std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl);
 std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
                                          const AppServerOptions& options);
+
+}  // namespace zuvararu

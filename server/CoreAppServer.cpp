@@ -17,6 +17,8 @@
 #include "server/storage/Schema.h"
 #include "server/storage/StorageLimitError.h"
 
+namespace zuvararu {
+
 namespace {
 
 int64_t Setting(int64_t given, const char* variable, int64_t fallback) {
@@ -302,3 +304,5 @@ MethodResult CoreAppServer::callMethod(const std::string& token, const MethodCal
     return FindProgramLinks(*c, user, call);
   });
 }
+
+}  // namespace zuvararu

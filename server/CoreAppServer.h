@@ -16,6 +16,8 @@
 #include "server/SessionStore.h"
 #include "server/storage/Storage.h"
 
+namespace zuvararu {
+
 class CoreAppServer : public AppServer {
  public:
   CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options);
@@ -59,3 +61,5 @@ class CoreAppServer : public AppServer {
 // OpenAppServer (AppServerCore.h) for a caller that also checks the database.
 std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
                                                  const AppServerOptions& options);
+
+}  // namespace zuvararu

@@ -9,6 +9,8 @@
 #include "server/storage/Schema.h"
 #include "server/storage/Storage.h"
 
+namespace zuvararu {
+
 namespace {
 
 template <typename F>
@@ -71,3 +73,5 @@ void UnlockUser(const std::string& url, const std::string& name) {
     SignOnThrottle::unlock(c, code);
   });
 }
+
+}  // namespace zuvararu

@@ -8,6 +8,8 @@
 #include "server/ServerErrors.h"
 #include "server/ValueConversion.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -170,3 +172,5 @@ void ApplyCounterInsert(Connection& c, const ChangeRecord& change,
          WithinWidth(columns, "NOM_TABL", ToSqlValue(*table, ftString, "NOM_TABL")),
          ToSqlValue(*number, ftInteger, "RMT_MAXI")});
 }
+
+}  // namespace zuvararu

@@ -4,6 +4,8 @@
 
 #include "server/ServerErrors.h"
 
+namespace zuvararu {
+
 namespace {
 
 std::string Text(const Variant& value) {
@@ -110,3 +112,5 @@ MethodResult FindProgramLinks(Connection& c, const std::string& sessionUser,
   result.args[4] = answer;
   return result;
 }
+
+}  // namespace zuvararu

@@ -1,5 +1,7 @@
 #include "server/ProviderCatalog.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -126,3 +128,5 @@ const ProviderDef* FindProvider(const std::string& name) {
     if (p.name == name) return &p;
   return nullptr;
 }
+
+}  // namespace zuvararu

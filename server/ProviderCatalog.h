@@ -24,6 +24,8 @@
 #include "platform/db/DataPacket.h"
 #include "server/storage/Access.h"
 
+namespace zuvararu {
+
 enum class ProviderKind {
   ServerStatement,  // the statement below; client text is ignored
   ClientQuery,      // client-written reads confined to `access`
@@ -48,3 +50,5 @@ const std::vector<ProviderDef>& AllProviders();
 
 // Parameters bound from the session, never from the client.
 inline constexpr const char* kSessionUserParameter = "ZRUSUARIO";
+
+}  // namespace zuvararu

@@ -2,6 +2,8 @@
 
 #include "platform/protocol/AppServer.h"
 
+namespace zuvararu {
+
 EDatabaseError UserError(const std::string& utf8, std::string detail) {
   return EDatabaseError(UnicodeString::fromUtf8(utf8), std::move(detail));
 }
@@ -56,3 +58,5 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
   }
   return UserError(server_text::kInternal, error.what());
 }
+
+}  // namespace zuvararu

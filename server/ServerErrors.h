@@ -6,6 +6,8 @@
 #include "platform/rtl/Exceptions.h"
 #include "server/storage/StorageError.h"
 
+namespace zuvararu {
+
 namespace server_text {
 inline constexpr const char* kBadLogin = "Usuario o contraseña no válidos";
 inline constexpr const char* kExpired = "La sesión expiró; vuelva a ingresar";
@@ -44,3 +46,5 @@ EDatabaseError ValueTooLong(const std::string& field, int maxCharacters);
 // those of GN_CORMT and NM_PLEDU.
 EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
                            bool clientStatement);
+
+}  // namespace zuvararu

@@ -10,6 +10,8 @@
 #include "server/ServerErrors.h"
 #include "server/SignOnTexts.h"
 
+namespace zuvararu {
+
 namespace {
 
 // The hash an unknown user's password is checked against, so that the answer takes as
@@ -147,3 +149,5 @@ std::string SessionStore::settle(Connection& c, const SessionCheck& check) {
   remember(check.tokenHash, check.user, check.at);
   return check.user;
 }
+
+}  // namespace zuvararu

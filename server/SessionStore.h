@@ -25,6 +25,8 @@
 #include "server/SignOnThrottle.h"
 #include "server/storage/Storage.h"
 
+namespace zuvararu {
+
 struct SessionLimits {
   int64_t idleSeconds = 30 * 60;
   int64_t absoluteSeconds = 12 * 60 * 60;
@@ -85,3 +87,5 @@ class SessionStore {
   std::mutex recentMutex_;
   std::unordered_map<std::string, Recent> recent_;  // by token hash; guarded by recentMutex_
 };
+
+}  // namespace zuvararu

@@ -10,6 +10,8 @@
 #include "server/ServerErrors.h"
 #include "server/SignOnTexts.h"
 
+namespace zuvararu {
+
 namespace {
 
 const char* const kUser = "U";
@@ -121,3 +123,5 @@ bool SignOnThrottle::unlock(Connection& c, const std::string& user) {
                {kUser, KeyOf(user)})
              .changes > 0;
 }
+
+}  // namespace zuvararu

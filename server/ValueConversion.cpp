@@ -8,6 +8,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace zuvararu {
+
 namespace {
 
 using namespace std::chrono;
@@ -315,3 +317,5 @@ SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& fi
       return Utf8OfVariant(value);
   }
 }
+
+}  // namespace zuvararu

@@ -22,6 +22,9 @@
 #include "suite/base/SessionGlobals.h"
 #include "tests/server/http/ServeProcess.h"
 
+using yanuva::transport::RegisterHttpProtocols;
+using zuvararu::InitializeDatabase;
+
 namespace {
 
 constexpr const char* kContractLookup =

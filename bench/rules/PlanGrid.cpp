@@ -10,6 +10,9 @@
 #include "server/embedded/EmbeddedProtocol.h"
 #include "tests/support/SessionSignOn.h"
 
+using yanuva::transport::RegisterHttpProtocols;
+using zuvararu::InitializeDatabase;
+
 namespace {
 
 constexpr const char* kSqlitePrefix = "sqlite:";

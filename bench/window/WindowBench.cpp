@@ -34,6 +34,8 @@
 #include "platform/remote/http/HttpProtocols.h"
 #include "server/embedded/EmbeddedProtocol.h"
 
+using yanuva::transport::RegisterHttpProtocols;
+
 namespace {
 
 constexpr int kFirstPaints = 8;

@@ -5,6 +5,8 @@
 #include "server/http/ErrorAnswer.h"
 #include "server/http/HttpTexts.h"
 
+namespace zuvararu::http {
+
 namespace protocol = yanuva::protocol;
 
 namespace {
@@ -107,3 +109,5 @@ ApiDispatcher::Outcome ApiDispatcher::refusal(int status, const char* message) {
   outcome.reason = message;
   return outcome;
 }
+
+}  // namespace zuvararu::http

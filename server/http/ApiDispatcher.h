@@ -16,6 +16,8 @@
 
 #include "platform/protocol/AppServer.h"
 
+namespace zuvararu::http {
+
 class ApiDispatcher {
  public:
   struct Outcome {
@@ -39,3 +41,5 @@ class ApiDispatcher {
  private:
   AppServer& app_;
 };
+
+}  // namespace zuvararu::http

@@ -6,6 +6,8 @@
 #include "server/ServerErrors.h"
 #include "server/http/HttpTexts.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 // The start of the core's NoPermission text (server/ServerErrors.cpp).
@@ -78,3 +80,5 @@ ErrorAnswer ErrorAnswer::of(const std::exception& fault) {
   // text.
   return internal(fault.what(), fault.what());
 }
+
+}  // namespace zuvararu::http

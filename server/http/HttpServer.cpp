@@ -20,6 +20,8 @@
 #include "server/http/HttpTexts.h"
 #include "server/http/RequestDeadlines.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -278,3 +280,5 @@ void HttpServer::stop() {
   daemon_ = nullptr;
   if (listening != MHD_INVALID_SOCKET) close(listening);
 }
+
+}  // namespace zuvararu::http

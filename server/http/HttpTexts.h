@@ -3,6 +3,8 @@
 // reached the application server, and the texts that replace a storage failure's own.
 // Thread rule: constants.
 
+namespace zuvararu::http {
+
 namespace http_text {
 inline constexpr const char* kMethodNotAllowed = "Método no permitido";
 inline constexpr const char* kTooLarge = "La solicitud excede el tamaño permitido";
@@ -14,3 +16,5 @@ inline constexpr const char* kDatabaseBusy = "La base de datos está ocupada; in
 inline constexpr const char* kDiskFull =
     "El disco del servidor está lleno; avise al administrador.";
 }  // namespace http_text
+
+}  // namespace zuvararu::http

@@ -4,6 +4,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace zuvararu::http {
+
 ListenAddress ListenAddress::parse(const std::string& text) {
   auto invalid = [&] {
     return EDatabaseError(UnicodeString::fromUtf8("Dirección de escucha no válida: " + text));
@@ -24,3 +26,5 @@ ListenAddress ListenAddress::parse(const std::string& text) {
   address.port = static_cast<uint16_t>(port);
   return address;
 }
+
+}  // namespace zuvararu::http

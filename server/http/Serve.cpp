@@ -11,6 +11,8 @@
 #include "server/http/HttpServer.h"
 #include "server/http/ListenAddress.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 std::string readFile(const std::string& path) {
@@ -97,3 +99,5 @@ int RunServe(const ServeOptions& options) {
   }
   return 1;
 }
+
+}  // namespace zuvararu::http

@@ -10,6 +10,8 @@
 #include "server/storage/Access.h"
 #include "server/storage/SqlValue.h"
 
+namespace zuvararu {
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -110,3 +112,5 @@ class CompanyScope {
  private:
   Connection& connection_;
 };
+
+}  // namespace zuvararu

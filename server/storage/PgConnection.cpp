@@ -13,6 +13,8 @@
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
 
+namespace zuvararu {
+
 namespace {
 
 struct ResultDeleter {
@@ -514,3 +516,5 @@ void PgConnection::secureClientAccess() {
 // one for client look-ups), and PostgreSQL takes no file locks per statement.
 void PgConnection::beginRead() {}
 void PgConnection::endRead() noexcept {}
+
+}  // namespace zuvararu

@@ -25,6 +25,8 @@
 struct pg_conn;
 struct pg_result;
 
+namespace zuvararu {
+
 class PgConnection : public Connection {
  public:
   PgConnection(const std::string& url, const StorageLimits& limits);
@@ -86,3 +88,5 @@ class PgConnection : public Connection {
   std::string companies_ = "{}";                 // what client statements may write, as an array
   bool broken_ = false;
 };
+
+}  // namespace zuvararu

@@ -4,6 +4,8 @@
 
 #include "server/storage/StorageError.h"
 
+namespace zuvararu {
+
 namespace {
 
 std::string Version1(const Connection& c) {
@@ -138,3 +140,5 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
   }
   connection.secureClientAccess();
 }
+
+}  // namespace zuvararu

@@ -12,6 +12,8 @@
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
 
+namespace zuvararu {
+
 namespace {
 
 // Functions a client statement may call; everything else is refused.
@@ -427,3 +429,5 @@ std::string SqliteConnection::companyGuardScript() const {
          "BEGIN SELECT " +
          kRequireCompany + "(OLD.COD_EMPR), " + kRequireCompany + "(NEW.COD_EMPR); END;\n";
 }
+
+}  // namespace zuvararu

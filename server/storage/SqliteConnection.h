@@ -30,11 +30,14 @@
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
-class AnswerBudget;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
+
+namespace zuvararu {
+
+class AnswerBudget;
 
 class SqliteConnection : public Connection {
  public:
@@ -104,3 +107,5 @@ class SqliteConnection : public Connection {
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   std::map<std::tuple<sqlite3*, Access, std::string>, Statement> cache_;
 };
+
+}  // namespace zuvararu

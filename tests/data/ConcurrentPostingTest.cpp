@@ -21,6 +21,10 @@
 #include "tests/server/TestDatabase.h"
 #include "tests/server/http/ServeProcess.h"
 
+using zuvararu::InitializeDatabase;
+using zuvararu::OpenStorage;
+using zuvararu::SqlResult;
+
 namespace {
 
 constexpr int kCompany = 7;      // plans 1 to 330 and no counter row yet

@@ -22,6 +22,12 @@
 #include "suite/base/FormaMaestro.h"
 #include "tests/host/EndToEndPlatform.h"
 
+using zuvararu::InitializeDatabase;
+using zuvararu::IsNull;
+using zuvararu::OpenStorage;
+using zuvararu::SqlResult;
+using zuvararu::SqlValue;
+
 namespace {
 
 constexpr std::string_view kSqlitePrefix = "sqlite:";

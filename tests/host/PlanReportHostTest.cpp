@@ -14,6 +14,8 @@
 #include "tests/data/PdfReadBack.h"
 #include "tests/server/TestDatabase.h"
 
+using zuvararu::InitializeDatabase;
+
 namespace {
 
 constexpr char kSqlitePrefix[] = "sqlite:";

@@ -12,6 +12,8 @@
 #include "server/storage/Storage.h"
 #include "server/storage/StorageError.h"
 
+namespace zuvararu {
+
 namespace {
 
 // The first column of the first row of `sql` on `conn`, as text.
@@ -148,3 +150,5 @@ std::unique_ptr<Storage> OpenFaultInjectionStorage(const std::string& url,
       [url, real, &plan] { return std::make_unique<FaultInjectionConnection>(real(), url, plan); },
       16);
 }
+
+}  // namespace zuvararu

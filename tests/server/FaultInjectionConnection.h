@@ -15,6 +15,8 @@
 #include "server/storage/Connection.h"
 #include "tests/server/FaultInjectionPlan.h"
 
+namespace zuvararu {
+
 class Storage;
 
 class FaultInjectionConnection : public Connection {
@@ -61,3 +63,5 @@ class FaultInjectionConnection : public Connection {
 // wrapped in a FaultInjectionConnection on `plan`, which must outlive the storage.
 std::unique_ptr<Storage> OpenFaultInjectionStorage(const std::string& url,
                                                    FaultInjectionPlan& plan);
+
+}  // namespace zuvararu

@@ -14,6 +14,8 @@
 #include "server/embedded/EmbeddedProtocol.h"
 #include "suite/base/SessionGlobals.h"
 
+using zuvararu::AddUser;
+
 namespace {
 
 class MainWindowConnection : public ::testing::Test {

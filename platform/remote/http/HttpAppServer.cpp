@@ -10,6 +10,8 @@
 #include "platform/protocol/Messages.h"
 #include "platform/remote/http/HttpConnection.h"
 
+namespace yanuva::transport {
+
 namespace protocol = yanuva::protocol;
 
 namespace {
@@ -126,3 +128,5 @@ MethodResult HttpAppServer::callMethod(const std::string& token, const MethodCal
       connection_->call("callMethod", protocol::encodeMethodCall(call), token);
   return decodeAnswer(answer, &protocol::AnswerBody::methodResult);
 }
+
+}  // namespace yanuva::transport

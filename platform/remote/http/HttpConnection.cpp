@@ -4,6 +4,8 @@
 
 #include "platform/remote/AppServer.h"
 
+namespace yanuva::transport {
+
 namespace {
 
 const char* const kConnectionLost = "Se perdió la conexión con el servidor de aplicaciones";
@@ -85,3 +87,5 @@ HttpConnection::Answer HttpConnection::post(const std::string& call, const std::
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
   return answer;
 }
+
+}  // namespace yanuva::transport

@@ -18,6 +18,8 @@
 #include "tests/server/http/DemoSqlite.h"
 #include "tests/server/http/RawHttp.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 using enum TFieldType;
@@ -203,3 +205,5 @@ TEST_F(ServeStatus, AFullDiskIsToldAndTheServerAnswersOnceThereIsRoom) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http
