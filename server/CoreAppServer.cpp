@@ -63,7 +63,7 @@ const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::st
   return nullptr;
 }
 
-// "'NM_PLEDU'" -> "NM_PLEDU": the counter's table name arrives between quotes.
+// "'NM_PLEDU'" -> "NM_PLEDU": a parameter the provider receives between quotes.
 SqlValue Unquoted(SqlValue value) {
   if (auto t = std::get_if<std::string>(&value);
       t && t->size() >= 2 && t->front() == '\'' && t->back() == '\'')
@@ -71,8 +71,9 @@ SqlValue Unquoted(SqlValue value) {
   return value;
 }
 
+// The statement's values from the request's parameters, as the provider `def` takes them.
 std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<ParamValue>& params,
-                           const std::string& user) {
+                           const std::string& user, const ProviderDef& def) {
   std::vector<SqlValue> values;
   for (const std::string& name : statement.parameters) {
     if (name == kSessionUserParameter) {
@@ -82,7 +83,9 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
     const ParamValue* p = FindParam(params, name);
     if (!p) throw UserError("Falta el valor del parámetro " + name);
     SqlValue value = ToSqlValue(p->value, p->type, name);
-    values.push_back(name == "NOMTABL" ? Unquoted(std::move(value)) : std::move(value));
+    const bool quoted = std::find(def.quotedParameters.begin(), def.quotedParameters.end(), name) !=
+                        def.quotedParameters.end();
+    values.push_back(quoted ? Unquoted(std::move(value)) : std::move(value));
   }
   return values;
 }
@@ -218,7 +221,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   if (def.kind == ProviderKind::ServerStatement || def.kind == ProviderKind::Notes) {
     checkCompanyParameter(c, def, params, user);
     const auto statement = parsed_.get(def.statement, c);
-    return ToPacket(c.run(statement->text, Bind(*statement, params, user)), def.shapes);
+    return ToPacket(c.run(statement->text, Bind(*statement, params, user, def)), def.shapes);
   }
   const auto parsed = parsed_.get(commandText.toUtf8(), c);
   const ClientStatement& statement = *parsed;
@@ -226,7 +229,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
     throw NotAllowed(name, "client statement is not one SELECT");
   for (const std::string& p : statement.parameters)
     if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
-  const std::vector<SqlValue> values = Bind(statement, params, user);
+  const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
   const CompanyScope scope(c, companies(c, user));
   try {
@@ -252,7 +255,7 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
       throw NotAllowed(name, "client change is not one UPDATE or INSERT");
     for (const std::string& p : statement.parameters)
       if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
-    const std::vector<SqlValue> values = Bind(statement, params, user);
+    const std::vector<SqlValue> values = Bind(statement, params, user, def);
     // The database holds the client's change to the user's companies.
     const CompanyScope scope(*c, companies(*c, user));
     try {

@@ -42,6 +42,9 @@ struct ProviderDef {
   std::string statement;
   std::vector<FieldDef> shapes;
   std::string companyParameter;  // empty: any company's rows
+  // Parameters whose text arrives between single quotes ("'NM_PLEDU'", the counter's table
+  // name); the quotes are stripped before the value is bound.
+  std::vector<std::string> quotedParameters;
 };
 
 // Null when no provider has that name.

@@ -62,10 +62,11 @@ class SqliteConnection : public Connection {
   }
   std::string blobType() const override { return "BLOB"; }
   std::string identityKeyType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
-  std::string counterGuardScript() const override;
-  std::string companyGuardScript() const override;
-  std::string companyReadScript() const override { return ""; }
-  bool isPostgres() const noexcept override { return false; }
+  std::string increasingGuardScript(const std::string& name, const std::string& table,
+                                    const std::string& column) const override;
+  std::string companyWriteGuardScript(const std::string& table) const override;
+  std::string companyReadScript(const std::string&) const override { return ""; }
+  bool hasTable(const std::string& name) override;
   void secureClientAccess() override {}
   bool healthy() const noexcept override { return db_ != nullptr; }
 
