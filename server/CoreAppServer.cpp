@@ -81,7 +81,7 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
       continue;
     }
     const ParamValue* p = FindParam(params, name);
-    if (!p) throw UserError("Falta el valor del parámetro " + name);
+    if (!p) throw UserError(server_text::kMissingParameter + name);
     SqlValue value = ToSqlValue(p->value, p->type, name);
     const bool quoted = std::find(def.quotedParameters.begin(), def.quotedParameters.end(), name) !=
                         def.quotedParameters.end();
@@ -98,12 +98,11 @@ std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
     auto storage = OpenStorage(databaseUrl, StorageLimitsOf(options));
     {
       auto c = storage->acquire();
-      if (SchemaVersion(*c) != kSchemaVersion)
-        throw UserError("La base de datos no está inicializada; ejecute zuvararu-server init");
+      if (SchemaVersion(*c) != kSchemaVersion) throw UserError(server_text::kNotInitialised);
     }
     return std::make_unique<CoreAppServer>(std::move(storage), options);
   } catch (const StorageError& e) {
-    throw UserError("No se pudo abrir la base de datos", e.what());
+    throw UserError(server_text::kCannotOpenDatabase, e.what());
   }
 }
 
@@ -152,7 +151,7 @@ auto CoreAppServer::logged(const char* request, const std::string& target, F&& b
 
 const ProviderDef& CoreAppServer::provider(const std::string& name) const {
   const ProviderDef* def = FindProvider(name);
-  if (!def) throw UserError("Proveedor desconocido: " + name);
+  if (!def) throw UserError(server_text::kUnknownProvider + name);
   return *def;
 }
 
@@ -171,7 +170,7 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
   if (def.companyParameter.empty()) return;
   const ParamValue* p = FindParam(params, def.companyParameter);
   if (!p || p->value.isEmptyOrNull())
-    throw UserError("Falta el valor del parámetro " + def.companyParameter);
+    throw UserError(server_text::kMissingParameter + def.companyParameter);
   const auto company = static_cast<long>(
       std::get<int64_t>(ToSqlValue(p->value, TFieldType::ftSmallint, def.companyParameter)));
   const std::vector<int64_t> permitted = companies(c, user);
@@ -273,7 +272,7 @@ void CoreAppServer::applyChange(const std::string& token, const std::string& nam
     const ProviderDef& def = provider(name);
     if (def.kind != ProviderKind::Plan && def.kind != ProviderKind::Counter &&
         def.kind != ProviderKind::Notes)
-      throw UserError("El proveedor " + name + " no admite cambios");
+      throw UserError(server_text::NoChanges(name));
     auto c = storage_->acquire();
     const std::vector<int64_t> permitted = companies(*c, user);
     auto allowed = [&](long company) {
@@ -302,7 +301,7 @@ MethodResult CoreAppServer::callMethod(const std::string& token, const MethodCal
   return logged("callMethod", call.name, [&] {
     const std::string user = sessions_.check(token);
     if (UpperAscii(call.name) != UpperAscii(kProgramLinksMethod))
-      throw UserError("Método desconocido: " + call.name);
+      throw UserError(server_text::kUnknownMethod + call.name);
     auto c = storage_->acquire();
     return FindProgramLinks(*c, user, call);
   });

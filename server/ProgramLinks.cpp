@@ -71,7 +71,7 @@ std::string JoinCommaText(const std::vector<std::string>& items) {
 MethodResult FindProgramLinks(Connection& c, const std::string& sessionUser,
                               const MethodCall& call) {
   if (call.args.size() != 5)
-    throw UserError("Argumentos no válidos para " + std::string(kProgramLinksMethod));
+    throw UserError(server_text::kBadArguments + std::string(kProgramLinksMethod));
   const Variant& list = call.args[0];
   std::string requested;
   if (list.type() == VarType::Array) {

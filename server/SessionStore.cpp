@@ -8,7 +8,7 @@
 #include "platform/protocol/AppServer.h"
 #include "server/PasswordHash.h"
 #include "server/ServerErrors.h"
-#include "server/SignOnTexts.h"
+#include "server/ServerTexts.h"
 
 namespace zuvararu {
 

@@ -53,7 +53,7 @@ class SessionStore {
   // The new session's token. `address` is the client's network address, empty when there
   // is none (the embedded server). Raises EDatabaseError "Usuario o contraseña no
   // válidos" for an unknown user and for a wrong password alike, after the same work;
-  // server_text::kUserLocked or kSignOnThrottled (SignOnTexts.h) without checking the
+  // server_text::kUserLocked or kSignOnThrottled (ServerTexts.h) without checking the
   // password while the throttle holds the user or the address back; kServerBusy at once
   // when the hashing pool is full.
   std::string signOn(const std::string& user, const std::string& password,

@@ -10,8 +10,8 @@ namespace zuvararu::http {
 
 namespace {
 
-// The start of the core's NoPermission text (server/ServerErrors.cpp).
-constexpr std::string_view kNoPermissionPrefix = "No tiene permiso para la empresa ";
+// The start of the core's NoPermission text.
+constexpr std::string_view kNoPermissionPrefix = server_text::kNoPermission;
 
 enum class DriverCondition { Other, Busy, DiskFull };
 

@@ -8,6 +8,7 @@
 
 #include "platform/protocol/AnswerBody.h"
 #include "platform/protocol/Messages.h"
+#include "platform/remote/RemoteTexts.h"
 #include "platform/remote/http/HttpConnection.h"
 
 namespace yanuva::transport {
@@ -61,8 +62,8 @@ class HttpAppServer::Connection {
 
  private:
   static EDatabaseError unreadable(long status) {
-    return EDatabaseError(UnicodeString::fromUtf8(
-        "Respuesta no válida del servidor de aplicaciones (HTTP " + std::to_string(status) + ")"));
+    return EDatabaseError(UnicodeString::fromUtf8(std::string(remote_text::kBadAnswer) + " (HTTP " +
+                                                  std::to_string(status) + ")"));
   }
 
   std::mutex mutex_;
@@ -77,8 +78,7 @@ auto decodeAnswer(const protocol::AnswerBody& answer, Decode decode) {
   try {
     return std::invoke(decode, answer);
   } catch (const EDatabaseError& e) {
-    throw EDatabaseError(
-        UnicodeString::fromUtf8("Respuesta no válida del servidor de aplicaciones"), e.detail());
+    throw EDatabaseError(UnicodeString::fromUtf8(remote_text::kBadAnswer), e.detail());
   }
 }
 
@@ -86,8 +86,7 @@ auto decodeAnswer(const protocol::AnswerBody& answer, Decode decode) {
 
 HttpAppServer::HttpAppServer(HttpClientOptions options) {
   if (!isHostPort(options.server))
-    throw EDatabaseError(UnicodeString::fromUtf8(
-        "Dirección del servidor de aplicaciones no válida: " + options.server));
+    throw EDatabaseError(UnicodeString::fromUtf8(remote_text::kBadServerAddress + options.server));
   connection_ = std::make_unique<Connection>(options);
 }
 
