@@ -7,41 +7,37 @@
 // refusal (400), never an internal error (500): the echoing server raises nothing else.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "fuzz/EchoAppServer.h"
 #include "fuzz/FuzzCheck.h"
-#include "platform/remote/ProtocolJson.h"
+#include "platform/protocol/AnswerBody.h"
+#include "platform/protocol/Messages.h"
+#include "platform/protocol/RequestBody.h"
 #include "server/http/ApiDispatcher.h"
 
 namespace {
 
-using protocol::Json;
+namespace protocol = yanuva::protocol;
+using zuvararu::http::ApiDispatcher;
 
 // The text of the answer to `call` decoded as the client decodes it, then encoded again.
-std::string reencoded(std::string_view call, const Json& answer) {
-  if (call == "signOn")
-    return protocol::dump(protocol::toJson(protocol::sessionInfoFromJson(answer)));
-  if (call == "getRecords")
-    return protocol::dump(protocol::toJson(protocol::dataPacketFromJson(answer)));
-  if (call == "callMethod")
-    return protocol::dump(protocol::toJson(protocol::methodResultFromJson(answer)));
-  if (call == "execute") {
-    const Json& rows = protocol::member(answer, "rowsAffected");
-    FuzzCheck(rows.is_number_integer(), "rowsAffected is not an integer",
-              [&] { return protocol::dump(answer); });
-    return protocol::dump(Json{{"rowsAffected", rows.get<int>()}});
-  }
-  return protocol::dump(answer);
+std::string reencoded(std::string_view call, const protocol::AnswerBody& answer) {
+  if (call == "signOn") return protocol::encodeSession(answer.session());
+  if (call == "getRecords") return protocol::encodePacket(answer.packet());
+  if (call == "callMethod") return protocol::encodeMethodResult(answer.methodResult());
+  if (call == "execute") return protocol::encodeRowsAffected(answer.rowsAffected());
+  return protocol::encodeEmpty();
 }
 
 // The change, sent as the client sends it, must come back as the same text.
 void checkChangeRoundTrip(const ChangeRecord& change) {
-  const std::string sent = protocol::dump(protocol::toJson(change));
+  const std::string sent = protocol::encodeChangeRequest("P", change);
   std::string again;
   try {
-    again = protocol::dump(protocol::toJson(protocol::changeRecordFromJson(protocol::parse(sent))));
+    again = protocol::encodeChangeRequest("P", protocol::RequestBody(sent).change());
   } catch (const EDatabaseError& e) {
     FuzzFail("an encoded change does not decode", sent + "\n" + e.detail());
   }
@@ -53,15 +49,15 @@ void checkAnswer(std::string_view call, const ApiDispatcher::Outcome& outcome,
                  const EchoAppServer& app) {
   FuzzCheck(outcome.status != 500, "a request gave an internal error",
             [&] { return outcome.reason; });
-  Json answer;
+  std::optional<protocol::AnswerBody> answer;
   try {
-    answer = protocol::parse(outcome.body);
+    answer.emplace(outcome.body);
   } catch (const EDatabaseError&) {
     FuzzFail("an answer is not JSON", outcome.body);
   }
   if (outcome.status != 200) {
     try {
-      protocol::raiseIfError(answer);
+      answer->raiseIfError();
     } catch (const EDatabaseError&) {
       return;
     }
@@ -69,7 +65,7 @@ void checkAnswer(std::string_view call, const ApiDispatcher::Outcome& outcome,
   }
   std::string again;
   try {
-    again = reencoded(call, answer);
+    again = reencoded(call, *answer);
   } catch (const EDatabaseError& e) {
     FuzzFail("an answer does not decode", outcome.body + "\n" + e.detail());
   }

@@ -18,6 +18,12 @@
 #include "server/ParsedStatements.h"
 #include "server/storage/SqliteConnection.h"
 
+using zuvararu::ClientStatement;
+using zuvararu::ParseClientStatement;
+using zuvararu::ParsedStatements;
+using zuvararu::SqliteConnection;
+using zuvararu::StorageLimits;
+
 namespace {
 
 // Parses `sql` with placeholders "<mark><n>", checking that they are asked for in order.

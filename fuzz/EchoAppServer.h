@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 
 class EchoAppServer : public AppServer {
  public:

@@ -97,7 +97,7 @@ Variant FuzzedVariant(FuzzedDataProvider& input, int depth) {
   }
 }
 
-SqlValue FuzzedSqlValue(FuzzedDataProvider& input) {
+zuvararu::SqlValue FuzzedSqlValue(FuzzedDataProvider& input) {
   switch (input.ConsumeIntegralInRange<int>(0, 5)) {
     case 1:
       return input.ConsumeIntegral<int64_t>();
@@ -108,7 +108,7 @@ SqlValue FuzzedSqlValue(FuzzedDataProvider& input) {
     case 4:
       return FuzzedTimestampText(input);
     case 5:
-      return SqlBlob{input.ConsumeRandomLengthString(32)};
+      return zuvararu::SqlBlob{input.ConsumeRandomLengthString(32)};
     default:
       return std::monostate{};
   }

@@ -17,4 +17,4 @@ double FuzzedDouble(FuzzedDataProvider& input);
 std::string FuzzedTimestampText(FuzzedDataProvider& input);
 // Arrays nest at most `depth` deep.
 Variant FuzzedVariant(FuzzedDataProvider& input, int depth = 3);
-SqlValue FuzzedSqlValue(FuzzedDataProvider& input);
+zuvararu::SqlValue FuzzedSqlValue(FuzzedDataProvider& input);

@@ -24,6 +24,17 @@
 #include "platform/rtl/Exceptions.h"
 #include "server/ValueConversion.h"
 
+using zuvararu::ColumnFromDeclaredType;
+using zuvararu::IsNull;
+using zuvararu::IsStorableDate;
+using zuvararu::SqlResult;
+using zuvararu::SqlValue;
+using zuvararu::TimestampText;
+using zuvararu::TimestampValue;
+using zuvararu::ToPacket;
+using zuvararu::ToSqlValue;
+using zuvararu::ToVariant;
+
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;

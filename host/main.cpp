@@ -16,7 +16,7 @@
 #include "host/TaskWindow.h"
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/Exceptions.h"
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "server/http/ProductVersion.h"
 
 namespace {
@@ -33,7 +33,7 @@ void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 int printIdentity(const QString& path) {
   const std::string file = path.toStdString();
   const auto identity = ReadModuleIdentity(file);
-  printLine(std::string("yanuva-host ") + kProductVersion);
+  printLine(std::string("yanuva-host ") + zuvararu::http::kProductVersion);
   printLine("Módulo: " + file);
   for (const auto& [key, value] : identity) printLine(key + "=" + value);
   return 0;
@@ -72,8 +72,8 @@ int run(int argc, char** argv) {
 
   const bool headless = choosePlatform(options.platform, WritesPlanReport(options));
   // The transports the module's connection can use: the embedded server and the network.
-  RegisterEmbeddedProtocol();
-  RegisterHttpProtocols();
+  zuvararu::embedded::RegisterEmbeddedProtocol();
+  yanuva::transport::RegisterHttpProtocols();
   const QString password = ResolvePassword(ProcessPasswordSources(options.passwordFile));
 
   // Qt keeps argc and argv: they outlive the application here.

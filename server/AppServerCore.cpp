@@ -1,7 +1,8 @@
 #include "server/AppServerCore.h"
 
 #include "server/CoreAppServer.h"
-#include "server/DatabaseAdmin.h"
+
+namespace zuvararu {
 
 std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl) {
   return OpenAppServer(databaseUrl, AppServerOptions{});
@@ -12,12 +13,4 @@ std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
   return OpenCoreAppServer(databaseUrl, options);
 }
 
-void RegisterEmbeddedProtocol() {
-  RegisterAppServerProtocol("local", [](const std::string& path) {
-    const std::string url = "sqlite:" + path;
-    InitializeDatabase(url, true);
-    AppServerOptions options;
-    options.logRequests = false;
-    return OpenAppServer(url, options);
-  });
-}
+}  // namespace zuvararu

@@ -1,15 +1,17 @@
 #pragma once
 // The application server "ZUvAraru.ZUvAraruDmr" in-process: providers, methods, sign-on
 // and sessions on one database. Used by the embedded protocol ("local") and by the HTTP
-// server. Safe to call from several threads at once: each thread takes its own
-// database connection from a pool.
+// server (server/embedded, server/http). Safe to call from several threads at once: each thread
+// takes its own database connection from a pool.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
+
+namespace zuvararu {
 
 struct AppServerOptions {
   // Session time-outs; the environment variables YANUVA_SESSION_IDLE_SECONDS and
@@ -35,6 +37,4 @@ std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl);
 std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
                                          const AppServerOptions& options);
 
-// Registers protocol "local": the server argument is the path of an SQLite file, created
-// with the schema and the demo data on first use.
-void RegisterEmbeddedProtocol();
+}  // namespace zuvararu

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace zuvararu {
+
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -69,3 +71,5 @@ void RecordChange(Connection& c, const LoggedChange& change, const ChangeStamp& 
       {change.table, static_cast<int64_t>(change.company), change.recordKey, stamp.user, stamp.time,
        std::string(1, ChangeKindCode(change.kind)), Text(before), Text(after)});
 }
+
+}  // namespace zuvararu

@@ -16,6 +16,8 @@
 #include "server/ChangeStamp.h"
 #include "server/storage/Connection.h"
 
+namespace zuvararu {
+
 struct LoggedValue {
   std::string field;
   SqlValue value;
@@ -34,3 +36,5 @@ struct LoggedChange {
 char ChangeKindCode(ChangeKind kind) noexcept;
 
 void RecordChange(Connection& connection, const LoggedChange& change, const ChangeStamp& stamp);
+
+}  // namespace zuvararu

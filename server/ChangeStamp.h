@@ -5,7 +5,11 @@
 
 #include <string>
 
+namespace zuvararu {
+
 struct ChangeStamp {
   std::string user;  // the session's user code
   std::string time;  // the storage's timestamp text, "YYYY-MM-DD HH:MM:SS.mmm"
 };
+
+}  // namespace zuvararu

@@ -4,6 +4,8 @@
 
 #include "server/storage/SqlValue.h"
 
+namespace zuvararu {
+
 namespace {
 
 bool NameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -72,3 +74,5 @@ ClientStatement ParseClientStatement(const std::string& sql,
   out.firstKeyword = UpperAscii(sql.substr(start, end - start));
   return out;
 }
+
+}  // namespace zuvararu

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zuvararu {
+
 struct ClientStatement {
   std::string text;  // with positional placeholders
   std::vector<std::string>
@@ -20,3 +22,5 @@ struct ClientStatement {
 // placeholder per use, each bound to the same value.
 ClientStatement ParseClientStatement(const std::string& sql,
                                      const std::function<std::string(int)>& placeholder);
+
+}  // namespace zuvararu

@@ -17,6 +17,8 @@
 #include "server/storage/Schema.h"
 #include "server/storage/StorageLimitError.h"
 
+namespace zuvararu {
+
 namespace {
 
 int64_t Setting(int64_t given, const char* variable, int64_t fallback) {
@@ -61,7 +63,7 @@ const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::st
   return nullptr;
 }
 
-// "'NM_PLEDU'" -> "NM_PLEDU": the counter's table name arrives between quotes.
+// "'NM_PLEDU'" -> "NM_PLEDU": a parameter the provider receives between quotes.
 SqlValue Unquoted(SqlValue value) {
   if (auto t = std::get_if<std::string>(&value);
       t && t->size() >= 2 && t->front() == '\'' && t->back() == '\'')
@@ -69,8 +71,9 @@ SqlValue Unquoted(SqlValue value) {
   return value;
 }
 
+// The statement's values from the request's parameters, as the provider `def` takes them.
 std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<ParamValue>& params,
-                           const std::string& user) {
+                           const std::string& user, const ProviderDef& def) {
   std::vector<SqlValue> values;
   for (const std::string& name : statement.parameters) {
     if (name == kSessionUserParameter) {
@@ -78,9 +81,11 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
       continue;
     }
     const ParamValue* p = FindParam(params, name);
-    if (!p) throw UserError("Falta el valor del parámetro " + name);
+    if (!p) throw UserError(server_text::kMissingParameter + name);
     SqlValue value = ToSqlValue(p->value, p->type, name);
-    values.push_back(name == "NOMTABL" ? Unquoted(std::move(value)) : std::move(value));
+    const bool quoted = std::find(def.quotedParameters.begin(), def.quotedParameters.end(), name) !=
+                        def.quotedParameters.end();
+    values.push_back(quoted ? Unquoted(std::move(value)) : std::move(value));
   }
   return values;
 }
@@ -93,12 +98,11 @@ std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
     auto storage = OpenStorage(databaseUrl, StorageLimitsOf(options));
     {
       auto c = storage->acquire();
-      if (SchemaVersion(*c) != kSchemaVersion)
-        throw UserError("La base de datos no está inicializada; ejecute zuvararu-server init");
+      if (SchemaVersion(*c) != kSchemaVersion) throw UserError(server_text::kNotInitialised);
     }
     return std::make_unique<CoreAppServer>(std::move(storage), options);
   } catch (const StorageError& e) {
-    throw UserError("No se pudo abrir la base de datos", e.what());
+    throw UserError(server_text::kCannotOpenDatabase, e.what());
   }
 }
 
@@ -147,7 +151,7 @@ auto CoreAppServer::logged(const char* request, const std::string& target, F&& b
 
 const ProviderDef& CoreAppServer::provider(const std::string& name) const {
   const ProviderDef* def = FindProvider(name);
-  if (!def) throw UserError("Proveedor desconocido: " + name);
+  if (!def) throw UserError(server_text::kUnknownProvider + name);
   return *def;
 }
 
@@ -166,7 +170,7 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
   if (def.companyParameter.empty()) return;
   const ParamValue* p = FindParam(params, def.companyParameter);
   if (!p || p->value.isEmptyOrNull())
-    throw UserError("Falta el valor del parámetro " + def.companyParameter);
+    throw UserError(server_text::kMissingParameter + def.companyParameter);
   const auto company = static_cast<long>(
       std::get<int64_t>(ToSqlValue(p->value, TFieldType::ftSmallint, def.companyParameter)));
   const std::vector<int64_t> permitted = companies(c, user);
@@ -216,7 +220,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   if (def.kind == ProviderKind::ServerStatement || def.kind == ProviderKind::Notes) {
     checkCompanyParameter(c, def, params, user);
     const auto statement = parsed_.get(def.statement, c);
-    return ToPacket(c.run(statement->text, Bind(*statement, params, user)), def.shapes);
+    return ToPacket(c.run(statement->text, Bind(*statement, params, user, def)), def.shapes);
   }
   const auto parsed = parsed_.get(commandText.toUtf8(), c);
   const ClientStatement& statement = *parsed;
@@ -224,7 +228,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
     throw NotAllowed(name, "client statement is not one SELECT");
   for (const std::string& p : statement.parameters)
     if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
-  const std::vector<SqlValue> values = Bind(statement, params, user);
+  const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
   const CompanyScope scope(c, companies(c, user));
   try {
@@ -250,7 +254,7 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
       throw NotAllowed(name, "client change is not one UPDATE or INSERT");
     for (const std::string& p : statement.parameters)
       if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
-    const std::vector<SqlValue> values = Bind(statement, params, user);
+    const std::vector<SqlValue> values = Bind(statement, params, user, def);
     // The database holds the client's change to the user's companies.
     const CompanyScope scope(*c, companies(*c, user));
     try {
@@ -268,7 +272,7 @@ void CoreAppServer::applyChange(const std::string& token, const std::string& nam
     const ProviderDef& def = provider(name);
     if (def.kind != ProviderKind::Plan && def.kind != ProviderKind::Counter &&
         def.kind != ProviderKind::Notes)
-      throw UserError("El proveedor " + name + " no admite cambios");
+      throw UserError(server_text::NoChanges(name));
     auto c = storage_->acquire();
     const std::vector<int64_t> permitted = companies(*c, user);
     auto allowed = [&](long company) {
@@ -297,8 +301,10 @@ MethodResult CoreAppServer::callMethod(const std::string& token, const MethodCal
   return logged("callMethod", call.name, [&] {
     const std::string user = sessions_.check(token);
     if (UpperAscii(call.name) != UpperAscii(kProgramLinksMethod))
-      throw UserError("Método desconocido: " + call.name);
+      throw UserError(server_text::kUnknownMethod + call.name);
     auto c = storage_->acquire();
     return FindProgramLinks(*c, user, call);
   });
 }
+
+}  // namespace zuvararu

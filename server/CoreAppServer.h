@@ -8,13 +8,15 @@
 #include <memory>
 #include <vector>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/AppServerCore.h"
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
 #include "server/ServerClock.h"
 #include "server/SessionStore.h"
 #include "server/storage/Storage.h"
+
+namespace zuvararu {
 
 class CoreAppServer : public AppServer {
  public:
@@ -59,3 +61,5 @@ class CoreAppServer : public AppServer {
 // OpenAppServer (AppServerCore.h) for a caller that also checks the database.
 std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
                                                  const AppServerOptions& options);
+
+}  // namespace zuvararu

@@ -9,6 +9,8 @@
 #include "server/storage/Schema.h"
 #include "server/storage/Storage.h"
 
+namespace zuvararu {
+
 namespace {
 
 template <typename F>
@@ -41,19 +43,18 @@ void AddUser(const std::string& url, const std::string& name, const std::string&
              const std::vector<long>& companies, const std::string& password) {
   const std::string code = UpperAscii(name);
   WithDatabase(url, [&](Connection& c) {
-    if (SchemaVersion(c) == 0)
-      throw UserError("La base de datos no está inicializada; ejecute zuvararu-server init");
+    if (SchemaVersion(c) == 0) throw UserError(server_text::kNotInitialised);
     Transaction transaction(c);
     const std::string p1 = c.placeholder(1), p2 = c.placeholder(2), p3 = c.placeholder(3);
     if (!c.run("SELECT 1 FROM ZR_USERS WHERE USER_CODE = " + p1, {code}).rows.empty())
-      throw UserError("El usuario " + code + " ya existe");
+      throw UserError(server_text::UserExists(code));
     c.run("INSERT INTO ZR_USERS (USER_CODE, PASSWORD_HASH, USER_TYPE) VALUES (" + p1 + ", " + p2 +
               ", " + p3 + ")",
           {code, HashPassword(password), type});
     for (long company : companies) {
       if (c.run("SELECT 1 FROM GN_EMPRE WHERE COD_EMPR = " + p1, {static_cast<int64_t>(company)})
               .rows.empty())
-        throw UserError("La empresa " + std::to_string(company) + " no existe");
+        throw UserError(server_text::NoSuchCompany(std::to_string(company)));
       c.run("INSERT INTO ZR_USER_COMPANIES (USER_CODE, COD_EMPR) VALUES (" + p1 + ", " + p2 + ")",
             {code, static_cast<int64_t>(company)});
     }
@@ -64,10 +65,11 @@ void AddUser(const std::string& url, const std::string& name, const std::string&
 void UnlockUser(const std::string& url, const std::string& name) {
   const std::string code = UpperAscii(name);
   WithDatabase(url, [&](Connection& c) {
-    if (SchemaVersion(c) != kSchemaVersion)
-      throw UserError("La base de datos no está inicializada; ejecute zuvararu-server init");
+    if (SchemaVersion(c) != kSchemaVersion) throw UserError(server_text::kNotInitialised);
     if (c.run("SELECT 1 FROM ZR_USERS WHERE USER_CODE = " + c.placeholder(1), {code}).rows.empty())
-      throw UserError("El usuario " + code + " no existe");
+      throw UserError(server_text::NoSuchUser(code));
     SignOnThrottle::unlock(c, code);
   });
 }
+
+}  // namespace zuvararu

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zuvararu {
+
 // Creates or upgrades the schema; with `demo`, loads the demo data once (a database
 // that already holds companies is left as it is).
 void InitializeDatabase(const std::string& url, bool demo);
@@ -18,3 +20,5 @@ void AddUser(const std::string& url, const std::string& name, const std::string&
 // again at once; a user with none is left as it is. Raises EDatabaseError "El usuario
 // <NAME> no existe".
 void UnlockUser(const std::string& url, const std::string& name);
+
+}  // namespace zuvararu

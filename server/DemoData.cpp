@@ -9,6 +9,8 @@
 #include "server/LogoPicture.h"
 #include "server/PasswordHash.h"
 
+namespace zuvararu {
+
 namespace {
 
 constexpr std::array<const char*, 20> kFirstNames{
@@ -178,3 +180,5 @@ void LoadDemoData(Connection& c, const std::string& demoPassword) {
     c.run("INSERT INTO NM_MDEJA VALUES (" + marks(3) + ")", {code, "R", "Retiro voluntario"});
   }
 }
+
+}  // namespace zuvararu

@@ -10,4 +10,8 @@
 
 #include "server/storage/Connection.h"
 
+namespace zuvararu {
+
 void LoadDemoData(Connection& connection, const std::string& demoPassword);
+
+}  // namespace zuvararu

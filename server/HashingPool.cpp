@@ -2,6 +2,8 @@
 
 #include <exception>
 
+namespace zuvararu {
+
 HashingPool::HashingPool(size_t threads, size_t queueLimit) : capacity_(threads + queueLimit) {
   threads_.reserve(threads);
   for (size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { serve(); });
@@ -55,3 +57,5 @@ void HashingPool::serve() {
       job.done.set_value();
   }
 }
+
+}  // namespace zuvararu

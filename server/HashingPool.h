@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+namespace zuvararu {
+
 class HashingPool {
  public:
   // Requires: threads >= 1.
@@ -44,3 +46,5 @@ class HashingPool {
   bool stopping_ = false;    // guarded by mutex_
   std::vector<std::thread> threads_;
 };
+
+}  // namespace zuvararu

@@ -1,5 +1,7 @@
 #include "server/LogoPicture.h"
 
+namespace zuvararu {
+
 namespace {
 
 void Put16(std::string& out, uint32_t v) {
@@ -44,3 +46,5 @@ std::string LogoBitmap(int width, int height, uint8_t red, uint8_t green, uint8_
   }
   return out;
 }
+
+}  // namespace zuvararu

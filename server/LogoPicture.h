@@ -6,4 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zuvararu {
+
 std::string LogoBitmap(int width, int height, uint8_t red, uint8_t green, uint8_t blue);
+
+}  // namespace zuvararu

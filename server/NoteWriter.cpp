@@ -6,6 +6,8 @@
 #include "server/ServerErrors.h"
 #include "server/storage/SqlValue.h"
 
+namespace zuvararu {
+
 namespace {
 
 // The value of field `name` among the new values; null when the change lacks it or it is null.
@@ -59,3 +61,5 @@ void ApplyNoteInsert(Connection& c, const ChangeRecord& change,
       {static_cast<int64_t>(company), form.toUtf8(), key.toUtf8(), stamp.user, stamp.time,
        text.toUtf8()});
 }
+
+}  // namespace zuvararu

@@ -17,6 +17,8 @@
 #include "server/ChangeStamp.h"
 #include "server/storage/Connection.h"
 
+namespace zuvararu {
+
 inline constexpr int kNoteTextMax = 2000;
 inline constexpr int kNoteFormMax = 60;
 inline constexpr int kNoteKeyMax = 200;
@@ -24,3 +26,5 @@ inline constexpr int kNoteKeyMax = 200;
 // `permitted(company)` tells whether the user may write that company.
 void ApplyNoteInsert(Connection& connection, const ChangeRecord& change,
                      const std::function<bool(long)>& permitted, const ChangeStamp& stamp);
+
+}  // namespace zuvararu

@@ -1,5 +1,7 @@
 #include "server/ParsedStatements.h"
 
+namespace zuvararu {
+
 std::shared_ptr<const ClientStatement> ParsedStatements::get(const std::string& sql,
                                                              const Connection& connection) {
   {
@@ -14,3 +16,5 @@ std::shared_ptr<const ClientStatement> ParsedStatements::get(const std::string& 
   parsed_.emplace(sql, statement);
   return statement;
 }
+
+}  // namespace zuvararu

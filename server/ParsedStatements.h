@@ -12,6 +12,8 @@
 #include "server/ClientStatement.h"
 #include "server/storage/Connection.h"
 
+namespace zuvararu {
+
 class ParsedStatements {
  public:
   std::shared_ptr<const ClientStatement> get(const std::string& sql, const Connection& connection);
@@ -21,3 +23,5 @@ class ParsedStatements {
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<const ClientStatement>> parsed_;
 };
+
+}  // namespace zuvararu

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace zuvararu {
+
 namespace {
 
 void EnsureSodium() {
@@ -62,3 +64,5 @@ std::string TokenHash(const std::string& token) {
                      token.size(), nullptr, 0);
   return Hex(digest, sizeof digest);
 }
+
+}  // namespace zuvararu

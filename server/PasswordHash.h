@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zuvararu {
+
 std::string HashPassword(const std::string& password);
 bool VerifyPassword(const std::string& hash, const std::string& password);
 bool PasswordNeedsRehash(const std::string& hash);
@@ -22,3 +24,5 @@ PasswordCheck CheckPassword(const std::string& stored, const std::string& passwo
 // 32 random bytes as 64 hex digits, and the BLAKE2b-256 hash of a text as hex.
 std::string RandomToken();
 std::string TokenHash(const std::string& token);
+
+}  // namespace zuvararu

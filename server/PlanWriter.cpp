@@ -8,6 +8,8 @@
 #include "server/ServerErrors.h"
 #include "server/ValueConversion.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -162,7 +164,7 @@ void ApplyCounterInsert(Connection& c, const ChangeRecord& change,
   const auto table = Find(change, change.newValues, "NOM_TABL");
   const auto number = Find(change, change.newValues, "RMT_MAXI");
   if (!table || table->isEmptyOrNull() || !number || number->isEmptyOrNull())
-    throw UserError("Faltan valores del contador");
+    throw UserError(server_text::kCounterValuesMissing);
   const std::vector<SqlColumn> columns = DeclaredColumns(c, "GN_CORMT");
   c.run("INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (" + c.placeholder(1) + ", " +
             c.placeholder(2) + ", " + c.placeholder(3) + ")",
@@ -170,3 +172,5 @@ void ApplyCounterInsert(Connection& c, const ChangeRecord& change,
          WithinWidth(columns, "NOM_TABL", ToSqlValue(*table, ftString, "NOM_TABL")),
          ToSqlValue(*number, ftInteger, "RMT_MAXI")});
 }
+
+}  // namespace zuvararu

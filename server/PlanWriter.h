@@ -16,6 +16,8 @@
 #include "server/ChangeStamp.h"
 #include "server/storage/Connection.h"
 
+namespace zuvararu {
+
 // `permitted(company)` tells whether the user may write that company; `stamp` is who and
 // when for the history. Requires: an open transaction, so the history row and the change
 // are stored together or not at all.
@@ -24,3 +26,5 @@ void ApplyPlanChange(Connection& connection, const ChangeRecord& change,
 // Inserts the counter row a client posted through the work dataset.
 void ApplyCounterInsert(Connection& connection, const ChangeRecord& change,
                         const std::function<bool(long)>& permitted);
+
+}  // namespace zuvararu

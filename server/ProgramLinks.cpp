@@ -4,6 +4,8 @@
 
 #include "server/ServerErrors.h"
 
+namespace zuvararu {
+
 namespace {
 
 std::string Text(const Variant& value) {
@@ -69,7 +71,7 @@ std::string JoinCommaText(const std::vector<std::string>& items) {
 MethodResult FindProgramLinks(Connection& c, const std::string& sessionUser,
                               const MethodCall& call) {
   if (call.args.size() != 5)
-    throw UserError("Argumentos no válidos para " + std::string(kProgramLinksMethod));
+    throw UserError(server_text::kBadArguments + std::string(kProgramLinksMethod));
   const Variant& list = call.args[0];
   std::string requested;
   if (list.type() == VarType::Array) {
@@ -110,3 +112,5 @@ MethodResult FindProgramLinks(Connection& c, const std::string& sessionUser,
   result.args[4] = answer;
   return result;
 }
+
+}  // namespace zuvararu

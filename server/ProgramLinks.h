@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/storage/Connection.h"
+
+namespace zuvararu {
 
 inline constexpr const char* kProgramLinksMethod = "BuscarPathProgramaArreglo";
 
@@ -23,3 +25,5 @@ MethodResult FindProgramLinks(Connection& connection, const std::string& session
 // holding blanks or commas (a doubled quote inside stands for one).
 std::vector<std::string> SplitCommaText(const std::string& text);
 std::string JoinCommaText(const std::vector<std::string>& items);
+
+}  // namespace zuvararu

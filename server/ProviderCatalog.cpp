@@ -1,5 +1,7 @@
 #include "server/ProviderCatalog.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -33,7 +35,7 @@ std::vector<ProviderDef> Build() {
       {"DtsPNmConce", ProviderKind::ClientQuery, Access::Lookup, "", {F("NOM_CONC", ftString, 40)}},
       {"DtsPTemporal", ProviderKind::ClientQuery, Access::Lookup, "", {}},
       {"DtsPEmpresa", ProviderKind::ClientQuery, Access::Company, "", {}},
-      {"DtsPTrabajo", ProviderKind::Counter, Access::Counter, "", {}},
+      {"DtsPTrabajo", ProviderKind::Counter, Access::Counter, "", {}, "", {"NOMTABL"}},
       {"DtsPBifamil", ProviderKind::ServerStatement, Access::Server,
        "SELECT COD_FAMI, NOM_FAMI, APE_FAMI FROM BI_FAMIL"
        " WHERE COD_EMPR = :CODEMPR AND COD_EMPL = :CODEMPL AND COD_FAMI = :CODFAMI" +
@@ -59,12 +61,13 @@ std::vector<ProviderDef> Build() {
        ":CODCONC" +
            own,
        {F("COD_CONC", ftSmallint, 0, true), F("NOM_CONC", ftFixedChar, 40)}},
-      // NOMTABL arrives as the table name between single quotes; the server strips them.
       {"DtsPGnCormt",
        ProviderKind::ServerStatement,
        Access::Server,
        "SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = :CODEMPR AND NOM_TABL = :NOMTABL" + own,
-       {F("RMT_MAXI", ftInteger, 0, true)}},
+       {F("RMT_MAXI", ftInteger, 0, true)},
+       "",
+       {"NOMTABL"}},
       {"DtsPGnEmpre",
        ProviderKind::ServerStatement,
        Access::Server,
@@ -126,3 +129,5 @@ const ProviderDef* FindProvider(const std::string& name) {
     if (p.name == name) return &p;
   return nullptr;
 }
+
+}  // namespace zuvararu

@@ -24,6 +24,8 @@
 #include "platform/db/DataPacket.h"
 #include "server/storage/Access.h"
 
+namespace zuvararu {
+
 enum class ProviderKind {
   ServerStatement,  // the statement below; client text is ignored
   ClientQuery,      // client-written reads confined to `access`
@@ -40,6 +42,9 @@ struct ProviderDef {
   std::string statement;
   std::vector<FieldDef> shapes;
   std::string companyParameter;  // empty: any company's rows
+  // Parameters whose text arrives between single quotes ("'NM_PLEDU'", the counter's table
+  // name); the quotes are stripped before the value is bound.
+  std::vector<std::string> quotedParameters;
 };
 
 // Null when no provider has that name.
@@ -48,3 +53,5 @@ const std::vector<ProviderDef>& AllProviders();
 
 // Parameters bound from the session, never from the client.
 inline constexpr const char* kSessionUserParameter = "ZRUSUARIO";
+
+}  // namespace zuvararu

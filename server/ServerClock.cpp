@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace zuvararu {
+
 ServerClock::ServerClock(std::function<int64_t()> clock) : clock_(std::move(clock)) {}
 
 int64_t ServerClock::seconds() const {
@@ -20,3 +22,5 @@ std::string LocalTimestamp(int64_t seconds) {
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
   return buffer;
 }
+
+}  // namespace zuvararu

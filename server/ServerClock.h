@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace zuvararu {
+
 class ServerClock {
  public:
   // An empty `clock` reads the system clock.
@@ -23,3 +25,5 @@ class ServerClock {
 
 // `seconds` since 1970 as local timestamp text "YYYY-MM-DD HH:MM:SS.000".
 std::string LocalTimestamp(int64_t seconds);
+
+}  // namespace zuvararu

@@ -1,6 +1,8 @@
 #include "server/ServerErrors.h"
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
+
+namespace zuvararu {
 
 EDatabaseError UserError(const std::string& utf8, std::string detail) {
   return EDatabaseError(UnicodeString::fromUtf8(utf8), std::move(detail));
@@ -17,21 +19,20 @@ EDatabaseError StaleRecord() {
 }
 
 EDatabaseError NotAllowed(const std::string& provider, std::string detail) {
-  return UserError("Sentencia no permitida para el proveedor " + provider, std::move(detail));
+  return UserError(server_text::kNotAllowed + provider, std::move(detail));
 }
 
 EDatabaseError NoPermission(long company, std::string detail) {
-  return UserError("No tiene permiso para la empresa " + std::to_string(company),
-                   std::move(detail));
+  return UserError(server_text::kNoPermission + std::to_string(company), std::move(detail));
 }
 
 EDatabaseError MissingValue(const std::string& field) {
-  return UserError("Falta el valor del campo " + field);
+  return UserError(server_text::kMissingField + field);
 }
 
 EDatabaseError ValueTooLong(const std::string& field, int maxCharacters) {
-  return UserError("El valor del campo " + field + " no puede tener más de " +
-                   std::to_string(maxCharacters) + " caracteres");
+  return UserError(server_text::kFieldValue + field + server_text::kTooLong +
+                   std::to_string(maxCharacters) + server_text::kCharacters);
 }
 
 EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
@@ -47,7 +48,7 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
       return NotAllowed(provider, error.what());
     case StorageFailure::Syntax:
       if (clientStatement)
-        return UserError("Sentencia no válida para el proveedor " + provider, error.what());
+        return UserError(server_text::kInvalidStatement + provider, error.what());
       break;
     case StorageFailure::Lost:
       return UserError(server_text::kDatabaseLost, error.what());
@@ -56,3 +57,5 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
   }
   return UserError(server_text::kInternal, error.what());
 }
+
+}  // namespace zuvararu

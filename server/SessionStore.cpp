@@ -5,10 +5,12 @@
 #include <future>
 #include <optional>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/PasswordHash.h"
 #include "server/ServerErrors.h"
-#include "server/SignOnTexts.h"
+#include "server/ServerTexts.h"
+
+namespace zuvararu {
 
 namespace {
 
@@ -147,3 +149,5 @@ std::string SessionStore::settle(Connection& c, const SessionCheck& check) {
   remember(check.tokenHash, check.user, check.at);
   return check.user;
 }
+
+}  // namespace zuvararu

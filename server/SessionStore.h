@@ -25,6 +25,8 @@
 #include "server/SignOnThrottle.h"
 #include "server/storage/Storage.h"
 
+namespace zuvararu {
+
 struct SessionLimits {
   int64_t idleSeconds = 30 * 60;
   int64_t absoluteSeconds = 12 * 60 * 60;
@@ -51,7 +53,7 @@ class SessionStore {
   // The new session's token. `address` is the client's network address, empty when there
   // is none (the embedded server). Raises EDatabaseError "Usuario o contraseña no
   // válidos" for an unknown user and for a wrong password alike, after the same work;
-  // server_text::kUserLocked or kSignOnThrottled (SignOnTexts.h) without checking the
+  // server_text::kUserLocked or kSignOnThrottled (ServerTexts.h) without checking the
   // password while the throttle holds the user or the address back; kServerBusy at once
   // when the hashing pool is full.
   std::string signOn(const std::string& user, const std::string& password,
@@ -85,3 +87,5 @@ class SessionStore {
   std::mutex recentMutex_;
   std::unordered_map<std::string, Recent> recent_;  // by token hash; guarded by recentMutex_
 };
+
+}  // namespace zuvararu

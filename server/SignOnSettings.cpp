@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace zuvararu {
+
 namespace {
 
 // `fallback` unless `variable` holds a positive whole number of at most nine digits.
@@ -35,3 +37,5 @@ SignOnSettings SignOnSettingsFromEnvironment() {
       static_cast<size_t>(Setting("YANUVA_SIGNON_HASH_QUEUE", static_cast<int64_t>(s.hashQueue)));
   return s;
 }
+
+}  // namespace zuvararu

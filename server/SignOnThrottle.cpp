@@ -8,7 +8,9 @@
 
 #include "server/PasswordHash.h"
 #include "server/ServerErrors.h"
-#include "server/SignOnTexts.h"
+#include "server/ServerTexts.h"
+
+namespace zuvararu {
 
 namespace {
 
@@ -121,3 +123,5 @@ bool SignOnThrottle::unlock(Connection& c, const std::string& user) {
                {kUser, KeyOf(user)})
              .changes > 0;
 }
+
+}  // namespace zuvararu

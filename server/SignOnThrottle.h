@@ -19,6 +19,8 @@
 #include "server/SignOnSettings.h"
 #include "server/storage/Connection.h"
 
+namespace zuvararu {
+
 class SignOnThrottle {
  public:
   explicit SignOnThrottle(const SignOnSettings& settings) : settings_(settings) {}
@@ -47,3 +49,5 @@ class SignOnThrottle {
 
   SignOnSettings settings_;
 };
+
+}  // namespace zuvararu

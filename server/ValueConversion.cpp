@@ -7,6 +7,9 @@
 #include <limits>
 
 #include "platform/rtl/Exceptions.h"
+#include "server/ServerTexts.h"
+
+namespace zuvararu {
 
 namespace {
 
@@ -22,20 +25,20 @@ const int64_t kEndDay = (sys_days(year(10000) / January / 1) - kEpoch).count();
 constexpr int64_t kExactInDouble = int64_t{1} << 53;
 
 EDatabaseError Refused(const std::string& field, const char* what, std::string detail) {
-  return EDatabaseError(UnicodeString::fromUtf8("El valor del campo " + field + " " + what),
+  return EDatabaseError(UnicodeString::fromUtf8(server_text::kFieldValue + field + " " + what),
                         std::move(detail));
 }
 EDatabaseError NotWhole(const std::string& field, std::string detail) {
-  return Refused(field, "debe ser un número entero.", std::move(detail));
+  return Refused(field, server_text::kNotWhole, std::move(detail));
 }
 EDatabaseError OutOfRange(const std::string& field, std::string detail) {
-  return Refused(field, "está fuera del rango admitido.", std::move(detail));
+  return Refused(field, server_text::kOutOfRange, std::move(detail));
 }
 EDatabaseError NotNumber(const std::string& field, std::string detail) {
-  return Refused(field, "no es un número válido.", std::move(detail));
+  return Refused(field, server_text::kNotNumber, std::move(detail));
 }
 EDatabaseError BadDate(const std::string& field, std::string detail) {
-  return Refused(field, "debe ser una fecha entre los años 1 y 9999.", std::move(detail));
+  return Refused(field, server_text::kBadDate, std::move(detail));
 }
 
 // `value` when a field of `type` (Smallint or Integer) holds it.
@@ -282,7 +285,8 @@ DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
 SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& field) {
   if (value.isEmptyOrNull()) return std::monostate{};
   if (value.type() == VarType::Array)
-    throw EDatabaseError("Valor de parámetro no válido"_us, "array parameter");
+    throw EDatabaseError(UnicodeString::fromUtf8(server_text::kBadParameterValue),
+                         "array parameter");
   switch (type) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger:
@@ -315,3 +319,5 @@ SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& fi
       return Utf8OfVariant(value);
   }
 }
+
+}  // namespace zuvararu

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "platform/db/DataPacket.h"
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/storage/SqlValue.h"
+
+namespace zuvararu {
 
 // "YYYY-MM-DD HH:MM:SS.mmm" and back; the text form is what both back-ends store.
 // Requires: IsStorableDate(value).
@@ -34,3 +36,5 @@ Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& fie
 // Raises EDatabaseError when the variant cannot be a statement parameter (an array) or
 // the field `field` of type `type` cannot hold it.
 SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& field);
+
+}  // namespace zuvararu

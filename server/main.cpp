@@ -19,10 +19,9 @@
 #include "platform/rtl/Exceptions.h"
 #include "server/DatabaseAdmin.h"
 #include "server/http/ProductVersion.h"
-#ifdef ZUVARARU_HAVE_SERVE
 #include "server/http/Serve.h"
-#endif
 
+namespace zuvararu {
 namespace {
 
 const char* const kInitUsage =
@@ -179,9 +178,8 @@ int Serve(int argc, char** argv) {
       !args.options.count("listen") ||
       args.options.count("tls-cert") != args.options.count("tls-key"))
     return Usage(kServeUsage, false);
-#ifdef ZUVARARU_HAVE_SERVE
-  ServeOptions options{args.options["database"], args.options["listen"], args.options["tls-cert"],
-                       args.options["tls-key"]};
+  http::ServeOptions options{args.options["database"], args.options["listen"],
+                             args.options["tls-cert"], args.options["tls-key"]};
   const struct {
     const char* name;
     unsigned highest;
@@ -198,16 +196,11 @@ int Serve(int argc, char** argv) {
       return 2;
     }
   }
-  return RunServe(options);
-#else
-  std::fprintf(stderr, "serve is not available in this build\n");
-  return 1;
-#endif
+  return http::RunServe(options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program: the command in argv[1] and its arguments.
+int Run(int argc, char** argv) {
   if (argc < 2) return Usage(kUsage, false);
   const std::string command = argv[1];
   try {
@@ -216,7 +209,7 @@ int main(int argc, char** argv) {
     if (command == "serve") return Serve(argc, argv);
     if (command == "--help" || command == "-h") return Help();
     if (command == "--version") {
-      std::printf("zuvararu-server %s\n", kProductVersion);
+      std::printf("zuvararu-server %s\n", http::kProductVersion);
       return 0;
     }
   } catch (const EDatabaseError& e) {
@@ -225,3 +218,8 @@ int main(int argc, char** argv) {
   }
   return Usage(kUsage, false);
 }
+
+}  // namespace
+}  // namespace zuvararu
+
+int main(int argc, char** argv) { return zuvararu::Run(argc, argv); }

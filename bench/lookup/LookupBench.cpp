@@ -17,10 +17,13 @@
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
-#include "server/AppServerCore.h"
 #include "server/DatabaseAdmin.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "suite/base/SessionGlobals.h"
 #include "tests/server/http/ServeProcess.h"
+
+using yanuva::transport::RegisterHttpProtocols;
+using zuvararu::InitializeDatabase;
 
 namespace {
 
@@ -71,7 +74,7 @@ class Environment {
     contract_ = reinterpret_cast<const char*>(sqlite3_column_text(first, 1));
     sqlite3_finalize(first);
 
-    RegisterEmbeddedProtocol();
+    zuvararu::embedded::RegisterEmbeddedProtocol();
     RegisterHttpProtocols();
     gStProtocolo = u"local";
     gStParSrv = UnicodeString::fromUtf8(path_);

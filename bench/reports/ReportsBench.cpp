@@ -28,7 +28,7 @@
 #include "module/window/FrmNmPledu.h"
 #include "platform/report/FrxReport.h"
 #include "platform/vcl/Create.h"
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "tests/support/SessionSignOn.h"
 
 namespace {
@@ -138,5 +138,6 @@ BENCHMARK(reference_pdf)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunQtBenchmarks(argc, argv, "bench_reports", env, [] { RegisterEmbeddedProtocol(); });
+  return RunQtBenchmarks(argc, argv, "bench_reports", env,
+                         [] { zuvararu::embedded::RegisterEmbeddedProtocol(); });
 }

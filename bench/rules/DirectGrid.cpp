@@ -4,6 +4,9 @@
 
 #include "server/ProviderCatalog.h"
 
+using zuvararu::FindProvider;
+using zuvararu::ProviderDef;
+
 namespace {
 
 const std::string& ProviderStatement(const char* name) {

@@ -6,9 +6,12 @@
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Create.h"
-#include "server/AppServerCore.h"
 #include "server/DatabaseAdmin.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "tests/support/SessionSignOn.h"
+
+using yanuva::transport::RegisterHttpProtocols;
+using zuvararu::InitializeDatabase;
 
 namespace {
 
@@ -19,7 +22,7 @@ constexpr const char* kSqlitePrefix = "sqlite:";
 PlanGrid::PlanGrid() : db_("sqlite") {
   setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
   InitializeDatabase(db_.url(), true);
-  RegisterEmbeddedProtocol();
+  zuvararu::embedded::RegisterEmbeddedProtocol();
   RegisterHttpProtocols();
   RegisterCountedProtocol();
   protocol_ = u"local";

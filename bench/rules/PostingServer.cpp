@@ -4,6 +4,8 @@
 
 #include "server/DatabaseAdmin.h"
 
+using zuvararu::InitializeDatabase;
+
 PostingServer::PostingServer(const std::string& backend)
     : db_(backend), server_(initialized(db_), {"--threads", std::to_string(kThreads)}) {}
 

@@ -4,6 +4,8 @@
 
 #include "server/DatabaseAdmin.h"
 
+using zuvararu::InitializeDatabase;
+
 LoadServer::LoadServer()
     : db_("sqlite"),
       server_(initialized(db_),

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+using yanuva::transport::HttpClientOptions;
+
 namespace {
 
 constexpr const char* kProvider = "DtsPGnterce";

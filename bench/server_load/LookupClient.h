@@ -24,7 +24,7 @@ class LookupClient {
   static constexpr int kThirdParties = 20;
   static constexpr double kCodeStep = 101;  // the demo data's codes: 101, 202, ... 2020
 
-  HttpAppServer server_;
+  yanuva::transport::HttpAppServer server_;
   std::string token_;
   int company_;
   int next_ = 0;  // the last third party asked for, 0 to kThirdParties - 1

@@ -8,6 +8,8 @@
 #include "module/data/PlanNumberRetry.h"
 #include "platform/rtl/DateUtils.h"
 
+using yanuva::transport::HttpClientOptions;
+
 namespace {
 
 using enum TFieldType;

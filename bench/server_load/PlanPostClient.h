@@ -37,7 +37,7 @@ class PlanPostClient {
   // Pauses before try `attempt` (2 onwards), the pause growing with the tries.
   void pause(int attempt);
 
-  HttpAppServer server_;
+  yanuva::transport::HttpAppServer server_;
   std::string token_;
   int company_;
   long marker_;

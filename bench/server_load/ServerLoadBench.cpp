@@ -34,6 +34,9 @@
 #include "bench/server_load/PlanPostClient.h"
 #include "platform/remote/http/HttpAppServer.h"
 
+using yanuva::transport::HttpAppServer;
+using yanuva::transport::HttpClientOptions;
+
 namespace {
 
 // A posting workstation's mean pause before each post: a clerk needs seconds to type a plan.

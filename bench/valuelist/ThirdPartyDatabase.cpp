@@ -6,6 +6,8 @@
 
 #include "server/DatabaseAdmin.h"
 
+using zuvararu::InitializeDatabase;
+
 namespace {
 
 constexpr const char* kSqlitePrefix = "sqlite:";

@@ -31,7 +31,7 @@
 #include "bench/valuelist/PickerDialog.h"
 #include "bench/valuelist/PlainValueList.h"
 #include "bench/valuelist/ThirdPartyDatabase.h"
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
 
 namespace {
 
@@ -142,5 +142,6 @@ BENCHMARK(search_keystroke)->Iterations(kKeys)->UseManualTime()->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunQtBenchmarks(argc, argv, "bench_valuelist", env, [] { RegisterEmbeddedProtocol(); });
+  return RunQtBenchmarks(argc, argv, "bench_valuelist", env,
+                         [] { zuvararu::embedded::RegisterEmbeddedProtocol(); });
 }

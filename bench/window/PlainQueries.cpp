@@ -4,6 +4,10 @@
 
 #include "server/ProviderCatalog.h"
 
+using zuvararu::FindProvider;
+using zuvararu::kSessionUserParameter;
+using zuvararu::ProviderDef;
+
 namespace {
 
 sqlite3* OpenReadOnly(const std::string& path) {

@@ -32,7 +32,9 @@
 #include "bench/window/PlainFirstPaint.h"
 #include "bench/window/WindowDatabase.h"
 #include "platform/remote/http/HttpProtocols.h"
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
+
+using yanuva::transport::RegisterHttpProtocols;
 
 namespace {
 
@@ -165,7 +167,7 @@ BENCHMARK(scroll_1000_plans)->Iterations(kScrollSteps)->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
   qtMessages = qInstallMessageHandler(DropPlatformNotices);
   return RunQtBenchmarks(argc, argv, "bench_window", env, [] {
-    RegisterEmbeddedProtocol();
+    zuvararu::embedded::RegisterEmbeddedProtocol();
     RegisterHttpProtocols();
   });
 }

@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/remote/RemoteTexts.h"
+
 EConnectionLost::~EConnectionLost() = default;
 
 namespace {
@@ -39,7 +41,7 @@ std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol, const st
     auto it = r.factories.find(protocol);
     if (it == r.factories.end())
       throw EDatabaseError(
-          UnicodeString::fromUtf8("Protocolo de conexión desconocido: " + protocol));
+          UnicodeString::fromUtf8(yanuva::transport::remote_text::kUnknownProtocol + protocol));
     factory = it->second;
   }
   return factory(server);

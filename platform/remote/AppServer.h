@@ -1,37 +1,14 @@
 #pragma once
-// AppServer: the calls a connection makes on the application server. The embedded
-// transport implements it in-process (server/), the HTTP client implements it over the
-// network; the HTTP server exposes an in-process AppServer to the network.
-//
-// Errors: a refusal meant for the user (wrong password, a record changed by another
-// user, an unknown provider) is an EDatabaseError whose Message is the user-facing text;
-// internal faults reach clients only as a generic message. A lost connection is an
-// EConnectionLost.
-// Thread rule: an implementation says whether it may be called concurrently; the HTTP
-// server calls its AppServer from several threads at once.
+// The client's side of the application server: how a connection chooses its transport,
+// and the error of a transport that lost its server. The calls themselves and the values
+// they carry are the protocol's (platform/protocol/AppServer.h), shared with the server.
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/db/DataPacket.h"
+#include "platform/protocol/AppServer.h"
 #include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Variant.h"
-
-// Reasons (EDatabaseError::reason) of the server's refusals that a client acts on by
-// itself; they travel with the message on every transport.
-namespace refusal_reason {
-// The plan number was taken by another workstation: the counter guard refused a write
-// that does not increase the counter, or the key of GN_CORMT or NM_PLEDU refused a
-// duplicate. Nothing of the refused request was stored, so allocating again is safe.
-inline constexpr const char* kNumberTaken = "number-taken";
-// A change whose original values no longer match the stored row.
-inline constexpr const char* kStaleRecord = "stale-record";
-// The server could not take the request now (its password hashing is full); nothing was
-// done, so asking again a moment later is safe.
-inline constexpr const char* kServerBusy = "server-busy";
-}  // namespace refusal_reason
 
 class YRTL_EXPORT EConnectionLost : public EDatabaseError {
  public:
@@ -39,62 +16,10 @@ class YRTL_EXPORT EConnectionLost : public EDatabaseError {
   ~EConnectionLost() override;
 };
 
-struct SignOnRequest {
-  std::string alias;  // names the database on the server
-  std::string user;
-  std::string password;       // never logged, never stored in the clear
-  std::string clientAddress;  // the server's transport sets it from the connection; never sent
-};
-
-struct SessionInfo {
-  std::string token;       // opaque; 256 random bits, hex
-  std::string serverName;  // "ZUvAraru.ZUvAraruDmr"
-  std::string serverGuid;  // registry form, upper case
-};
-
-struct ParamValue {
-  std::string name;
-  TFieldType type = TFieldType::ftUnknown;  // ftUnknown: take the value's own type
-  Variant value;
-};
-
-struct MethodCall {
-  std::string name;
-  std::vector<Variant> args;  // in order; by-reference arguments are written back
-};
-
-struct MethodResult {
-  std::vector<Variant> args;  // every argument after the call, in order
-  Variant result;
-};
-
-class AppServer {
- public:
-  virtual ~AppServer() = default;
-  virtual SessionInfo signOn(const SignOnRequest& request) = 0;
-  virtual void signOff(const std::string& token) = 0;
-  // Runs the provider's statement (or the client's `commandText` where the provider
-  // takes client statements) with `params`; a query that finds nothing is an empty packet.
-  virtual DataPacket getRecords(const std::string& token, const std::string& provider,
-                                const UnicodeString& commandText,
-                                const std::vector<ParamValue>& params) = 0;
-  // Applies one change through the provider; refused changes raise, nothing half-done.
-  virtual void applyChange(const std::string& token, const std::string& provider,
-                           const ChangeRecord& change) = 0;
-  // Runs a statement that returns no rows; the number of rows affected.
-  virtual int execute(const std::string& token, const std::string& provider,
-                      const UnicodeString& commandText, const std::vector<ParamValue>& params) = 0;
-  virtual MethodResult callMethod(const std::string& token, const MethodCall& call) = 0;
-  // Raises the refusal of a missing, expired or forged session, before a transport decodes
-  // the rest of a request. Every call checks its session again, so a server that cannot
-  // check it apart may leave this empty.
-  virtual void checkSession(const std::string& token) { (void)token; }
-};
-
 // How a connection reaches a server: protocol "local" (the server argument is the path
 // of an SQLite file), "http" or "https" (host:port). The embedded protocol is
-// registered by whoever links the server's library (the host), so that the platform
-// needs no server code.
+// registered by the embedded transport (server/embedded), which the host links, so that
+// the platform needs no server code.
 using AppServerFactory = std::function<std::unique_ptr<AppServer>(const std::string& server)>;
 YRTL_EXPORT void RegisterAppServerProtocol(const std::string& protocol, AppServerFactory factory);
 YRTL_EXPORT bool HasAppServerProtocol(const std::string& protocol);

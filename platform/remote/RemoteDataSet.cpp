@@ -1,5 +1,7 @@
 #include "platform/remote/RemoteDataSet.h"
 
+#include "platform/remote/RemoteTexts.h"
+
 TRemoteDataSet::TRemoteDataSet(TComponent* owner) : TClientDataSet(owner) {
   OnDataRequest = [this](TClientDataSet&) {
     TRemoteConnection& c = connection();
@@ -32,8 +34,8 @@ int TRemoteDataSet::Execute() {
 
 TRemoteConnection& TRemoteDataSet::connection() const {
   if (!remoteServer_)
-    throw EDatabaseError(
-        u"Falta la conexión con el servidor de aplicaciones del conjunto de datos " + Name());
+    throw EDatabaseError(UnicodeString::fromUtf8(yanuva::transport::remote_text::kNoConnection) +
+                         Name());
   return *remoteServer_;
 }
 

@@ -1,10 +1,13 @@
 #include "server/http/ApiDispatcher.h"
 
-#include "platform/remote/ProtocolJson.h"
+#include "platform/protocol/Messages.h"
+#include "platform/protocol/RequestBody.h"
 #include "server/http/ErrorAnswer.h"
 #include "server/http/HttpTexts.h"
 
-using protocol::Json;
+namespace zuvararu::http {
+
+namespace protocol = yanuva::protocol;
 
 namespace {
 
@@ -31,19 +34,19 @@ std::string bearerToken(std::string_view authorization) {
   return std::string(authorization.substr(prefix.size()));
 }
 
-Json parsed(std::string_view body) {
-  return decoded([&] { return protocol::parse(body); });
+protocol::RequestBody parsed(std::string_view body) {
+  return decoded([&] { return protocol::RequestBody(body); });
 }
 
 // Only a sign-on is read before its session is known; every other call reads the token
 // first, has the session checked, and only then parses and decodes the body.
-Json dispatch(AppServer& app, std::string_view call, std::string_view authorization,
-              std::string_view body, std::string_view clientAddress, std::string& target) {
+std::string dispatch(AppServer& app, std::string_view call, std::string_view authorization,
+                     std::string_view body, std::string_view clientAddress, std::string& target) {
   if (call == "signOn") {
-    const Json request = parsed(body);
-    SignOnRequest signOn = decoded([&] { return protocol::signOnRequestFromJson(request); });
+    const protocol::RequestBody request = parsed(body);
+    SignOnRequest signOn = decoded([&] { return request.signOn(); });
     signOn.clientAddress = clientAddress;
-    return protocol::toJson(app.signOn(signOn));
+    return protocol::encodeSession(app.signOn(signOn));
   }
   if (call != "signOff" && call != "getRecords" && call != "applyChange" && call != "execute" &&
       call != "callMethod")
@@ -52,29 +55,26 @@ Json dispatch(AppServer& app, std::string_view call, std::string_view authorizat
   if (call == "signOff") {
     // Its body carries nothing: the token is the whole request.
     app.signOff(token);
-    return Json::object();
+    return protocol::encodeEmpty();
   }
   app.checkSession(token);
-  const Json request = parsed(body);
+  const protocol::RequestBody request = parsed(body);
   if (call == "callMethod") {
-    MethodCall method = decoded([&] { return protocol::methodCallFromJson(request); });
+    MethodCall method = decoded([&] { return request.methodCall(); });
     target = method.name;
-    return protocol::toJson(app.callMethod(token, method));
+    return protocol::encodeMethodResult(app.callMethod(token, method));
   }
-  target = decoded([&] { return protocol::stringMember(request, "provider"); });
+  target = decoded([&] { return request.provider(); });
   if (call == "applyChange") {
-    ChangeRecord change = decoded(
-        [&] { return protocol::changeRecordFromJson(protocol::member(request, "change")); });
+    ChangeRecord change = decoded([&] { return request.change(); });
     app.applyChange(token, target, change);
-    return Json::object();
+    return protocol::encodeEmpty();
   }
-  UnicodeString commandText = decoded(
-      [&] { return UnicodeString::fromUtf8(protocol::stringMember(request, "commandText")); });
-  std::vector<ParamValue> params =
-      decoded([&] { return protocol::paramValuesFromJson(protocol::member(request, "params")); });
+  UnicodeString commandText = decoded([&] { return request.commandText(); });
+  std::vector<ParamValue> params = decoded([&] { return request.params(); });
   if (call == "getRecords")
-    return protocol::toJson(app.getRecords(token, target, commandText, params));
-  return Json{{"rowsAffected", app.execute(token, target, commandText, params)}};
+    return protocol::encodePacket(app.getRecords(token, target, commandText, params));
+  return protocol::encodeRowsAffected(app.execute(token, target, commandText, params));
 }
 
 }  // namespace
@@ -84,18 +84,17 @@ ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_
                                              std::string_view clientAddress) {
   Outcome outcome;
   try {
-    outcome.body =
-        protocol::dump(dispatch(app_, call, authorization, body, clientAddress, outcome.target));
+    outcome.body = dispatch(app_, call, authorization, body, clientAddress, outcome.target);
     outcome.result = "ok";
   } catch (const BadRequest& e) {
     outcome.status = e.status;
-    outcome.body = protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(e.message)));
+    outcome.body = protocol::encodeError(UnicodeString::fromUtf8(e.message));
     outcome.result = "refused";
     outcome.reason = e.message + (e.reason.empty() ? "" : ": " + e.reason);
   } catch (const std::exception& e) {
     const ErrorAnswer error = ErrorAnswer::of(e);
     outcome.status = error.status;
-    outcome.body = protocol::dump(protocol::errorJson(error.message, error.reason));
+    outcome.body = protocol::encodeError(error.message, error.reason);
     outcome.result = error.status < 500 ? "refused" : "error";
     outcome.reason = error.logged;
   }
@@ -105,8 +104,10 @@ ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_
 ApiDispatcher::Outcome ApiDispatcher::refusal(int status, const char* message) {
   Outcome outcome;
   outcome.status = status;
-  outcome.body = protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(message)));
+  outcome.body = protocol::encodeError(UnicodeString::fromUtf8(message));
   outcome.result = "refused";
   outcome.reason = message;
   return outcome;
 }
+
+}  // namespace zuvararu::http

@@ -14,7 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
+
+namespace zuvararu::http {
 
 class ApiDispatcher {
  public:
@@ -39,3 +41,5 @@ class ApiDispatcher {
  private:
   AppServer& app_;
 };
+
+}  // namespace zuvararu::http

@@ -1,5 +1,7 @@
 #include "server/http/DispatchPool.h"
 
+namespace zuvararu::http {
+
 DispatchPool::DispatchPool(int threads) {
   threads_.reserve(static_cast<size_t>(threads));
   for (int i = 0; i < threads; ++i) threads_.emplace_back(&DispatchPool::work, this);
@@ -36,3 +38,5 @@ void DispatchPool::work() {
     job();
   }
 }
+
+}  // namespace zuvararu::http

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace zuvararu::http {
+
 class DispatchPool {
  public:
   explicit DispatchPool(int threads);
@@ -33,3 +35,5 @@ class DispatchPool {
   bool stopping_ = false;                   // guarded by mutex_
   std::vector<std::thread> threads_;
 };
+
+}  // namespace zuvararu::http

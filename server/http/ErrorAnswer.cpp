@@ -2,14 +2,16 @@
 
 #include <string_view>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/ServerErrors.h"
 #include "server/http/HttpTexts.h"
 
+namespace zuvararu::http {
+
 namespace {
 
-// The start of the core's NoPermission text (server/ServerErrors.cpp).
-constexpr std::string_view kNoPermissionPrefix = "No tiene permiso para la empresa ";
+// The start of the core's NoPermission text.
+constexpr std::string_view kNoPermissionPrefix = server_text::kNoPermission;
 
 enum class DriverCondition { Other, Busy, DiskFull };
 
@@ -78,3 +80,5 @@ ErrorAnswer ErrorAnswer::of(const std::exception& fault) {
   // text.
   return internal(fault.what(), fault.what());
 }
+
+}  // namespace zuvararu::http

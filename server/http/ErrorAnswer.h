@@ -19,6 +19,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace zuvararu::http {
+
 struct ErrorAnswer {
   int status = 500;
   UnicodeString message;  // for the user
@@ -29,3 +31,5 @@ struct ErrorAnswer {
   static ErrorAnswer of(const EDatabaseError& error);
   static ErrorAnswer of(const std::exception& fault);
 };
+
+}  // namespace zuvararu::http

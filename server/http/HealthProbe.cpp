@@ -2,6 +2,8 @@
 
 #include <exception>
 
+namespace zuvararu::http {
+
 HealthProbe::HealthProbe(Check check, Now now, Clock::duration interval)
     : check_(std::move(check)), now_(std::move(now)), interval_(interval) {}
 
@@ -19,3 +21,5 @@ HealthProbe::Status HealthProbe::status() {
   checkedAt_ = now_();
   return last_;
 }
+
+}  // namespace zuvararu::http

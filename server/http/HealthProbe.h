@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+namespace zuvararu::http {
+
 class HealthProbe {
  public:
   using Clock = std::chrono::steady_clock;
@@ -40,3 +42,5 @@ class HealthProbe {
   std::optional<Clock::time_point> checkedAt_;  // when the last check ended
   Status last_;
 };
+
+}  // namespace zuvararu::http

@@ -20,6 +20,8 @@
 #include "server/http/HttpTexts.h"
 #include "server/http/RequestDeadlines.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -221,7 +223,7 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
   AddressInfo address;
   std::string port = std::to_string(options_.port);
   if (int rc = getaddrinfo(options_.host.c_str(), port.c_str(), &hints, &address.list); rc != 0)
-    cannotStart("Dirección de escucha no válida: " + where, gai_strerror(rc));
+    cannotStart(http_text::kBadListenAddress + where, gai_strerror(rc));
 
   // epoll, not select(), which stops at descriptor 1024.
   unsigned flags =
@@ -230,7 +232,7 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
   const bool tls = !options_.tlsCertPem.empty() || !options_.tlsKeyPem.empty();
   if (tls) {
     if (options_.tlsCertPem.empty() || options_.tlsKeyPem.empty())
-      cannotStart("Se necesitan el certificado y la clave TLS", "one of cert/key missing");
+      cannotStart(http_text::kTlsPair, "one of cert/key missing");
     flags |= MHD_USE_TLS;
   }
   // Without TLS the array ends at its first item.
@@ -251,7 +253,7 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
       MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this, MHD_OPTION_ARRAY, tlsOptions,
       MHD_OPTION_END);
   if (!daemon_)
-    cannotStart("No se pudo iniciar el servidor HTTP en " + where,
+    cannotStart(http_text::kCannotStart + where,
                 tls ? "address in use, or the certificate or key is not valid PEM"
                     : "address in use or not available");
   const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
@@ -278,3 +280,5 @@ void HttpServer::stop() {
   daemon_ = nullptr;
   if (listening != MHD_INVALID_SOCKET) close(listening);
 }
+
+}  // namespace zuvararu::http

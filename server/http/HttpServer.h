@@ -15,11 +15,14 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 #include "server/http/HttpServerOptions.h"
 #include "server/http/RequestLog.h"
 
 struct MHD_Daemon;
+
+namespace zuvararu::http {
+
 class DispatchPool;
 class HealthProbe;
 class RequestDeadlines;
@@ -56,3 +59,5 @@ class HttpServer {
   std::condition_variable idle_;
   int inFlight_ = 0;  // requests begun and not yet answered completely
 };
+
+}  // namespace zuvararu::http

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace zuvararu::http {
+
 struct HttpServerOptions {
   std::string host = "127.0.0.1";  // a numeric IPv4 or IPv6 address, or a name
   uint16_t port = 0;               // 0: any free port (see HttpServer::port)
@@ -27,3 +29,5 @@ struct HttpServerOptions {
   // /health; a GET is refused as any method other than POST.
   std::function<void()> healthCheck;
 };
+
+}  // namespace zuvararu::http

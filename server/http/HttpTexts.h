@@ -3,6 +3,8 @@
 // reached the application server, and the texts that replace a storage failure's own.
 // Thread rule: constants.
 
+namespace zuvararu::http {
+
 namespace http_text {
 inline constexpr const char* kMethodNotAllowed = "Método no permitido";
 inline constexpr const char* kTooLarge = "La solicitud excede el tamaño permitido";
@@ -11,6 +13,13 @@ inline constexpr const char* kNoSession = "Falta la sesión en la solicitud";
 inline constexpr const char* kUnknownCall = "Llamada desconocida";
 inline constexpr const char* kInternal = "Error interno del servidor de aplicaciones";
 inline constexpr const char* kDatabaseBusy = "La base de datos está ocupada; intente de nuevo.";
+inline constexpr const char* kBadListenAddress = "Dirección de escucha no válida: ";
+inline constexpr const char* kTlsPair = "Se necesitan el certificado y la clave TLS";
+inline constexpr const char* kCannotStart = "No se pudo iniciar el servidor HTTP en ";
+inline constexpr const char* kCannotRead = "No se pudo leer el archivo ";
+inline constexpr const char* kTlsFlags = "Se necesitan --tls-cert y --tls-key juntos";
 inline constexpr const char* kDiskFull =
     "El disco del servidor está lleno; avise al administrador.";
 }  // namespace http_text
+
+}  // namespace zuvararu::http

@@ -3,10 +3,13 @@
 #include <charconv>
 
 #include "platform/rtl/Exceptions.h"
+#include "server/http/HttpTexts.h"
+
+namespace zuvararu::http {
 
 ListenAddress ListenAddress::parse(const std::string& text) {
   auto invalid = [&] {
-    return EDatabaseError(UnicodeString::fromUtf8("Dirección de escucha no válida: " + text));
+    return EDatabaseError(UnicodeString::fromUtf8(http_text::kBadListenAddress + text));
   };
   size_t colon = text.rfind(':');
   if (colon == std::string::npos || colon == 0) throw invalid();
@@ -24,3 +27,5 @@ ListenAddress ListenAddress::parse(const std::string& text) {
   address.port = static_cast<uint16_t>(port);
   return address;
 }
+
+}  // namespace zuvararu::http

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zuvararu::http {
+
 struct ListenAddress {
   std::string host;
   uint16_t port = 0;
@@ -14,3 +16,5 @@ struct ListenAddress {
   // `serve` then writes in its "listening on" line.
   static ListenAddress parse(const std::string& text);
 };
+
+}  // namespace zuvararu::http

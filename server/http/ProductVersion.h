@@ -3,4 +3,8 @@
 // print it for --version.
 // Thread rule: a constant.
 
+namespace zuvararu::http {
+
 inline constexpr const char* kProductVersion = "1.0.0";
+
+}  // namespace zuvararu::http

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zuvararu::http {
+
 RequestDeadlines::RequestDeadlines(Clock::duration limit, Expired expired)
     : limit_(limit),
       expired_(std::move(expired)),
@@ -54,3 +56,5 @@ void RequestDeadlines::check(std::stop_token stop) {
     }
   }
 }
+
+}  // namespace zuvararu::http

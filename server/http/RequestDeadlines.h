@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+namespace zuvararu::http {
+
 class RequestDeadlines {
  public:
   using Clock = std::chrono::steady_clock;
@@ -53,3 +55,5 @@ class RequestDeadlines {
   std::map<const void*, Connection> connections_;
   std::jthread checker_;  // last: started once the rest is ready, stopped first
 };
+
+}  // namespace zuvararu::http

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace zuvararu::http {
+
 namespace {
 
 // Keeps one request on one line and the fields apart.
@@ -38,3 +40,5 @@ void RequestLog::note(const std::string& text) {
   std::lock_guard lock(mutex_);
   sink_(printable(text));
 }
+
+}  // namespace zuvararu::http

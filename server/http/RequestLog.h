@@ -10,6 +10,8 @@
 #include <mutex>
 #include <string>
 
+namespace zuvararu::http {
+
 class RequestLog {
  public:
   using Sink = std::function<void(const std::string& line)>;
@@ -24,3 +26,5 @@ class RequestLog {
   std::mutex mutex_;
   Sink sink_;
 };
+
+}  // namespace zuvararu::http

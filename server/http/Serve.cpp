@@ -9,13 +9,16 @@
 
 #include "server/CoreAppServer.h"
 #include "server/http/HttpServer.h"
+#include "server/http/HttpTexts.h"
 #include "server/http/ListenAddress.h"
+
+namespace zuvararu::http {
 
 namespace {
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EDatabaseError(UnicodeString::fromUtf8("No se pudo leer el archivo " + path));
+  if (!in) throw EDatabaseError(UnicodeString::fromUtf8(http_text::kCannotRead + path));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -63,7 +66,7 @@ int RunServe(const ServeOptions& options) {
   try {
     ListenAddress address = ListenAddress::parse(options.listen);
     if (options.tlsCert.empty() != options.tlsKey.empty())
-      throw EDatabaseError("Se necesitan --tls-cert y --tls-key juntos"_us);
+      throw EDatabaseError(UnicodeString::fromUtf8(http_text::kTlsFlags));
     HttpServerOptions http;
     http.host = address.host;
     http.port = address.port;
@@ -97,3 +100,5 @@ int RunServe(const ServeOptions& options) {
   }
   return 1;
 }
+
+}  // namespace zuvararu::http

@@ -10,6 +10,8 @@
 
 #include "server/http/HttpServerOptions.h"
 
+namespace zuvararu::http {
+
 struct ServeOptions {
   std::string databaseUrl;
   std::string listen;   // HOST:PORT
@@ -24,3 +26,5 @@ struct ServeOptions {
 };
 
 int RunServe(const ServeOptions& options);
+
+}  // namespace zuvararu::http

@@ -1,5 +1,7 @@
 #include "server/storage/Access.h"
 
+namespace zuvararu {
+
 const std::vector<std::string>& ReadableTables(Access access) {
   static const std::vector<std::string> none;
   static const std::vector<std::string> lookup{"NM_CONTR", "BI_EMPLE", "BI_FAMIL", "GN_TERCE",
@@ -51,3 +53,5 @@ const char* AccessName(Access access) noexcept {
   }
   return "?";
 }
+
+}  // namespace zuvararu

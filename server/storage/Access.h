@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zuvararu {
+
 enum class Access : uint8_t {
   Server,   // the server's own statements: everything
   Lookup,   // reads of NM_CONTR, BI_EMPLE, BI_FAMIL, GN_TERCE, NM_CONCE, NM_TPROT, NM_MDEJA
@@ -24,3 +26,5 @@ const std::vector<std::string>& ClientReadableTables();
 bool WritableTable(Access access, const std::string& table);
 // Short lower-case name ("lookup"), used for role names and the log.
 const char* AccessName(Access access) noexcept;
+
+}  // namespace zuvararu

@@ -2,6 +2,8 @@
 
 #include "server/storage/StorageLimitError.h"
 
+namespace zuvararu {
+
 void AnswerBudget::row() {
   if (++rows_ > limits_.maxAnswerRows)
     exceeded("more than " + std::to_string(limits_.maxAnswerRows) + " rows");
@@ -16,3 +18,5 @@ void AnswerBudget::bytes(int64_t bytes) {
 void AnswerBudget::exceeded(const std::string& what) const {
   throw StorageLimitError(StorageLimit::AnswerTooLarge, "answer of " + what);
 }
+
+}  // namespace zuvararu

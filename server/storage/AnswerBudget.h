@@ -10,6 +10,8 @@
 #include "server/storage/SqlValue.h"
 #include "server/storage/StorageLimits.h"
 
+namespace zuvararu {
+
 class AnswerBudget {
  public:
   explicit AnswerBudget(const StorageLimits& limits) : limits_(limits) {}
@@ -29,3 +31,5 @@ class AnswerBudget {
   int64_t rows_ = 0;
   int64_t bytes_ = 0;
 };
+
+}  // namespace zuvararu

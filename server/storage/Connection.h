@@ -10,6 +10,8 @@
 #include "server/storage/Access.h"
 #include "server/storage/SqlValue.h"
 
+namespace zuvararu {
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -26,8 +28,9 @@ class Connection {
 
   // The companies of the request being served: its client statements read only these
   // companies' rows (other rows are not there for them, on every table keyed by
-  // COD_EMPR), and insert or update only these companies' GN_CORMT rows (the database
-  // refuses any other company's row: StorageError CompanyNotPermitted). Until set, and
+  // COD_EMPR), and insert or update only these companies' rows of the tables the schema
+  // guards (companyWriteGuardScript; the database refuses any other company's row:
+  // StorageError CompanyNotPermitted). Until set, and
   // after clearCompanies(), client statements read and write no company's rows. The
   // server's own statements are not limited.
   virtual void permitCompanies(const std::vector<int64_t>& companies) = 0;
@@ -48,15 +51,20 @@ class Connection {
   virtual std::string blobType() const = 0;
   // The type of a key column the database numbers itself, in increasing order.
   virtual std::string identityKeyType() const = 0;
-  // The trigger (and function) that refuses an update of GN_CORMT not increasing RMT_MAXI.
-  virtual std::string counterGuardScript() const = 0;
-  // The triggers (and function) that hold client writes of GN_CORMT to permitCompanies().
-  virtual std::string companyGuardScript() const = 0;
-  // What the schema stores to hold client reads to permitCompanies() (PostgreSQL: row
-  // security on every table with a COD_EMPR column); empty where each connection sets
-  // it up itself (SQLite).
-  virtual std::string companyReadScript() const = 0;
-  virtual bool isPostgres() const noexcept = 0;
+  // The trigger (and function) `name` that refuses an update of `table` not increasing
+  // `column` (StorageError CounterNotIncreased). The tables are the schema's to name.
+  virtual std::string increasingGuardScript(const std::string& name, const std::string& table,
+                                            const std::string& column) const = 0;
+  // The triggers (and function) that hold client writes of `table` (keyed by COD_EMPR) to
+  // permitCompanies(). Requires: asked for one table per schema.
+  virtual std::string companyWriteGuardScript(const std::string& table) const = 0;
+  // What the schema stores to hold client reads to permitCompanies(): on every table with a
+  // COD_EMPR column where the database keeps row security (PostgreSQL), nothing where each
+  // connection sets it up itself (SQLite). A read-write transaction sees the whole of
+  // `writtenTable`, so that its write guard refuses another company's row by name.
+  virtual std::string companyReadScript(const std::string& writtenTable) const = 0;
+  // Whether the schema holds a table of that name (as written in its CREATE TABLE).
+  virtual bool hasTable(const std::string& name) = 0;
   // Sets up what confines client statements beyond the authorizer (PostgreSQL: the
   // low-privilege roles, their grants, and the revoked functions). Idempotent.
   virtual void secureClientAccess() = 0;
@@ -110,3 +118,5 @@ class CompanyScope {
  private:
   Connection& connection_;
 };
+
+}  // namespace zuvararu

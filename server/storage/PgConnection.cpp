@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "server/storage/Storage.h"
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
+
+namespace zuvararu {
 
 namespace {
 
@@ -365,23 +368,26 @@ void PgConnection::rollback() noexcept {
   if (PQstatus(owner_.get()) == CONNECTION_OK) PQclear(PQexec(owner_.get(), "ROLLBACK"));
 }
 
-std::string PgConnection::counterGuardScript() const {
-  return "CREATE FUNCTION GN_CORMT_SOLO_AUMENTA() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
-         "BEGIN\n"
-         "  IF NEW.RMT_MAXI IS NULL OR OLD.RMT_MAXI IS NULL OR NEW.RMT_MAXI <= OLD.RMT_MAXI THEN\n"
-         "    RAISE EXCEPTION '" +
-         std::string(kCounterGuardText) +
+std::string PgConnection::increasingGuardScript(const std::string& name, const std::string& table,
+                                                const std::string& column) const {
+  const std::string next = "NEW." + column;
+  const std::string last = "OLD." + column;
+  return "CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $f$\n" + "BEGIN\n" +
+         "  IF " + next + " IS NULL OR " + last + " IS NULL OR " + next + " <= " + last +
+         " THEN\n" + "    RAISE EXCEPTION '" + kCounterGuardText +
          "';\n"
          "  END IF;\n"
          "  RETURN NEW;\n"
          "END $f$;\n"
-         "CREATE TRIGGER GN_CORMT_SOLO_AUMENTA BEFORE UPDATE ON GN_CORMT\n"
-         "  FOR EACH ROW EXECUTE FUNCTION GN_CORMT_SOLO_AUMENTA();\n";
+         "CREATE TRIGGER " +
+         name + " BEFORE UPDATE ON " + table + "\n" + "  FOR EACH ROW EXECUTE FUNCTION " + name +
+         "();\n";
 }
 
-std::string PgConnection::companyGuardScript() const {
+std::string PgConnection::companyWriteGuardScript(const std::string& table) const {
   // The owner is the server itself; the client roles write only the request's companies.
-  // Named to fire before GN_CORMT_SOLO_AUMENTA (PostgreSQL fires triggers by name).
+  // The trigger is named after its table, so that it fires before the table's other
+  // guards named after it with a later suffix (PostgreSQL fires triggers by name).
   return "CREATE FUNCTION ZR_EMPRESA_PERMITIDA() RETURNS trigger LANGUAGE plpgsql AS $f$\n"
          "DECLARE permitted int[];\n"
          "BEGIN\n"
@@ -403,14 +409,16 @@ std::string PgConnection::companyGuardScript() const {
          "  END IF;\n"
          "  RETURN NEW;\n"
          "END $f$;\n"
-         "CREATE TRIGGER GN_CORMT_EMPRESA BEFORE INSERT OR UPDATE ON GN_CORMT\n"
+         "CREATE TRIGGER " +
+         table + "_EMPRESA BEFORE INSERT OR UPDATE ON " + table +
+         "\n"
          "  FOR EACH ROW EXECUTE FUNCTION ZR_EMPRESA_PERMITIDA();\n";
 }
 
-std::string PgConnection::companyReadScript() const {
+std::string PgConnection::companyReadScript(const std::string& writtenTable) const {
   // Every table with a company column, the server's own included: the client roles see
-  // only the rows of the companies set for their request. A client write of the counter
-  // runs in a read-write transaction and sees every counter row, so that the company
+  // only the rows of the companies set for their request. A client write of the written
+  // table runs in a read-write transaction and sees every row of it, so that the company
   // guard refuses another company's row by name instead of the row silently missing.
   return "DO $r$ DECLARE t record; BEGIN\n"
          "  FOR t IN SELECT c.table_name FROM information_schema.columns c\n"
@@ -424,11 +432,24 @@ std::string PgConnection::companyReadScript() const {
          "''{}'')::int[]))', t.table_name);\n"
          "  END LOOP;\n"
          "END $r$;\n"
-         "CREATE POLICY zr_escritura_contador ON GN_CORMT FOR SELECT\n"
+         "CREATE POLICY zr_escritura_contador ON " +
+         writtenTable +
+         " FOR SELECT\n"
          "  USING (NOT current_setting('transaction_read_only')::boolean);\n"
-         "CREATE POLICY zr_inserta_contador ON GN_CORMT FOR INSERT WITH CHECK (true);\n"
-         "CREATE POLICY zr_actualiza_contador ON GN_CORMT FOR UPDATE USING (true) WITH CHECK "
-         "(true);\n";
+         "CREATE POLICY zr_inserta_contador ON " +
+         writtenTable +
+         " FOR INSERT WITH CHECK (true);\n"
+         "CREATE POLICY zr_actualiza_contador ON " +
+         writtenTable + " FOR UPDATE USING (true) WITH CHECK (true);\n";
+}
+
+bool PgConnection::hasTable(const std::string& name) {
+  // Unquoted names are folded to lower case.
+  std::string folded = name;
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const SqlResult r =
+      run("SELECT COUNT(*) FROM pg_tables WHERE tablename = " + placeholder(1), {folded});
+  return std::get<int64_t>(r.rows.at(0).at(0)) != 0;
 }
 
 namespace {
@@ -514,3 +535,5 @@ void PgConnection::secureClientAccess() {
 // one for client look-ups), and PostgreSQL takes no file locks per statement.
 void PgConnection::beginRead() {}
 void PgConnection::endRead() noexcept {}
+
+}  // namespace zuvararu

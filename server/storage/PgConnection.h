@@ -25,6 +25,8 @@
 struct pg_conn;
 struct pg_result;
 
+namespace zuvararu {
+
 class PgConnection : public Connection {
  public:
   PgConnection(const std::string& url, const StorageLimits& limits);
@@ -50,10 +52,11 @@ class PgConnection : public Connection {
   std::string identityKeyType() const override {
     return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
   }
-  std::string counterGuardScript() const override;
-  std::string companyGuardScript() const override;
-  std::string companyReadScript() const override;
-  bool isPostgres() const noexcept override { return true; }
+  std::string increasingGuardScript(const std::string& name, const std::string& table,
+                                    const std::string& column) const override;
+  std::string companyWriteGuardScript(const std::string& table) const override;
+  std::string companyReadScript(const std::string& writtenTable) const override;
+  bool hasTable(const std::string& name) override;
   void secureClientAccess() override;
   bool healthy() const noexcept override;
 
@@ -86,3 +89,5 @@ class PgConnection : public Connection {
   std::string companies_ = "{}";                 // what client statements may write, as an array
   bool broken_ = false;
 };
+
+}  // namespace zuvararu

@@ -4,7 +4,15 @@
 
 #include "server/storage/StorageError.h"
 
+namespace zuvararu {
+
 namespace {
+
+// The plan counters: client statements write them (company by company, each only upwards).
+// Its company write guard is named after it and so fires before its counter guard
+// (PostgreSQL fires triggers by name).
+constexpr const char* kCounterTable = "GN_CORMT";
+constexpr const char* kCounterGuard = "GN_CORMT_SOLO_AUMENTA";
 
 std::string Version1(const Connection& c) {
   const std::string blob = c.blobType();
@@ -58,7 +66,7 @@ std::string Version1(const Connection& c) {
          "CREATE TABLE ZR_PROGRAM_GRANTS (USER_TYPE VARCHAR(4) NOT NULL, PROG_CODE VARCHAR(20) NOT "
          "NULL"
          " REFERENCES ZR_PROGRAMS (PROG_CODE), PRIMARY KEY (USER_TYPE, PROG_CODE));\n" +
-         c.counterGuardScript();
+         c.increasingGuardScript(kCounterGuard, kCounterTable, "RMT_MAXI");
 }
 
 // Server tables only: no client role is granted them and no client kind may read them.
@@ -92,10 +100,7 @@ std::string Version4() {
 }  // namespace
 
 int SchemaVersion(Connection& connection) {
-  const std::string probe =
-      connection.isPostgres() ? "SELECT COUNT(*) FROM pg_tables WHERE tablename = 'schema_version'"
-                              : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SCHEMA_VERSION'";
-  if (std::get<int64_t>(connection.run(probe, {}).rows.at(0).at(0)) == 0) return 0;
+  if (!connection.hasTable("SCHEMA_VERSION")) return 0;
   const SqlResult r = connection.run("SELECT MAX(VERSION) FROM SCHEMA_VERSION", {});
   return IsNull(r.rows.at(0).at(0)) ? 0 : static_cast<int>(std::get<int64_t>(r.rows[0][0]));
 }
@@ -118,7 +123,7 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
       reached(1);
     }
     if (version == 1 && target >= 2) {
-      connection.script(connection.companyGuardScript());
+      connection.script(connection.companyWriteGuardScript(kCounterTable));
       reached(2);
     }
     if (version == 2 && target >= 3) {
@@ -130,7 +135,7 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
       reached(4);
     }
     if (version == 4 && target >= 5) {
-      if (const std::string script = connection.companyReadScript(); !script.empty())
+      if (const std::string script = connection.companyReadScript(kCounterTable); !script.empty())
         connection.script(script);
       reached(5);
     }
@@ -138,3 +143,5 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
   }
   connection.secureClientAccess();
 }
+
+}  // namespace zuvararu

@@ -7,6 +7,8 @@
 
 #include "server/storage/Connection.h"
 
+namespace zuvararu {
+
 // 1: the tables and the counter guard; 2: the company guard on GN_CORMT; 3: the notes
 // on records (ZR_NOTES) and the history of posted changes (ZR_CHANGE_LOG); 4: the failed
 // sign-ons and lock-outs (ZR_SIGNON_FAILURES); 5: client reads held to the request's
@@ -18,3 +20,5 @@ inline constexpr int kSchemaVersion = 5;
 void CreateOrUpgradeSchema(Connection& connection, int version = kSchemaVersion);
 // 0 when the database holds no schema yet.
 int SchemaVersion(Connection& connection);
+
+}  // namespace zuvararu

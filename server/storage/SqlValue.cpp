@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace zuvararu {
+
 std::string UpperAscii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -36,3 +38,5 @@ SqlColumn ColumnFromDeclaredType(std::string name, const std::string& declared) 
   }
   return column;
 }
+
+}  // namespace zuvararu

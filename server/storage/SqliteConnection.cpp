@@ -12,6 +12,8 @@
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
 
+namespace zuvararu {
+
 namespace {
 
 // Functions a client statement may call; everything else is refused.
@@ -411,19 +413,33 @@ void SqliteConnection::rollback() noexcept {
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-std::string SqliteConnection::counterGuardScript() const {
-  return "CREATE TRIGGER GN_CORMT_SOLO_AUMENTA BEFORE UPDATE OF RMT_MAXI ON GN_CORMT\n"
-         "WHEN NEW.RMT_MAXI IS NULL OR OLD.RMT_MAXI IS NULL OR NEW.RMT_MAXI <= OLD.RMT_MAXI\n"
-         "BEGIN SELECT RAISE(ABORT, '" +
-         std::string(kCounterGuardText) + "'); END;\n";
+std::string SqliteConnection::increasingGuardScript(const std::string& name,
+                                                    const std::string& table,
+                                                    const std::string& column) const {
+  const std::string next = "NEW." + column;
+  const std::string last = "OLD." + column;
+  return "CREATE TRIGGER " + name + " BEFORE UPDATE OF " + column + " ON " + table + "\n" +
+         "WHEN " + next + " IS NULL OR " + last + " IS NULL OR " + next + " <= " + last + "\n" +
+         "BEGIN SELECT RAISE(ABORT, '" + kCounterGuardText + "'); END;\n";
 }
 
-std::string SqliteConnection::companyGuardScript() const {
-  return "CREATE TRIGGER GN_CORMT_EMPRESA_INSERTA BEFORE INSERT ON GN_CORMT\n"
+std::string SqliteConnection::companyWriteGuardScript(const std::string& table) const {
+  return "CREATE TRIGGER " + table + "_EMPRESA_INSERTA BEFORE INSERT ON " + table +
+         "\n"
          "BEGIN SELECT " +
-         std::string(kRequireCompany) +
+         kRequireCompany +
          "(NEW.COD_EMPR); END;\n"
-         "CREATE TRIGGER GN_CORMT_EMPRESA_ACTUALIZA BEFORE UPDATE ON GN_CORMT\n"
+         "CREATE TRIGGER " +
+         table + "_EMPRESA_ACTUALIZA BEFORE UPDATE ON " + table +
+         "\n"
          "BEGIN SELECT " +
          kRequireCompany + "(OLD.COD_EMPR), " + kRequireCompany + "(NEW.COD_EMPR); END;\n";
 }
+
+bool SqliteConnection::hasTable(const std::string& name) {
+  const SqlResult r =
+      run("SELECT COUNT(*) FROM sqlite_master WHERE name = " + placeholder(1), {name});
+  return std::get<int64_t>(r.rows.at(0).at(0)) != 0;
+}
+
+}  // namespace zuvararu

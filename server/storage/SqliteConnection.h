@@ -30,11 +30,14 @@
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
-class AnswerBudget;
 struct sqlite3;
 struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
+
+namespace zuvararu {
+
+class AnswerBudget;
 
 class SqliteConnection : public Connection {
  public:
@@ -59,10 +62,11 @@ class SqliteConnection : public Connection {
   }
   std::string blobType() const override { return "BLOB"; }
   std::string identityKeyType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
-  std::string counterGuardScript() const override;
-  std::string companyGuardScript() const override;
-  std::string companyReadScript() const override { return ""; }
-  bool isPostgres() const noexcept override { return false; }
+  std::string increasingGuardScript(const std::string& name, const std::string& table,
+                                    const std::string& column) const override;
+  std::string companyWriteGuardScript(const std::string& table) const override;
+  std::string companyReadScript(const std::string&) const override { return ""; }
+  bool hasTable(const std::string& name) override;
   void secureClientAccess() override {}
   bool healthy() const noexcept override { return db_ != nullptr; }
 
@@ -104,3 +108,5 @@ class SqliteConnection : public Connection {
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   std::map<std::tuple<sqlite3*, Access, std::string>, Statement> cache_;
 };
+
+}  // namespace zuvararu

@@ -4,6 +4,8 @@
 
 #include "server/storage/SqlValue.h"
 
+namespace zuvararu {
+
 namespace {
 
 bool WordChar(char c) {
@@ -67,3 +69,5 @@ bool ReplacesRows(const std::vector<StatementWord>& words) {
     if (word.text == "REPLACE" && !word.call) return true;
   return false;
 }
+
+}  // namespace zuvararu

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zuvararu {
+
 struct StatementWord {
   std::string text;   // upper case
   bool call = false;  // followed by '(' (blanks and comments between ignored)
@@ -17,3 +19,5 @@ std::vector<StatementWord> SqliteWords(const std::string& sql);
 // the function (INSERT OR REPLACE, REPLACE INTO, UPDATE OR REPLACE). SQLite deletes that
 // row without firing its delete triggers.
 bool ReplacesRows(const std::vector<StatementWord>& words);
+
+}  // namespace zuvararu

@@ -4,6 +4,8 @@
 #include "server/storage/SqliteConnection.h"
 #include "server/storage/StorageError.h"
 
+namespace zuvararu {
+
 ConnectionLease::~ConnectionLease() {
   if (connection_) storage_->release(std::move(connection_));
 }
@@ -62,3 +64,5 @@ std::unique_ptr<Storage> OpenStorage(const std::string& url, const StorageLimits
 std::string ClientRoleName(const std::string& database, Access access) {
   return database + "_" + AccessName(access);
 }
+
+}  // namespace zuvararu

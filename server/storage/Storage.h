@@ -13,6 +13,8 @@
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
+namespace zuvararu {
+
 class Storage;
 
 class ConnectionLease {
@@ -58,3 +60,5 @@ class Storage {
 std::unique_ptr<Storage> OpenStorage(const std::string& url, const StorageLimits& limits = {});
 // The PostgreSQL low-privilege role names of a database, one per client access kind.
 std::string ClientRoleName(const std::string& database, Access access);
+
+}  // namespace zuvararu

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zuvararu {
+
 enum class StorageFailure {
   Other,
   Refused,              // the authorizer, a privilege or the statement's shape refused it
@@ -47,3 +49,5 @@ inline std::optional<long> GuardedCompany(const std::string& message) {
   if (end == start || (*end != '\0' && *end != '\n')) return std::nullopt;
   return company;
 }
+
+}  // namespace zuvararu

@@ -7,6 +7,8 @@
 
 #include "server/storage/StorageError.h"
 
+namespace zuvararu {
+
 enum class StorageLimit {
   AnswerTooLarge,  // more rows or bytes than the answer may hold
   TooSlow,         // ran past the statement time limit
@@ -26,3 +28,5 @@ class StorageLimitError : public StorageError {
  private:
   StorageLimit limit_;
 };
+
+}  // namespace zuvararu

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace zuvararu {
+
 struct StorageLimits {
   static constexpr int64_t kDefaultMaxAnswerRows = 100'000;
   static constexpr int64_t kDefaultMaxAnswerBytes = 32 * 1024 * 1024;
@@ -16,3 +18,5 @@ struct StorageLimits {
   int64_t maxAnswerBytes = kDefaultMaxAnswerBytes;
   int statementTimeoutMs = kDefaultStatementTimeoutMs;
 };
+
+}  // namespace zuvararu

@@ -4,6 +4,11 @@
 #include "server/AppServerCore.h"
 #include "server/DatabaseAdmin.h"
 
+using zuvararu::AddUser;
+using zuvararu::AppServerOptions;
+using zuvararu::InitializeDatabase;
+using zuvararu::OpenAppServer;
+
 namespace {
 
 const char* const kRows = R"(

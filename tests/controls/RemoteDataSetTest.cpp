@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "suite/base/DtmGnLibre.h"
 #include "suite/controls/SClientDataSet.h"
 #include "suite/controls/SDCOMConnection.h"
@@ -106,7 +106,7 @@ class OnTheServer : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
-    RegisterEmbeddedProtocol();
+    zuvararu::embedded::RegisterEmbeddedProtocol();
     path_ = ::testing::TempDir() + "controls-" + std::to_string(getpid()) + ".sqlite";
     connection_ = std::make_unique<SDCOMConnection>(nullptr);
     connection_->Protocol = u"local";

@@ -19,7 +19,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "platform/vcl/Application.h"
-#include "server/AppServerCore.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "suite/controls/QbeStatement.h"
 #include "suite/controls/SDCOMConnection.h"
 #include "suite/controls/YSDBQbe.h"
@@ -163,7 +163,7 @@ class QbeOnTheServer : public ::testing::Test {
   static void SetUpTestSuite() { App().Initialize(); }
   void SetUp() override {
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
-    RegisterEmbeddedProtocol();
+    zuvararu::embedded::RegisterEmbeddedProtocol();
     path_ = ::testing::TempDir() + "qbe-" + std::to_string(getpid()) + ".sqlite";
     connection_.Protocol = u"local";
     connection_.Server = UnicodeString::fromUtf8(path_);

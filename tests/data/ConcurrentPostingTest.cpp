@@ -21,6 +21,10 @@
 #include "tests/server/http/ServeProcess.h"
 #include "tests/support/TestDatabase.h"
 
+using zuvararu::InitializeDatabase;
+using zuvararu::OpenStorage;
+using zuvararu::SqlResult;
+
 namespace {
 
 constexpr int kCompany = 7;      // plans 1 to 330 and no counter row yet

@@ -22,6 +22,8 @@
 #include "platform/vcl/Create.h"
 #include "tests/support/SessionSignOn.h"
 
+using yanuva::transport::RegisterHttpProtocols;
+
 namespace {
 
 struct Options {

@@ -16,11 +16,17 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/WinControl.h"
-#include "server/AppServerCore.h"
 #include "server/DatabaseAdmin.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "server/storage/Storage.h"
 #include "suite/base/FormaMaestro.h"
 #include "tests/host/EndToEndPlatform.h"
+
+using zuvararu::InitializeDatabase;
+using zuvararu::IsNull;
+using zuvararu::OpenStorage;
+using zuvararu::SqlResult;
+using zuvararu::SqlValue;
 
 namespace {
 
@@ -43,7 +49,7 @@ std::string AsText(const SqlValue& value) {
 void ClerkSession::SetUp() {
   if (const std::string missing = MissingDisplay(); !missing.empty()) GTEST_SKIP() << missing;
   setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
-  RegisterEmbeddedProtocol();
+  zuvararu::embedded::RegisterEmbeddedProtocol();
   db_ = std::make_unique<TestDatabase>("sqlite");
   InitializeDatabase(db_->url(), true);
   const std::string path = db_->url().substr(kSqlitePrefix.size());

@@ -14,6 +14,8 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/TestDatabase.h"
 
+using zuvararu::InitializeDatabase;
+
 namespace {
 
 constexpr char kSqlitePrefix[] = "sqlite:";

@@ -13,6 +13,10 @@
 #include "platform/remote/http/HttpProtocols.h"
 #include "tests/support/ErrorMessage.h"
 
+using yanuva::transport::HttpAppServer;
+using yanuva::transport::HttpClientOptions;
+using yanuva::transport::RegisterHttpProtocols;
+
 namespace {
 
 const char* const kLost = "Se perdió la conexión con el servidor de aplicaciones";

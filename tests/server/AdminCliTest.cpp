@@ -11,6 +11,8 @@
 #include "server/AppServerCore.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu {
+
 namespace {
 
 struct CliRun {
@@ -108,3 +110,5 @@ TEST(AdminCliTest, InitThenAddUserWhoCanSignOn) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -8,6 +8,8 @@
 
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 constexpr const char* kTooMuch =
@@ -126,3 +128,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, AnswerLimitTest, ::testing::Values("sqlite", 
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -6,6 +6,8 @@
 
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -232,3 +234,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, ChangeTest, ::testing::Values("sqlite", "post
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

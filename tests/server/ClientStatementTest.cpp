@@ -6,6 +6,8 @@
 
 #include "server/ProgramLinks.h"
 
+namespace zuvararu {
+
 namespace {
 
 struct Case {
@@ -87,3 +89,5 @@ TEST(CommaTextTest, SplitsAndJoinsByTheCommaTextRules) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -11,6 +11,8 @@
 #include "server/storage/Storage.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 const char* const kRows = R"(
@@ -123,3 +125,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, CompanyGuardTest, ::testing::Values("sqlite",
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

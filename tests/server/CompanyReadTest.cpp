@@ -14,6 +14,8 @@
 #include "server/storage/Storage.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 const char* const kNotPermitted = "Sentencia no permitida para el proveedor ";
@@ -384,3 +386,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, CompanyReadTest, ::testing::Values("sqlite", 
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -8,6 +8,8 @@
 #include "server/storage/Storage.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 constexpr const char* kTaken =
@@ -105,3 +107,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, CounterGrowsTest, ::testing::Values("sqlite",
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -5,6 +5,8 @@
 #include "server/DatabaseAdmin.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 const char* const kFirstDemoEmployee = "Martín Inés Ordóñez Ramírez";
@@ -66,3 +68,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, DemoDataTest, ::testing::Values("sqlite", "po
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

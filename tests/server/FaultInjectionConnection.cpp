@@ -12,6 +12,8 @@
 #include "server/storage/Storage.h"
 #include "server/storage/StorageError.h"
 
+namespace zuvararu {
+
 namespace {
 
 // The first column of the first row of `sql` on `conn`, as text.
@@ -53,7 +55,7 @@ void FaultInjectionConnection::strike(const char* what) {
   if (plan_.fault() == InjectedFault::FailStatement)
     throw StorageError(StorageFailure::Other,
                        std::string(what) + ": disk I/O error (injected fault)");
-  if (inner_->isPostgres()) {
+  if (!url_.starts_with("sqlite:")) {
     // The statement itself goes on to meet the broken connection.
     TerminateServerProcesses(url_);
     return;
@@ -117,19 +119,21 @@ std::string FaultInjectionConnection::blobType() const { return inner_->blobType
 
 std::string FaultInjectionConnection::identityKeyType() const { return inner_->identityKeyType(); }
 
-std::string FaultInjectionConnection::counterGuardScript() const {
-  return inner_->counterGuardScript();
+std::string FaultInjectionConnection::increasingGuardScript(const std::string& name,
+                                                            const std::string& table,
+                                                            const std::string& column) const {
+  return inner_->increasingGuardScript(name, table, column);
 }
 
-std::string FaultInjectionConnection::companyGuardScript() const {
-  return inner_->companyGuardScript();
+std::string FaultInjectionConnection::companyWriteGuardScript(const std::string& table) const {
+  return inner_->companyWriteGuardScript(table);
 }
 
-std::string FaultInjectionConnection::companyReadScript() const {
-  return inner_->companyReadScript();
+std::string FaultInjectionConnection::companyReadScript(const std::string& writtenTable) const {
+  return inner_->companyReadScript(writtenTable);
 }
 
-bool FaultInjectionConnection::isPostgres() const noexcept { return inner_->isPostgres(); }
+bool FaultInjectionConnection::hasTable(const std::string& name) { return inner_->hasTable(name); }
 
 void FaultInjectionConnection::secureClientAccess() { inner().secureClientAccess(); }
 
@@ -148,3 +152,5 @@ std::unique_ptr<Storage> OpenFaultInjectionStorage(const std::string& url,
       [url, real, &plan] { return std::make_unique<FaultInjectionConnection>(real(), url, plan); },
       16);
 }
+
+}  // namespace zuvararu

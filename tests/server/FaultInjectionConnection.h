@@ -15,6 +15,8 @@
 #include "server/storage/Connection.h"
 #include "tests/server/FaultInjectionPlan.h"
 
+namespace zuvararu {
+
 class Storage;
 
 class FaultInjectionConnection : public Connection {
@@ -39,10 +41,11 @@ class FaultInjectionConnection : public Connection {
   std::string nullSafeEquals(const std::string& column, int index) const override;
   std::string blobType() const override;
   std::string identityKeyType() const override;
-  std::string counterGuardScript() const override;
-  std::string companyGuardScript() const override;
-  std::string companyReadScript() const override;
-  bool isPostgres() const noexcept override;
+  std::string increasingGuardScript(const std::string& name, const std::string& table,
+                                    const std::string& column) const override;
+  std::string companyWriteGuardScript(const std::string& table) const override;
+  std::string companyReadScript(const std::string& writtenTable) const override;
+  bool hasTable(const std::string& name) override;
   void secureClientAccess() override;
   bool healthy() const noexcept override;
 
@@ -61,3 +64,5 @@ class FaultInjectionConnection : public Connection {
 // wrapped in a FaultInjectionConnection on `plan`, which must outlive the storage.
 std::unique_ptr<Storage> OpenFaultInjectionStorage(const std::string& url,
                                                    FaultInjectionPlan& plan);
+
+}  // namespace zuvararu

@@ -6,6 +6,8 @@
 // arm() injects one fault. Thread rule: one test thread (the server under test is called
 // from it).
 
+namespace zuvararu {
+
 enum class InjectedFault {
   FailStatement,   // the statement fails as a driver error would, the connection stays usable
   DropConnection,  // the database connection is lost at the statement
@@ -40,3 +42,5 @@ class FaultInjectionPlan {
   bool fired_ = false;
   InjectedFault fault_ = InjectedFault::FailStatement;
 };
+
+}  // namespace zuvararu

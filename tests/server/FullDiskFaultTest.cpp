@@ -23,6 +23,8 @@
 #include "tests/data/PosterFleet.h"
 #include "tests/server/http/ServeProcess.h"
 
+namespace zuvararu {
+
 namespace {
 
 constexpr int kCompany = 7;  // the demo data's plans 1 to 330, and no counter row yet
@@ -141,3 +143,5 @@ TEST(FullDiskFaultTest, AFullFileSystemIsToldNothingIsHalfAppliedAndPostingResum
 }
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace zuvararu {
+
 namespace {
 
 TEST(HashingPoolTest, RefusesWhenEveryThreadRunsAndTheQueueIsFull) {
@@ -42,3 +44,5 @@ TEST(HashingPoolTest, AJobsExceptionReachesItsCaller) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu

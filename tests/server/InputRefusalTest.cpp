@@ -10,6 +10,8 @@
 #include "platform/rtl/DateUtils.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -144,3 +146,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, InputRefusalTest, ::testing::Values("sqlite",
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -7,6 +7,8 @@
 #include "server/ValueConversion.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -162,3 +164,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, NotesTest, ::testing::Values("sqlite", "postg
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

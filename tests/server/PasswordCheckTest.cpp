@@ -7,6 +7,8 @@
 #include "server/PasswordHash.h"
 #include "tests/server/SignOnFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 // "clave vieja" as an older version stored it: Argon2id with 8 KiB and one pass.
@@ -73,3 +75,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, PasswordUpgradeTest, ::testing::Values("sqlit
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

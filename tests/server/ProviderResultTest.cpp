@@ -2,6 +2,8 @@
 
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -250,3 +252,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, ProviderResultTest, ::testing::Values("sqlite
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -5,6 +5,8 @@
 #include "tests/server/ServerFixture.h"
 #include "tests/support/RefusalReasons.h"
 
+namespace zuvararu {
+
 namespace {
 
 enum class Call { Get, Execute, Apply };
@@ -166,3 +168,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, RefusalTest, ::testing::Values("sqlite", "pos
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

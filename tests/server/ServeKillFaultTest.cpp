@@ -20,6 +20,8 @@
 #include "tests/server/http/ServeProcess.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu {
+
 namespace {
 
 constexpr int kCompany = 7;      // the demo data's plans 1 to 330, and no counter row yet
@@ -136,3 +138,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, ServeKillFaultTest, ::testing::Values("sqlite
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+}  // namespace zuvararu

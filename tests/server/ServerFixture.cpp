@@ -12,6 +12,8 @@ void PrintTo(const Variant& value, std::ostream* out) {
   *out << ")";
 }
 
+namespace zuvararu {
+
 Variant Text(const char* utf8) {
   return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(utf8)));
 }
@@ -86,3 +88,5 @@ DataPacket ServerTest::get(const std::string& provider, const std::string& text,
                            std::vector<ParamValue> params) {
   return server_->getRecords(token_, provider, UnicodeString::fromUtf8(text), params);
 }
+
+}  // namespace zuvararu

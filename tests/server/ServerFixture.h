@@ -13,7 +13,11 @@
 #include "tests/support/ErrorMessage.h"
 #include "tests/support/TestDatabase.h"
 
+// Variant is a platform type: its printer for the tests' messages lives beside it, where
+// GoogleTest looks for it.
 void PrintTo(const Variant& value, std::ostream* out);
+
+namespace zuvararu {
 
 Variant Text(const char* utf8);
 Variant Small(int value);
@@ -34,3 +38,5 @@ class ServerTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<AppServer> server_;
   std::string token_;
 };
+
+}  // namespace zuvararu

@@ -4,6 +4,8 @@
 #include "tests/server/SignOnFixture.h"
 #include "tests/support/ErrorMessage.h"
 
+namespace zuvararu {
+
 namespace {
 
 class SessionIdleTest : public SignOnTest {
@@ -52,3 +54,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, SessionIdleTest, ::testing::Values("sqlite", 
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

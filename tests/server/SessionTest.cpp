@@ -4,6 +4,8 @@
 #include "server/ServerIdentity.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 const char* const kBadLogin = "Usuario o contraseña no válidos";
@@ -131,3 +133,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, SessionTest, ::testing::Values("sqlite", "pos
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -3,6 +3,8 @@
 #include "server/DatabaseAdmin.h"
 #include "tests/support/ErrorMessage.h"
 
+namespace zuvararu {
+
 void SignOnTest::SetUp() {
   db_ = std::make_unique<TestDatabase>(GetParam());
   InitializeDatabase(db_->url(), false);
@@ -32,3 +34,5 @@ std::string SignOnTest::attempt(const std::string& user, const std::string& pass
                                 const std::string& address) {
   return MessageOf([&] { store().signOn(user, password, address); });
 }
+
+}  // namespace zuvararu

@@ -14,6 +14,8 @@
 #include "server/storage/Storage.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu {
+
 class SignOnTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override;
@@ -37,3 +39,5 @@ class SignOnTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<SessionStore> store_;
   std::unique_ptr<Storage> otherStorage_;
 };
+
+}  // namespace zuvararu

@@ -9,6 +9,8 @@
 #include "tests/server/SignOnFixture.h"
 #include "tests/support/ErrorMessage.h"
 
+namespace zuvararu {
+
 namespace {
 
 const char* const kBadLogin = "Usuario o contraseña no válidos";
@@ -194,3 +196,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, SignOnThrottleTest, ::testing::Values("sqlite
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -13,6 +13,8 @@
 #include "tests/server/FaultInjectionConnection.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -188,3 +190,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, StatementFaultTest, ::testing::Values("sqlite
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+}  // namespace zuvararu

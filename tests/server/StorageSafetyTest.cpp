@@ -6,6 +6,8 @@
 #include "server/storage/Storage.h"
 #include "tests/server/ServerFixture.h"
 
+namespace zuvararu {
+
 namespace {
 
 class StorageSafetyTest : public ServerTest {};
@@ -50,3 +52,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, StorageSafetyTest, ::testing::Values("sqlite"
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+namespace zuvararu {
+
 namespace {
 
 using enum TFieldType;
@@ -113,3 +115,5 @@ void ExpectEachRefusalWithItsReason(AppServer& app, const std::string& token,
   for (const ReasonCase& c : cases) EXPECT_EQ(RefusalOf(c.call), c.expected) << c.name;
   EXPECT_EQ(Take(app, token, where), before);
 }
+
+}  // namespace zuvararu

@@ -9,6 +9,8 @@
 #include "platform/remote/AppServer.h"
 #include "tests/support/Refusal.h"
 
+namespace zuvararu {
+
 // Where the cases write. Requires: the session's user may write `company`, whose NM_PLEDU
 // counter in GN_CORMT holds `counter`, and plan `counter` of `company` is stored.
 struct NumberedCompany {
@@ -20,3 +22,5 @@ struct NumberedCompany {
 // then expects the counter, the company's plans and plan `counter` as they were.
 void ExpectEachRefusalWithItsReason(AppServer& app, const std::string& token,
                                     NumberedCompany where);
+
+}  // namespace zuvararu

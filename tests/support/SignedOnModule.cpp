@@ -11,6 +11,11 @@
 #include "server/DatabaseAdmin.h"
 #include "tests/support/SessionSignOn.h"
 
+using yanuva::transport::RegisterHttpProtocols;
+using zuvararu::AppServerOptions;
+using zuvararu::InitializeDatabase;
+using zuvararu::OpenAppServer;
+
 namespace {
 
 // The in-process server ("test-direct") and the network, each reached counted.

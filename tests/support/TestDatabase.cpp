@@ -13,6 +13,12 @@
 
 namespace {
 
+using zuvararu::Access;
+using zuvararu::ClientRoleName;
+using zuvararu::IsNull;
+using zuvararu::OpenStorage;
+using zuvararu::SqlValue;
+
 std::atomic<int> counter{0};
 
 void AdminCommand(const std::string& url, const std::string& sql) {

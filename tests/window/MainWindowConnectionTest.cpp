@@ -10,9 +10,11 @@
 #include "module/window/FrmNmPledu.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
-#include "server/AppServerCore.h"
 #include "server/DatabaseAdmin.h"
+#include "server/embedded/EmbeddedProtocol.h"
 #include "suite/base/SessionGlobals.h"
+
+using zuvararu::AddUser;
 
 namespace {
 
@@ -20,7 +22,7 @@ class MainWindowConnection : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
-    RegisterEmbeddedProtocol();
+    zuvararu::embedded::RegisterEmbeddedProtocol();
     path_ = ::testing::TempDir() + "main-window-" + std::to_string(getpid()) + ".sqlite";
     gStProtocolo = u"local";
     gStParSrv = UnicodeString::fromUtf8(path_);

@@ -2,12 +2,18 @@
 
 #include <cctype>
 #include <charconv>
+#include <functional>
 #include <mutex>
+#include <optional>
 
-#include "platform/remote/ProtocolJson.h"
+#include "platform/protocol/AnswerBody.h"
+#include "platform/protocol/Messages.h"
+#include "platform/remote/RemoteTexts.h"
 #include "platform/remote/http/HttpConnection.h"
 
-using protocol::Json;
+namespace yanuva::transport {
+
+namespace protocol = yanuva::protocol;
 
 namespace {
 
@@ -36,27 +42,28 @@ class HttpAppServer::Connection {
   explicit Connection(const HttpClientOptions& options) : http_(options) {}
 
   // Sends one call and returns its answer; raises the server's refusal as EDatabaseError.
-  Json call(const std::string& name, const Json& request, const std::string& token) {
+  protocol::AnswerBody call(const std::string& name, const std::string& request,
+                            const std::string& token) {
     HttpConnection::Answer answer;
     {
       std::lock_guard lock(mutex_);
-      answer = http_.post(name, protocol::dump(request), token);
+      answer = http_.post(name, request, token);
     }
-    Json json;
+    std::optional<protocol::AnswerBody> body;
     try {
-      json = protocol::parse(answer.body);
+      body.emplace(answer.body);
     } catch (const EDatabaseError&) {
       throw unreadable(answer.status);
     }
-    protocol::raiseIfError(json);
+    body->raiseIfError();
     if (answer.status != 200) throw unreadable(answer.status);
-    return json;
+    return std::move(*body);
   }
 
  private:
   static EDatabaseError unreadable(long status) {
-    return EDatabaseError(UnicodeString::fromUtf8(
-        "Respuesta no válida del servidor de aplicaciones (HTTP " + std::to_string(status) + ")"));
+    return EDatabaseError(UnicodeString::fromUtf8(std::string(remote_text::kBadAnswer) + " (HTTP " +
+                                                  std::to_string(status) + ")"));
   }
 
   std::mutex mutex_;
@@ -67,70 +74,58 @@ namespace {
 
 // Decodes an answer; a well-formed JSON answer of the wrong shape is the server's fault.
 template <typename Decode>
-auto decodeAnswer(const Json& json, Decode decode) {
+auto decodeAnswer(const protocol::AnswerBody& answer, Decode decode) {
   try {
-    return decode(json);
+    return std::invoke(decode, answer);
   } catch (const EDatabaseError& e) {
-    throw EDatabaseError(
-        UnicodeString::fromUtf8("Respuesta no válida del servidor de aplicaciones"), e.detail());
+    throw EDatabaseError(UnicodeString::fromUtf8(remote_text::kBadAnswer), e.detail());
   }
-}
-
-Json statementRequest(const std::string& provider, const UnicodeString& commandText,
-                      const std::vector<ParamValue>& params) {
-  return Json{{"provider", provider},
-              {"commandText", commandText.toUtf8()},
-              {"params", protocol::toJson(params)}};
 }
 
 }  // namespace
 
 HttpAppServer::HttpAppServer(HttpClientOptions options) {
   if (!isHostPort(options.server))
-    throw EDatabaseError(UnicodeString::fromUtf8(
-        "Dirección del servidor de aplicaciones no válida: " + options.server));
+    throw EDatabaseError(UnicodeString::fromUtf8(remote_text::kBadServerAddress + options.server));
   connection_ = std::make_unique<Connection>(options);
 }
 
 HttpAppServer::~HttpAppServer() = default;
 
 SessionInfo HttpAppServer::signOn(const SignOnRequest& request) {
-  Json answer = connection_->call("signOn", protocol::toJson(request), {});
-  return decodeAnswer(answer, protocol::sessionInfoFromJson);
+  protocol::AnswerBody answer = connection_->call("signOn", protocol::encodeSignOn(request), {});
+  return decodeAnswer(answer, &protocol::AnswerBody::session);
 }
 
 void HttpAppServer::signOff(const std::string& token) {
-  connection_->call("signOff", Json::object(), token);
+  connection_->call("signOff", protocol::encodeEmpty(), token);
 }
 
 DataPacket HttpAppServer::getRecords(const std::string& token, const std::string& provider,
                                      const UnicodeString& commandText,
                                      const std::vector<ParamValue>& params) {
-  Json answer =
-      connection_->call("getRecords", statementRequest(provider, commandText, params), token);
-  return decodeAnswer(answer, protocol::dataPacketFromJson);
+  protocol::AnswerBody answer = connection_->call(
+      "getRecords", protocol::encodeStatementRequest(provider, commandText, params), token);
+  return decodeAnswer(answer, &protocol::AnswerBody::packet);
 }
 
 void HttpAppServer::applyChange(const std::string& token, const std::string& provider,
                                 const ChangeRecord& change) {
-  connection_->call("applyChange",
-                    Json{{"provider", provider}, {"change", protocol::toJson(change)}}, token);
+  connection_->call("applyChange", protocol::encodeChangeRequest(provider, change), token);
 }
 
 int HttpAppServer::execute(const std::string& token, const std::string& provider,
                            const UnicodeString& commandText,
                            const std::vector<ParamValue>& params) {
-  Json answer =
-      connection_->call("execute", statementRequest(provider, commandText, params), token);
-  return decodeAnswer(answer, [](const Json& json) {
-    auto it = json.find("rowsAffected");
-    if (it == json.end() || !it->is_number_integer())
-      throw EDatabaseError(UnicodeString(), "rowsAffected missing");
-    return it->get<int>();
-  });
+  protocol::AnswerBody answer = connection_->call(
+      "execute", protocol::encodeStatementRequest(provider, commandText, params), token);
+  return decodeAnswer(answer, &protocol::AnswerBody::rowsAffected);
 }
 
 MethodResult HttpAppServer::callMethod(const std::string& token, const MethodCall& call) {
-  Json answer = connection_->call("callMethod", protocol::toJson(call), token);
-  return decodeAnswer(answer, protocol::methodResultFromJson);
+  protocol::AnswerBody answer =
+      connection_->call("callMethod", protocol::encodeMethodCall(call), token);
+  return decodeAnswer(answer, &protocol::AnswerBody::methodResult);
 }
+
+}  // namespace yanuva::transport

@@ -16,6 +16,8 @@
 #include "platform/remote/AppServer.h"
 #include "platform/remote/http/HttpClientOptions.h"
 
+namespace yanuva::transport {
+
 class HttpAppServer : public AppServer {
  public:
   // Raises EDatabaseError when `options.server` is not HOST:PORT. Connects on the first call.
@@ -37,3 +39,5 @@ class HttpAppServer : public AppServer {
   class Connection;
   std::unique_ptr<Connection> connection_;
 };
+
+}  // namespace yanuva::transport

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace yanuva::transport {
+
 struct HttpClientOptions {
   bool tls = false;    // https: the server's certificate is always verified
   std::string server;  // HOST:PORT
@@ -11,3 +13,5 @@ struct HttpClientOptions {
   long totalTimeoutMs = 60000;  // a whole request and its answer
   std::string caFile;           // extra trusted certificates (PEM); empty: the system's
 };
+
+}  // namespace yanuva::transport

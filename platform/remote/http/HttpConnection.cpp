@@ -3,10 +3,11 @@
 #include <mutex>
 
 #include "platform/remote/AppServer.h"
+#include "platform/remote/RemoteTexts.h"
+
+namespace yanuva::transport {
 
 namespace {
-
-const char* const kConnectionLost = "Se perdió la conexión con el servidor de aplicaciones";
 
 void initialiseCurlOnce() {
   static std::once_flag once;
@@ -77,11 +78,11 @@ HttpConnection::Answer HttpConnection::post(const std::string& call, const std::
   if (code != CURLE_OK) {
     std::string detail = std::string(curl_easy_strerror(code)) + ": " + errorText_;
     if (isCertificateFailure(code))
-      throw EDatabaseError(UnicodeString::fromUtf8(
-                               "No se pudo verificar el certificado del servidor de aplicaciones"),
-                           detail);
-    throw EConnectionLost(UnicodeString::fromUtf8(kConnectionLost), detail);
+      throw EDatabaseError(UnicodeString::fromUtf8(remote_text::kCertificate), detail);
+    throw EConnectionLost(UnicodeString::fromUtf8(remote_text::kConnectionLost), detail);
   }
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
   return answer;
 }
+
+}  // namespace yanuva::transport

@@ -13,6 +13,8 @@
 
 #include "platform/remote/http/HttpClientOptions.h"
 
+namespace yanuva::transport {
+
 class HttpConnection {
  public:
   struct Answer {
@@ -36,3 +38,5 @@ class HttpConnection {
   std::string baseUrl_;
   char errorText_[CURL_ERROR_SIZE] = {};
 };
+
+}  // namespace yanuva::transport

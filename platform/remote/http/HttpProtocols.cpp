@@ -5,6 +5,8 @@
 
 #include "platform/remote/http/HttpAppServer.h"
 
+namespace yanuva::transport {
+
 namespace {
 
 std::string environment(const char* name) {
@@ -40,3 +42,5 @@ void RegisterHttpProtocols() {
   RegisterAppServerProtocol("http", factoryFor(false));
   RegisterAppServerProtocol("https", factoryFor(true));
 }
+
+}  // namespace yanuva::transport

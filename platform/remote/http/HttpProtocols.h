@@ -8,4 +8,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+namespace yanuva::transport {
+
 YRTL_EXPORT void RegisterHttpProtocols();
+
+}  // namespace yanuva::transport

@@ -18,6 +18,11 @@
 #include "tests/server/http/ServeProcess.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu::http {
+
+using yanuva::transport::HttpAppServer;
+using yanuva::transport::HttpClientOptions;
+
 namespace {
 
 class CompanyReadServeTest : public ::testing::TestWithParam<std::string> {
@@ -87,3 +92,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, CompanyReadServeTest, ::testing::Values("sqli
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu::http

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace zuvararu::http {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -120,3 +122,5 @@ TEST(HealthProbe, ConcurrentRequestsShareOneCheck) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http

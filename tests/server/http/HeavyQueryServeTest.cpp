@@ -18,6 +18,12 @@
 #include "tests/server/http/ServeProcess.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu::http {
+
+using yanuva::transport::HttpClientOptions;
+
+using yanuva::transport::HttpAppServer;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -123,3 +129,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, HeavyQueryServeTest, ::testing::Values("sqlit
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu::http

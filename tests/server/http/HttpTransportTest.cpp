@@ -15,6 +15,11 @@
 #include "tests/support/ErrorMessage.h"
 #include "tests/support/Refusal.h"
 
+namespace zuvararu::http {
+
+using yanuva::transport::HttpAppServer;
+using yanuva::transport::HttpClientOptions;
+
 namespace {
 
 const std::string kToken = RecordingAppServer::kToken;
@@ -395,3 +400,5 @@ TEST(HttpServerStart, UnusableSettingsAreRefusedWithTheirReason) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http

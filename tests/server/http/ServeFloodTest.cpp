@@ -14,6 +14,8 @@
 #include "tests/server/http/DemoSqlite.h"
 #include "tests/server/http/LoopbackClient.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -136,3 +138,5 @@ TEST_F(ServeRequestDeadline, ARequestSentInTimeIsAnsweredAndTheConnectionKept) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http

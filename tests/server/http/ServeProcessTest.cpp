@@ -20,6 +20,12 @@
 #include "tests/support/ErrorMessage.h"
 #include "tests/support/RefusalReasons.h"
 
+namespace zuvararu::http {
+
+using yanuva::transport::HttpAppServer;
+using yanuva::transport::HttpClientOptions;
+using yanuva::transport::RegisterHttpProtocols;
+
 namespace {
 
 using enum TFieldType;
@@ -394,3 +400,5 @@ TEST_F(ServeOnPostgresql, HealthIsDownOnceTheDatabaseIsGoneAndTheServerKeepsRunn
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http

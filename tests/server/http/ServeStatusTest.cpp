@@ -11,14 +11,21 @@
 #include <functional>
 #include <string>
 
-#include "platform/remote/ProtocolJson.h"
+#include <nlohmann/json.hpp>
+
+#include "platform/protocol/AnswerBody.h"
+#include "platform/protocol/Messages.h"
 #include "tests/server/http/DemoSqlite.h"
 #include "tests/server/http/RawHttp.h"
+
+namespace zuvararu::http {
 
 namespace {
 
 using enum TFieldType;
-using protocol::Json;
+namespace protocol = yanuva::protocol;
+// The wire form as a document, for reading an error answer as raw HTTP brings it.
+using Json = nlohmann::json;
 
 const char* const kPlans =
     "SELECT COD_EMPR, RMT_PLED, VAL_PLAN FROM NM_PLEDU WHERE COD_EMPR = :PSMCOD_EMPR ORDER BY "
@@ -54,15 +61,14 @@ class ServeStatus : public ::testing::Test {
   std::string signOn() {
     RawHttp::Answer answer = post("signOn", kSignOn);
     EXPECT_EQ(answer.status, 200) << answer.body;
-    return answer.status == 200 ? protocol::stringMember(protocol::parse(answer.body), "token")
-                                : "";
+    return answer.status == 200 ? protocol::AnswerBody(answer.body).session().token : "";
   }
 
   // The status, message and reason of an answer.
   static Expected outcome(const RawHttp::Answer& answer) {
     Expected got{answer.status, answer.body, {}};
     try {
-      const Json error = protocol::parse(answer.body).at("error");
+      const Json error = Json::parse(answer.body).at("error");
       got.message = error.at("message").get<std::string>();
       if (error.contains("reason")) got.reason = error.at("reason").get<std::string>();
     } catch (const std::exception&) {
@@ -71,26 +77,22 @@ class ServeStatus : public ::testing::Test {
   }
 
   static std::string applyChange(const ChangeRecord& change) {
-    return protocol::dump(Json{{"provider", "DtsPNmPledu"}, {"change", protocol::toJson(change)}});
+    return protocol::encodeChangeRequest("DtsPNmPledu", change);
   }
 
   static std::string plansOf(int company) {
-    return protocol::dump(Json{
-        {"provider", "DtsPNmPledu"},
-        {"commandText", kPlans},
-        {"params", protocol::toJson(std::vector<ParamValue>{
-                       {"PSMCOD_EMPR", ftSmallint, Variant(static_cast<int16_t>(company))}})}});
+    return protocol::encodeStatementRequest(
+        "DtsPNmPledu", UnicodeString::fromUtf8(kPlans),
+        {{"PSMCOD_EMPR", ftSmallint, Variant(static_cast<int16_t>(company))}});
   }
 
   // The notes of a record of `company`: a provider that answers only for the user's companies.
   static std::string notesOf(int company) {
-    return protocol::dump(
-        Json{{"provider", "DtsPNotas"},
-             {"commandText", ""},
-             {"params", protocol::toJson(std::vector<ParamValue>{
-                            {"CODEMPR", ftSmallint, Variant(static_cast<int16_t>(company))},
-                            {"FORMA", ftString, Variant(AnsiString("FrmNmPledu"))},
-                            {"LLAVE", ftString, Variant(AnsiString("1"))}})}});
+    return protocol::encodeStatementRequest(
+        "DtsPNotas", UnicodeString(),
+        {{"CODEMPR", ftSmallint, Variant(static_cast<int16_t>(company))},
+         {"FORMA", ftString, Variant(AnsiString("FrmNmPledu"))},
+         {"LLAVE", ftString, Variant(AnsiString("1"))}});
   }
 
   DemoSqlite demo_;
@@ -155,9 +157,9 @@ TEST_F(ServeStatus, EachKindOfRefusalHasItsStatus) {
         "number-taken"}},
       {"internal fault",
        "callMethod",
-       protocol::dump(protocol::toJson(MethodCall{
+       protocol::encodeMethodCall(MethodCall{
            "BuscarPathProgramaArreglo",
-           {Variant::array(0, 0), Variant::array(0, -1), Variant(), Variant(), Variant()}})),
+           {Variant::array(0, 0), Variant::array(0, -1), Variant(), Variant(), Variant()}}),
        token,
        {500, "Error interno del servidor de aplicaciones", ""}},
   };
@@ -203,3 +205,5 @@ TEST_F(ServeStatus, AFullDiskIsToldAndTheServerAnswersOnceThereIsRoom) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http

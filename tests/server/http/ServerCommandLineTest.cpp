@@ -9,6 +9,8 @@
 
 #include "tests/server/http/ServeProcess.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 struct Printed {
@@ -65,3 +67,5 @@ TEST(ServerCommandLine, AServeLimitOutOfRangeIsRefusedWithTheReason) {
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http

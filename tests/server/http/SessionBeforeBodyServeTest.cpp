@@ -18,6 +18,12 @@
 #include "tests/server/http/ServeProcess.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu::http {
+
+using yanuva::transport::HttpClientOptions;
+
+using yanuva::transport::HttpAppServer;
+
 namespace {
 
 constexpr const char* kNoSession = "Falta la sesión en la solicitud";
@@ -151,7 +157,10 @@ TEST_P(SessionBeforeBodyServeTest, ASignedRequestWithAMalformedBodyIsRefusedAsMa
       static_cast<size_t>(*db_->scalar("SELECT COUNT(*) FROM GN_EMPRE")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SessionBeforeBodyServeTest, ::testing::Values("sqlite", "postgresql"),
+INSTANTIATE_TEST_SUITE_P(Backends, SessionBeforeBodyServeTest,
+                         ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu::http

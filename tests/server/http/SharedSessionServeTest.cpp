@@ -19,6 +19,11 @@
 #include "tests/support/ErrorMessage.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu::http {
+
+using yanuva::transport::HttpAppServer;
+using yanuva::transport::HttpClientOptions;
+
 namespace {
 
 constexpr const char* kExpired = "La sesión expiró; vuelva a ingresar";
@@ -113,3 +118,5 @@ TEST_F(SharedSessionServeTest, ASignOffAtOneServerEndsTheSessionAtTheOtherWithin
 }
 
 }  // namespace
+
+}  // namespace zuvararu::http

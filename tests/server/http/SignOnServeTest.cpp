@@ -17,6 +17,11 @@
 #include "tests/support/ErrorMessage.h"
 #include "tests/support/TestDatabase.h"
 
+namespace zuvararu::http {
+
+using yanuva::transport::HttpAppServer;
+using yanuva::transport::HttpClientOptions;
+
 namespace {
 
 const char* const kBadLogin = "Usuario o contraseña no válidos";
@@ -113,3 +118,5 @@ INSTANTIATE_TEST_SUITE_P(Backends, SignOnServeTest, ::testing::Values("sqlite", 
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace zuvararu::http

@@ -12,6 +12,8 @@
 #include "tests/server/http/RecordingAppServer.h"
 #include "tests/server/http/TestCertificate.h"
 
+namespace zuvararu::http {
+
 namespace {
 
 struct TlsCase {
@@ -96,3 +98,5 @@ INSTANTIATE_TEST_SUITE_P(Client, TlsVersions, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+}  // namespace zuvararu::http

@@ -1,16 +1,18 @@
-#include "platform/remote/ProtocolJson.h"
+#include "platform/protocol/detail/JsonCodec.h"
 
 #include <sodium.h>
 
 #include <cmath>
 #include <limits>
 
-namespace protocol {
+#include "platform/protocol/ProtocolTexts.h"
+
+namespace yanuva::protocol::detail {
 
 namespace {
 
 [[noreturn]] void malformed(const std::string& reason) {
-  throw EDatabaseError(UnicodeString::fromUtf8("Mensaje mal formado"), reason);
+  throw EDatabaseError(UnicodeString::fromUtf8(text::kMalformed), reason);
 }
 
 const Json& arrayMember(const Json& object, const char* name) {
@@ -406,4 +408,4 @@ std::string stringMember(const Json& object, const char* name) {
   return value.get<std::string>();
 }
 
-}  // namespace protocol
+}  // namespace yanuva::protocol::detail

@@ -1,17 +1,24 @@
-// The JSON codec both transport ends share: every value kind and every request and
+// The messages both transport ends share: every value kind and every request and
 // answer type must come back exactly as sent, and malformed input must be refused
 // whole with one clear error.
 
-#include "platform/remote/ProtocolJson.h"
+#include "platform/protocol/Messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/protocol/AnswerBody.h"
+#include "platform/protocol/RequestBody.h"
 
 namespace {
 
-using protocol::Json;
+namespace protocol = yanuva::protocol;
+// The wire form as a document, for the checks of its shape.
+using Json = nlohmann::json;
 
 // Same kind and same value, element by element; NaN equals NaN here.
 void expectSameVariant(const Variant& expected, const Variant& actual, const std::string& where) {
@@ -90,21 +97,20 @@ TEST(ProtocolJsonValues, EveryKindRoundTripsWithItsWireForm) {
       {"nested array", arrayOf(0, {arrayOf(0, {Variant(true)}), Variant()}), nullptr},
   };
   for (const auto& c : cases) {
-    Json json = protocol::toJson(c.value);
-    std::string text = protocol::dump(json);
+    std::string text = protocol::encodeValue(c.value);
     if (c.wire) {
       EXPECT_EQ(text, c.wire) << c.name;
     }
-    expectSameVariant(c.value, protocol::variantFromJson(protocol::parse(text)), c.name);
+    expectSameVariant(c.value, protocol::decodeValue(text), c.name);
   }
 }
 
 TEST(ProtocolJsonValues, BlobValuesTravelAsBase64EvenWhenTheyLookLikeText) {
   Variant blob(AnsiString(std::string("BM\x00\x01", 4)));
-  EXPECT_EQ(protocol::dump(protocol::toJson(blob, true)), R"({"bytes":"Qk0AAQ=="})");
+  EXPECT_EQ(protocol::encodeValue(blob, true), R"({"bytes":"Qk0AAQ=="})");
   Variant plain(AnsiString("abc"));
-  EXPECT_EQ(protocol::dump(protocol::toJson(plain, true)), R"({"bytes":"YWJj"})");
-  expectSameVariant(plain, protocol::variantFromJson(protocol::toJson(plain, true)), "plain blob");
+  EXPECT_EQ(protocol::encodeValue(plain, true), R"({"bytes":"YWJj"})");
+  expectSameVariant(plain, protocol::decodeValue(protocol::encodeValue(plain, true)), "plain blob");
 }
 
 DataPacket samplePacket() {
@@ -135,13 +141,12 @@ void expectSamePacket(const DataPacket& expected, const DataPacket& actual) {
 
 TEST(ProtocolJsonPackets, RoundTripWithNullsBlobsAndAccents) {
   DataPacket packet = samplePacket();
-  Json json = protocol::parse(protocol::dump(protocol::toJson(packet)));
-  expectSamePacket(packet, protocol::dataPacketFromJson(json));
+  expectSamePacket(packet, protocol::AnswerBody(protocol::encodePacket(packet)).packet());
 }
 
 TEST(ProtocolJsonPackets, FieldsGoOnceAndRowsAsArrays) {
   DataPacket packet = samplePacket();
-  Json json = protocol::toJson(packet);
+  Json json = Json::parse(protocol::encodePacket(packet));
   ASSERT_EQ(json["fields"].size(), 8u);
   EXPECT_EQ(json["fields"][1].dump(),
             R"({"name":"NOM_EMPL","required":false,"size":40,"type":"String"})");
@@ -153,8 +158,9 @@ TEST(ProtocolJsonPackets, FieldsGoOnceAndRowsAsArrays) {
 TEST(ProtocolJsonPackets, EmptyResultsKeepTheirFields) {
   DataPacket noRows;
   noRows.fields = {{"COD_TERC", TFieldType::ftFloat, 0, true}};
-  expectSamePacket(noRows, protocol::dataPacketFromJson(protocol::toJson(noRows)));
-  expectSamePacket(DataPacket{}, protocol::dataPacketFromJson(protocol::toJson(DataPacket{})));
+  expectSamePacket(noRows, protocol::AnswerBody(protocol::encodePacket(noRows)).packet());
+  expectSamePacket(DataPacket{},
+                   protocol::AnswerBody(protocol::encodePacket(DataPacket{})).packet());
 }
 
 TEST(ProtocolJsonRequests, ChangeRecordsOfEveryKindRoundTrip) {
@@ -167,9 +173,11 @@ TEST(ProtocolJsonRequests, ChangeRecordsOfEveryKindRoundTrip) {
                                 {ChangeKind::Modify, fields, before, after},
                                 {ChangeKind::Delete, fields, before, {}}};
   for (const auto& change : cases) {
-    Json json = protocol::toJson(change);
-    EXPECT_EQ(json["old"].size(), change.oldValues.size());
-    ChangeRecord back = protocol::changeRecordFromJson(protocol::parse(protocol::dump(json)));
+    const std::string text = protocol::encodeChangeRequest("DtsPNmPledu", change);
+    EXPECT_EQ(Json::parse(text)["change"]["old"].size(), change.oldValues.size());
+    protocol::RequestBody request(text);
+    EXPECT_EQ(request.provider(), "DtsPNmPledu");
+    ChangeRecord back = request.change();
     EXPECT_EQ(back.kind, change.kind);
     EXPECT_EQ(back.fields, change.fields);
     ASSERT_EQ(back.oldValues.size(), change.oldValues.size());
@@ -180,19 +188,21 @@ TEST(ProtocolJsonRequests, ChangeRecordsOfEveryKindRoundTrip) {
       expectSameVariant(change.newValues[i], back.newValues[i], "new " + std::to_string(i));
   }
   // The blob column travels as bytes even when the bytes are plain text.
-  EXPECT_TRUE(protocol::toJson(cases[1])["old"][2].contains("bytes"));
+  EXPECT_TRUE(
+      Json::parse(protocol::encodeChangeRequest("DtsPNmPledu", cases[1]))["change"]["old"][2]
+          .contains("bytes"));
 }
 
 TEST(ProtocolJsonRequests, SignOnSessionParametersAndMethodsRoundTrip) {
   SignOnRequest signOn{"ZUVARARU", "DEMO", "cla've \"ñ\""};
-  SignOnRequest signOnBack = protocol::signOnRequestFromJson(protocol::toJson(signOn));
+  SignOnRequest signOnBack = protocol::RequestBody(protocol::encodeSignOn(signOn)).signOn();
   EXPECT_EQ(signOnBack.alias, signOn.alias);
   EXPECT_EQ(signOnBack.user, signOn.user);
   EXPECT_EQ(signOnBack.password, signOn.password);
 
   SessionInfo info{std::string(64, 'a'), "ZUvAraru.ZUvAraruDmr",
                    "{4F2A9C1E-7B3D-4E8A-9C61-2D5B8E0F3A17}"};
-  SessionInfo infoBack = protocol::sessionInfoFromJson(protocol::toJson(info));
+  SessionInfo infoBack = protocol::AnswerBody(protocol::encodeSession(info)).session();
   EXPECT_EQ(infoBack.token, info.token);
   EXPECT_EQ(infoBack.serverName, info.serverName);
   EXPECT_EQ(infoBack.serverGuid, info.serverGuid);
@@ -201,19 +211,24 @@ TEST(ProtocolJsonRequests, SignOnSessionParametersAndMethodsRoundTrip) {
                                     {"PSTNOM", TFieldType::ftString, ansi("Peña")},
                                     {"BMP", TFieldType::ftBlob, Variant(AnsiString("GIF8"))},
                                     {"ANY", TFieldType::ftUnknown, Variant::Null()}};
-  auto paramsBack = protocol::paramValuesFromJson(protocol::toJson(params));
+  const std::string statement = protocol::encodeStatementRequest(
+      "DtsPNmPledu", UnicodeString::fromUtf8("SELECT 1 WHERE 'ñ' = :PSTNOM"), params);
+  protocol::RequestBody request(statement);
+  EXPECT_EQ(request.provider(), "DtsPNmPledu");
+  EXPECT_EQ(request.commandText().toUtf8(), "SELECT 1 WHERE 'ñ' = :PSTNOM");
+  auto paramsBack = request.params();
   ASSERT_EQ(paramsBack.size(), params.size());
   for (size_t i = 0; i < params.size(); ++i) {
     EXPECT_EQ(paramsBack[i].name, params[i].name);
     EXPECT_EQ(paramsBack[i].type, params[i].type);
     expectSameVariant(params[i].value, paramsBack[i].value, params[i].name);
   }
-  EXPECT_TRUE(protocol::toJson(params[2])["value"].contains("bytes"));
+  EXPECT_TRUE(Json::parse(statement)["params"][2]["value"].contains("bytes"));
 
   MethodCall call{"BuscarPathProgramaArreglo",
                   {arrayOf(0, {UnicodeString::fromUtf8("YNmContr")}),
                    UnicodeString::fromUtf8("DEMO demo 1A"), Variant(), Variant(), Variant()}};
-  MethodCall callBack = protocol::methodCallFromJson(protocol::toJson(call));
+  MethodCall callBack = protocol::RequestBody(protocol::encodeMethodCall(call)).methodCall();
   EXPECT_EQ(callBack.name, call.name);
   ASSERT_EQ(callBack.args.size(), call.args.size());
   for (size_t i = 0; i < call.args.size(); ++i)
@@ -221,7 +236,8 @@ TEST(ProtocolJsonRequests, SignOnSessionParametersAndMethodsRoundTrip) {
 
   MethodResult result{{Variant(UnicodeString::fromUtf8("A")), Variant(int32_t{5})},
                       arrayOf(0, {UnicodeString::fromUtf8("YNmContr=ayuda\\contr.htm")})};
-  MethodResult resultBack = protocol::methodResultFromJson(protocol::toJson(result));
+  MethodResult resultBack =
+      protocol::AnswerBody(protocol::encodeMethodResult(result)).methodResult();
   ASSERT_EQ(resultBack.args.size(), 2u);
   expectSameVariant(result.args[0], resultBack.args[0], "args[0]");
   expectSameVariant(result.args[1], resultBack.args[1], "args[1]");
@@ -229,15 +245,17 @@ TEST(ProtocolJsonRequests, SignOnSessionParametersAndMethodsRoundTrip) {
 }
 
 TEST(ProtocolJsonErrors, ErrorAnswersRaiseTheirExactMessage) {
-  Json json = protocol::errorJson(UnicodeString::fromUtf8("Usuario o contraseña no válidos"));
-  EXPECT_EQ(protocol::dump(json), R"({"error":{"message":"Usuario o contraseña no válidos"}})");
+  const std::string text =
+      protocol::encodeError(UnicodeString::fromUtf8("Usuario o contraseña no válidos"));
+  EXPECT_EQ(text, R"({"error":{"message":"Usuario o contraseña no válidos"}})");
   try {
-    protocol::raiseIfError(protocol::parse(protocol::dump(json)));
+    protocol::AnswerBody(text).raiseIfError();
     FAIL() << "no error raised";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message().toUtf8(), "Usuario o contraseña no válidos");
   }
-  EXPECT_NO_THROW(protocol::raiseIfError(Json{{"rowsAffected", 1}}));
+  EXPECT_NO_THROW(protocol::AnswerBody(protocol::encodeRowsAffected(1)).raiseIfError());
+  EXPECT_EQ(protocol::AnswerBody(protocol::encodeRowsAffected(1)).rowsAffected(), 1);
 }
 
 // An error answer and the message and reason raiseIfError raises for it.
@@ -250,7 +268,7 @@ struct ErrorAnswer {
 
 void expectRaised(const ErrorAnswer& answer) {
   try {
-    protocol::raiseIfError(protocol::parse(answer.json));
+    protocol::AnswerBody(answer.json).raiseIfError();
     ADD_FAILURE() << answer.name << ": no error raised";
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.Message().toUtf8(), answer.message) << answer.name;
@@ -272,9 +290,8 @@ TEST(ProtocolJsonErrors, ARefusalsReasonTravelsBesideItsMessage) {
        "El registro fue modificado por otro usuario.", "stale-record"},
   };
   for (const auto& answer : written) {
-    EXPECT_EQ(
-        protocol::dump(protocol::errorJson(UnicodeString::fromUtf8(answer.message), answer.reason)),
-        answer.json)
+    EXPECT_EQ(protocol::encodeError(UnicodeString::fromUtf8(answer.message), answer.reason),
+              answer.json)
         << answer.name;
     expectRaised(answer);
   }
@@ -308,15 +325,22 @@ std::string nestedArrays(int depth) {
 struct MalformedCase {
   const char* name;
   std::string text;
-  void (*decode)(const Json&);
+  void (*decode)(const std::string&);
 };
 
 TEST(ProtocolJsonErrors, MalformedInputIsRefusedWhole) {
-  auto value = [](const Json& j) { protocol::variantFromJson(j); };
-  auto packet = [](const Json& j) { protocol::dataPacketFromJson(j); };
-  auto change = [](const Json& j) { protocol::changeRecordFromJson(j); };
-  auto signOn = [](const Json& j) { protocol::signOnRequestFromJson(j); };
-  auto params = [](const Json& j) { protocol::paramValuesFromJson(j); };
+  // Each part decoded where it travels: a value alone, a packet as an answer, a change and
+  // parameters inside their requests, a sign-on as its request.
+  auto value = [](const std::string& t) { protocol::decodeValue(t); };
+  auto packet = [](const std::string& t) { protocol::AnswerBody(t).packet(); };
+  auto change = [](const std::string& t) {
+    protocol::RequestBody(R"({"provider":"P","change":)" + t + "}").change();
+  };
+  auto signOn = [](const std::string& t) { protocol::RequestBody(t).signOn(); };
+  auto params = [](const std::string& t) {
+    protocol::RequestBody(R"({"provider":"P","commandText":"","params":)" + t + "}").params();
+  };
+  auto rows = [](const std::string& t) { protocol::AnswerBody(t).rowsAffected(); };
   const MalformedCase cases[] = {
       {"integer beyond 32 bits", "2147483648", value},
       {"smallint beyond 16 bits", R"({"smallint":40000})", value},
@@ -337,20 +361,28 @@ TEST(ProtocolJsonErrors, MalformedInputIsRefusedWhole) {
       {"unknown change kind", R"({"kind":"upsert","fields":[],"old":[],"new":[]})", change},
       {"sign-on with a numeric password", R"({"alias":"A","user":"U","password":123})", signOn},
       {"parameters not an array", R"({"name":"P"})", params},
+      {"a count that is text", R"({"rowsAffected":"1"})", rows},
+      {"an answer without its count", R"({})", rows},
   };
   for (const auto& c : cases) {
     try {
-      c.decode(protocol::parse(c.text));
+      c.decode(c.text);
       ADD_FAILURE() << c.name << ": accepted";
     } catch (const EDatabaseError& e) {
       EXPECT_EQ(e.Message().toUtf8(), "Mensaje mal formado") << c.name;
     }
   }
-  try {
-    protocol::parse("{\"alias\":");
-    ADD_FAILURE() << "truncated JSON accepted";
-  } catch (const EDatabaseError& e) {
-    EXPECT_EQ(e.Message().toUtf8(), "Mensaje mal formado");
+  const std::string truncated = "{\"alias\":";
+  const std::function<void()> readers[] = {[&] { protocol::RequestBody{truncated}; },
+                                           [&] { protocol::AnswerBody{truncated}; },
+                                           [&] { protocol::decodeValue(truncated); }};
+  for (const auto& read : readers) {
+    try {
+      read();
+      ADD_FAILURE() << "truncated JSON accepted";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message().toUtf8(), "Mensaje mal formado");
+    }
   }
 }
 

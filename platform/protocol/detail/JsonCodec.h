@@ -1,6 +1,8 @@
 #pragma once
-// ProtocolJson: the JSON form of every application server request and answer, shared
+// JsonCodec: the JSON form of every application server request and answer, shared
 // by the HTTP client and the HTTP server so that both ends read what the other writes.
+// Internal to yprotocol: its users see the texts of platform/protocol/Messages.h and the
+// readers RequestBody and AnswerBody, never a JSON document.
 //
 // Values: null, booleans, integers (Integer), numbers with a fraction or exponent
 // (Double) and strings (UnicodeString) travel as plain JSON; every other kind is an
@@ -19,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/remote/AppServer.h"
+#include "platform/protocol/AppServer.h"
 
-namespace protocol {
+namespace yanuva::protocol::detail {
 
 using Json = nlohmann::json;
 
@@ -72,4 +74,4 @@ Json parse(std::string_view text);
 const Json& member(const Json& object, const char* name);
 std::string stringMember(const Json& object, const char* name);
 
-}  // namespace protocol
+}  // namespace yanuva::protocol::detail

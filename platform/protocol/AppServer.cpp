@@ -1,0 +1,3 @@
+#include "platform/protocol/AppServer.h"
+
+AppServer::~AppServer() = default;

@@ -1,0 +1,48 @@
+#include "platform/protocol/Messages.h"
+
+#include "platform/protocol/detail/JsonCodec.h"
+
+namespace yanuva::protocol {
+
+using detail::Json;
+
+std::string encodeValue(const Variant& value, bool asBytes) {
+  return detail::dump(detail::toJson(value, asBytes));
+}
+
+Variant decodeValue(std::string_view text) { return detail::variantFromJson(detail::parse(text)); }
+
+std::string encodeSignOn(const SignOnRequest& request) {
+  return detail::dump(detail::toJson(request));
+}
+
+std::string encodeStatementRequest(const std::string& provider, const UnicodeString& commandText,
+                                   const std::vector<ParamValue>& params) {
+  return detail::dump(Json{{"provider", provider},
+                           {"commandText", commandText.toUtf8()},
+                           {"params", detail::toJson(params)}});
+}
+
+std::string encodeChangeRequest(const std::string& provider, const ChangeRecord& change) {
+  return detail::dump(Json{{"provider", provider}, {"change", detail::toJson(change)}});
+}
+
+std::string encodeMethodCall(const MethodCall& call) { return detail::dump(detail::toJson(call)); }
+
+std::string encodeSession(const SessionInfo& info) { return detail::dump(detail::toJson(info)); }
+
+std::string encodePacket(const DataPacket& packet) { return detail::dump(detail::toJson(packet)); }
+
+std::string encodeMethodResult(const MethodResult& result) {
+  return detail::dump(detail::toJson(result));
+}
+
+std::string encodeRowsAffected(int rows) { return detail::dump(Json{{"rowsAffected", rows}}); }
+
+std::string encodeError(const UnicodeString& message, const std::string& reason) {
+  return detail::dump(detail::errorJson(message, reason));
+}
+
+std::string encodeEmpty() { return detail::dump(Json::object()); }
+
+}  // namespace yanuva::protocol

@@ -1,0 +1,20 @@
+#pragma once
+// The client library's user-facing texts, each written once. A text that ends in a colon
+// and space, or a space, is followed by what it names.
+// Thread rule: constants.
+
+namespace yanuva::transport::remote_text {
+
+inline constexpr const char* kConnectionLost =
+    "Se perdió la conexión con el servidor de aplicaciones";
+inline constexpr const char* kCertificate =
+    "No se pudo verificar el certificado del servidor de aplicaciones";
+// Followed by " (HTTP <status>)" when the answer was not readable at all.
+inline constexpr const char* kBadAnswer = "Respuesta no válida del servidor de aplicaciones";
+inline constexpr const char* kBadServerAddress =
+    "Dirección del servidor de aplicaciones no válida: ";
+inline constexpr const char* kUnknownProtocol = "Protocolo de conexión desconocido: ";
+inline constexpr const char* kNoConnection =
+    "Falta la conexión con el servidor de aplicaciones del conjunto de datos ";
+
+}  // namespace yanuva::transport::remote_text

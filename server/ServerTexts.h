@@ -1,0 +1,65 @@
+#pragma once
+// The server core's user-facing texts, each written once. A text that ends in a space or
+// a colon and space is followed by what it names (a provider, a field, a company).
+// Thread rule: constants and functions of their arguments.
+
+#include <string>
+
+namespace zuvararu {
+
+namespace server_text {
+inline constexpr const char* kBadLogin = "Usuario o contraseña no válidos";
+inline constexpr const char* kExpired = "La sesión expiró; vuelva a ingresar";
+inline constexpr const char* kCounterTaken =
+    "Otro usuario tomó el mismo número de plan; grabe el registro de nuevo.";
+inline constexpr const char* kStale =
+    "El registro fue modificado por otro usuario. Vuelva a consultar los datos.";
+inline constexpr const char* kInternal = "Error interno del servidor de aplicaciones";
+inline constexpr const char* kDatabaseLost = "Se perdió la conexión con la base de datos";
+inline constexpr const char* kNotSessionUser = "Las credenciales no corresponden a la sesión";
+inline constexpr const char* kNoteEmpty = "Escriba el texto de la nota.";
+inline constexpr const char* kNoteTooLong = "La nota no puede tener más de 2000 caracteres.";
+inline constexpr const char* kNoteCharacters =
+    "La nota contiene caracteres que no se pueden guardar.";
+inline constexpr const char* kNotesAddOnly = "Las notas no se pueden modificar ni borrar.";
+inline constexpr const char* kNotInitialised =
+    "La base de datos no está inicializada; ejecute zuvararu-server init";
+inline constexpr const char* kCannotOpenDatabase = "No se pudo abrir la base de datos";
+inline constexpr const char* kUnknownProvider = "Proveedor desconocido: ";
+inline constexpr const char* kUnknownMethod = "Método desconocido: ";
+inline constexpr const char* kMissingParameter = "Falta el valor del parámetro ";
+inline constexpr const char* kMissingField = "Falta el valor del campo ";
+inline constexpr const char* kNoPermission = "No tiene permiso para la empresa ";
+inline constexpr const char* kNotAllowed = "Sentencia no permitida para el proveedor ";
+inline constexpr const char* kInvalidStatement = "Sentencia no válida para el proveedor ";
+inline constexpr const char* kBadArguments = "Argumentos no válidos para ";
+// A field's value refused: "El valor del campo <field> " and what is wrong with it.
+inline constexpr const char* kFieldValue = "El valor del campo ";
+inline constexpr const char* kTooLong = " no puede tener más de ";
+inline constexpr const char* kCharacters = " caracteres";
+inline constexpr const char* kNotWhole = "debe ser un número entero.";
+inline constexpr const char* kOutOfRange = "está fuera del rango admitido.";
+inline constexpr const char* kNotNumber = "no es un número válido.";
+inline constexpr const char* kBadDate = "debe ser una fecha entre los años 1 y 9999.";
+inline constexpr const char* kBadParameterValue = "Valor de parámetro no válido";
+inline constexpr const char* kCounterValuesMissing = "Faltan valores del contador";
+inline std::string UserExists(const std::string& user) {
+  return "El usuario " + user + " ya existe";
+}
+inline std::string NoSuchUser(const std::string& user) {
+  return "El usuario " + user + " no existe";
+}
+inline std::string NoSuchCompany(const std::string& company) {
+  return "La empresa " + company + " no existe";
+}
+inline std::string NoChanges(const std::string& provider) {
+  return "El proveedor " + provider + " no admite cambios";
+}
+inline constexpr const char* kSignOnThrottled =
+    "Demasiados intentos fallidos; espere unos segundos e intente de nuevo.";
+inline constexpr const char* kUserLocked =
+    "El usuario está bloqueado temporalmente; pida al administrador que lo desbloquee.";
+inline constexpr const char* kServerBusy = "El servidor está ocupado; intente de nuevo.";
+}  // namespace server_text
+
+}  // namespace zuvararu

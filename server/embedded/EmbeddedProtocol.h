@@ -1,0 +1,13 @@
+#pragma once
+// The embedded transport: a connection whose protocol is "local" reaches the server core in
+// the same process, with no network between them. It joins the server's library to the
+// client's protocol registry, so that neither of the two needs the other.
+// Thread rule: like RegisterAppServerProtocol, safe from any thread.
+
+namespace zuvararu::embedded {
+
+// Registers protocol "local": the server argument is the path of an SQLite file, created
+// with the schema and the demo data on first use. The host calls it once at start-up.
+void RegisterEmbeddedProtocol();
+
+}  // namespace zuvararu::embedded
