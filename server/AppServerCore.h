@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/remote/AppServer.h"
+#include "server/ServerExport.h"
 
 struct AppServerOptions {
   // Session time-outs; the environment variables YANUVA_SESSION_IDLE_SECONDS and
@@ -31,10 +32,10 @@ struct AppServerOptions {
 
 // `databaseUrl` is "sqlite:PATH" or "postgresql://...". Raises EDatabaseError when the
 // database cannot be opened or its schema is not initialised.
-std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl);
-std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
-                                         const AppServerOptions& options);
+ZUVARARU_EXPORT std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl);
+ZUVARARU_EXPORT std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
+                                                         const AppServerOptions& options);
 
 // Registers protocol "local": the server argument is the path of an SQLite file, created
 // with the schema and the demo data on first use.
-void RegisterEmbeddedProtocol();
+ZUVARARU_EXPORT void RegisterEmbeddedProtocol();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "server/ServerExport.h"
+
 struct ClientStatement {
   std::string text;  // with positional placeholders
   std::vector<std::string>
@@ -18,5 +20,5 @@ struct ClientStatement {
 
 // `placeholder(n)` writes the n-th (1-based) placeholder. One name used twice gets one
 // placeholder per use, each bound to the same value.
-ClientStatement ParseClientStatement(const std::string& sql,
-                                     const std::function<std::string(int)>& placeholder);
+ZUVARARU_EXPORT ClientStatement
+ParseClientStatement(const std::string& sql, const std::function<std::string(int)>& placeholder);

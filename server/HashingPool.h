@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
-class HashingPool {
+#include "server/ServerExport.h"
+
+class ZUVARARU_EXPORT HashingPool {
  public:
   // Requires: threads >= 1.
   HashingPool(size_t threads, size_t queueLimit);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/ServerExport.h"
+
 struct SignOnSettings {
   // Failures before each further attempt waits: of one user, and of one address over
   // all the users it tried.
@@ -35,4 +37,4 @@ struct SignOnSettings {
 // YANUVA_SIGNON_MAX_DELAY_SECONDS, YANUVA_SIGNON_LOCK_FAILURES,
 // YANUVA_SIGNON_WINDOW_SECONDS, YANUVA_SIGNON_LOCK_SECONDS, YANUVA_SIGNON_HASH_THREADS
 // (at most 64) and YANUVA_SIGNON_HASH_QUEUE.
-SignOnSettings SignOnSettingsFromEnvironment();
+ZUVARARU_EXPORT SignOnSettings SignOnSettingsFromEnvironment();

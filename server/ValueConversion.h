@@ -15,6 +15,7 @@
 
 #include "platform/db/DataPacket.h"
 #include "platform/remote/AppServer.h"
+#include "server/ServerExport.h"
 #include "server/storage/SqlValue.h"
 
 // "YYYY-MM-DD HH:MM:SS.mmm" and back; the text form is what both back-ends store.
@@ -22,7 +23,7 @@
 std::string TimestampText(TDateTime value);
 // True for a finite date of the years 1 to 9999, to the millisecond.
 bool IsStorableDate(TDateTime value) noexcept;
-TDateTime TimestampValue(const std::string& text);
+ZUVARARU_EXPORT TDateTime TimestampValue(const std::string& text);
 
 // Field shapes: a declared shape of the same name wins; otherwise the column's type,
 // and for an expression the first non-null value. Takes the result over and lets each

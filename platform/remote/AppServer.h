@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/db/DataPacket.h"
+#include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Variant.h"
 
@@ -33,7 +34,7 @@ inline constexpr const char* kStaleRecord = "stale-record";
 inline constexpr const char* kServerBusy = "server-busy";
 }  // namespace refusal_reason
 
-class YRTL_EXPORT EConnectionLost : public EDatabaseError {
+class YREMOTE_EXPORT EConnectionLost : public EDatabaseError {
  public:
   using EDatabaseError::EDatabaseError;
   ~EConnectionLost() override;
@@ -68,7 +69,7 @@ struct MethodResult {
   Variant result;
 };
 
-class AppServer {
+class YREMOTE_EXPORT AppServer {
  public:
   virtual ~AppServer() = default;
   virtual SessionInfo signOn(const SignOnRequest& request) = 0;
@@ -96,8 +97,9 @@ class AppServer {
 // registered by whoever links the server's library (the host), so that the platform
 // needs no server code.
 using AppServerFactory = std::function<std::unique_ptr<AppServer>(const std::string& server)>;
-YRTL_EXPORT void RegisterAppServerProtocol(const std::string& protocol, AppServerFactory factory);
-YRTL_EXPORT bool HasAppServerProtocol(const std::string& protocol);
+YREMOTE_EXPORT void RegisterAppServerProtocol(const std::string& protocol,
+                                              AppServerFactory factory);
+YREMOTE_EXPORT bool HasAppServerProtocol(const std::string& protocol);
 // Raises EDatabaseError "Protocolo de conexión desconocido: <protocol>" when none is registered.
-YRTL_EXPORT std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol,
-                                                       const std::string& server);
+YREMOTE_EXPORT std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol,
+                                                          const std::string& server);

@@ -20,56 +20,57 @@
 #include <vector>
 
 #include "platform/remote/AppServer.h"
+#include "platform/remote/RemoteExport.h"
 
 namespace protocol {
 
 using Json = nlohmann::json;
 
 // `asBytes`: an AnsiText value is sent as raw bytes (a blob field or parameter).
-Json toJson(const Variant& value, bool asBytes = false);
-Variant variantFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const Variant& value, bool asBytes = false);
+YREMOTE_EXPORT Variant variantFromJson(const Json& json);
 
-Json toJson(TFieldType type);
+YREMOTE_EXPORT Json toJson(TFieldType type);
 TFieldType fieldTypeFromJson(const Json& json);
 
-Json toJson(const FieldDef& field);
+YREMOTE_EXPORT Json toJson(const FieldDef& field);
 FieldDef fieldDefFromJson(const Json& json);
 
-Json toJson(const DataPacket& packet);
-DataPacket dataPacketFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const DataPacket& packet);
+YREMOTE_EXPORT DataPacket dataPacketFromJson(const Json& json);
 
-Json toJson(const ChangeRecord& change);
-ChangeRecord changeRecordFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const ChangeRecord& change);
+YREMOTE_EXPORT ChangeRecord changeRecordFromJson(const Json& json);
 
-Json toJson(const SignOnRequest& request);
-SignOnRequest signOnRequestFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const SignOnRequest& request);
+YREMOTE_EXPORT SignOnRequest signOnRequestFromJson(const Json& json);
 
-Json toJson(const SessionInfo& info);
-SessionInfo sessionInfoFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const SessionInfo& info);
+YREMOTE_EXPORT SessionInfo sessionInfoFromJson(const Json& json);
 
-Json toJson(const ParamValue& param);
+YREMOTE_EXPORT Json toJson(const ParamValue& param);
 ParamValue paramValueFromJson(const Json& json);
-Json toJson(const std::vector<ParamValue>& params);
-std::vector<ParamValue> paramValuesFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const std::vector<ParamValue>& params);
+YREMOTE_EXPORT std::vector<ParamValue> paramValuesFromJson(const Json& json);
 
-Json toJson(const MethodCall& call);
-MethodCall methodCallFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const MethodCall& call);
+YREMOTE_EXPORT MethodCall methodCallFromJson(const Json& json);
 
-Json toJson(const MethodResult& result);
-MethodResult methodResultFromJson(const Json& json);
+YREMOTE_EXPORT Json toJson(const MethodResult& result);
+YREMOTE_EXPORT MethodResult methodResultFromJson(const Json& json);
 
-Json errorJson(const UnicodeString& message, const std::string& reason = {});
+YREMOTE_EXPORT Json errorJson(const UnicodeString& message, const std::string& reason = {});
 // Raises EDatabaseError with the message and the reason when `json` is an error answer;
 // "Mensaje mal formado" when its message is missing or either is not a string.
-void raiseIfError(const Json& json);
+YREMOTE_EXPORT void raiseIfError(const Json& json);
 
 // Text of a JSON document; invalid UTF-16 in strings is replaced, never refused.
-std::string dump(const Json& json);
+YREMOTE_EXPORT std::string dump(const Json& json);
 // Raises EDatabaseError "Mensaje mal formado" when `text` is not JSON.
-Json parse(std::string_view text);
+YREMOTE_EXPORT Json parse(std::string_view text);
 
 // A member of an object, or the error above.
-const Json& member(const Json& object, const char* name);
-std::string stringMember(const Json& object, const char* name);
+YREMOTE_EXPORT const Json& member(const Json& object, const char* name);
+YREMOTE_EXPORT std::string stringMember(const Json& object, const char* name);
 
 }  // namespace protocol

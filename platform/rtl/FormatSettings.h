@@ -6,6 +6,7 @@
 // The settings are process-wide and may be changed (the value-list dialog sets a blank
 // short date format). Thread rule: user-interface thread only.
 
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
 struct TFormatSettings {
@@ -20,8 +21,8 @@ struct TFormatSettings {
   int CurrencyDecimals = 2;
 };
 
-TFormatSettings& FormatSettings();
+YRTL_EXPORT TFormatSettings& FormatSettings();
 // Re-reads the locale; tests use it after changing the environment.
-void LoadFormatSettingsFromLocale();
+YRTL_EXPORT void LoadFormatSettingsFromLocale();
 // The Spanish (Colombia) values, as above.
-TFormatSettings ColombianFormatSettings();
+YRTL_EXPORT TFormatSettings ColombianFormatSettings();

@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 
-class HealthProbe {
+#include "server/http/HttpApiExport.h"
+
+class ZUVARARU_HTTP_API_EXPORT HealthProbe {
  public:
   using Clock = std::chrono::steady_clock;
   // Reads the database; raises when it does not answer.

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-struct ListenAddress {
+#include "server/http/HttpApiExport.h"
+
+struct ZUVARARU_HTTP_API_EXPORT ListenAddress {
   std::string host;
   uint16_t port = 0;
 

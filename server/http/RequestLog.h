@@ -10,7 +10,9 @@
 #include <mutex>
 #include <string>
 
-class RequestLog {
+#include "server/http/HttpApiExport.h"
+
+class ZUVARARU_HTTP_API_EXPORT RequestLog {
  public:
   using Sink = std::function<void(const std::string& line)>;
   RequestLog();  // standard error

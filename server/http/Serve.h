@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/http/HttpServerOptions.h"
+#include "server/http/ServeExport.h"
 
 struct ServeOptions {
   std::string databaseUrl;
@@ -23,4 +24,4 @@ struct ServeOptions {
   unsigned requestTimeoutSeconds = HttpServerOptions{}.requestTimeoutSeconds;
 };
 
-int RunServe(const ServeOptions& options);
+ZUVARARU_HTTP_EXPORT int RunServe(const ServeOptions& options);

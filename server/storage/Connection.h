@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "server/ServerExport.h"
 #include "server/storage/Access.h"
 #include "server/storage/SqlValue.h"
 
-class Connection {
+class ZUVARARU_EXPORT Connection {
  public:
   virtual ~Connection() = default;
 

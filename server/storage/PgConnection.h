@@ -19,13 +19,14 @@
 #include <memory>
 #include <string>
 
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
 struct pg_conn;
 struct pg_result;
 
-class PgConnection : public Connection {
+class ZUVARARU_EXPORT PgConnection : public Connection {
  public:
   PgConnection(const std::string& url, const StorageLimits& limits);
   ~PgConnection() override;

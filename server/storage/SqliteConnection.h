@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
@@ -36,7 +37,7 @@ struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
 
-class SqliteConnection : public Connection {
+class ZUVARARU_EXPORT SqliteConnection : public Connection {
  public:
   SqliteConnection(const std::string& path, const StorageLimits& limits);
   ~SqliteConnection() override;

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "server/ServerExport.h"
+
 enum class StorageFailure {
   Other,
   Refused,              // the authorizer, a privilege or the statement's shape refused it
@@ -17,7 +19,7 @@ enum class StorageFailure {
   Lost,                 // the database connection broke
 };
 
-class StorageError : public std::runtime_error {
+class ZUVARARU_EXPORT StorageError : public std::runtime_error {
  public:
   StorageError(StorageFailure failure, const std::string& detail,
                std::optional<long> company = std::nullopt)

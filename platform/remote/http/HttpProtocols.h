@@ -6,6 +6,7 @@
 // YANUVA_HTTP_TIMEOUT_MS (default 60000).
 // Thread rule: like RegisterAppServerProtocol, safe from any thread.
 
+#include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Exceptions.h"
 
-YRTL_EXPORT void RegisterHttpProtocols();
+YREMOTE_EXPORT void RegisterHttpProtocols();
