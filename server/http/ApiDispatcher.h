@@ -15,8 +15,9 @@
 #include <string_view>
 
 #include "platform/remote/AppServer.h"
+#include "server/http/HttpApiExport.h"
 
-class ApiDispatcher {
+class ZUVARARU_HTTP_API_EXPORT ApiDispatcher {
  public:
   struct Outcome {
     int status = 200;
