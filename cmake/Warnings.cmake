@@ -15,6 +15,8 @@ function(yanuva_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   # Calls inside one of our libraries bind directly (and inline) instead of through the PLT.
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  # What the library offers is what its export header's marks say; the rest stays inside.
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   yanuva_warnings(${target})
 endfunction()

@@ -11,6 +11,9 @@
 
 #include "platform/protocol/AppServer.h"
 
+
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
 struct AppServerOptions {
@@ -33,8 +36,8 @@ struct AppServerOptions {
 
 // `databaseUrl` is "sqlite:PATH" or "postgresql://...". Raises EDatabaseError when the
 // database cannot be opened or its schema is not initialised.
-std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl);
-std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
-                                         const AppServerOptions& options);
+ZUVARARU_EXPORT std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl);
+ZUVARARU_EXPORT std::unique_ptr<AppServer> OpenAppServer(const std::string& databaseUrl,
+                                                         const AppServerOptions& options);
 
 }  // namespace zuvararu

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
 struct ClientStatement {
@@ -20,7 +22,7 @@ struct ClientStatement {
 
 // `placeholder(n)` writes the n-th (1-based) placeholder. One name used twice gets one
 // placeholder per use, each bound to the same value.
-ClientStatement ParseClientStatement(const std::string& sql,
-                                     const std::function<std::string(int)>& placeholder);
+ZUVARARU_EXPORT ClientStatement
+ParseClientStatement(const std::string& sql, const std::function<std::string(int)>& placeholder);
 
 }  // namespace zuvararu

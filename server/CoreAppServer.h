@@ -13,12 +13,13 @@
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
 #include "server/ServerClock.h"
+#include "server/ServerExport.h"
 #include "server/SessionStore.h"
 #include "server/storage/Storage.h"
 
 namespace zuvararu {
 
-class CoreAppServer : public AppServer {
+class ZUVARARU_EXPORT CoreAppServer : public AppServer {
  public:
   CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options);
 
@@ -59,7 +60,7 @@ class CoreAppServer : public AppServer {
 };
 
 // OpenAppServer (AppServerCore.h) for a caller that also checks the database.
-std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
-                                                 const AppServerOptions& options);
+ZUVARARU_EXPORT std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
+                                                                 const AppServerOptions& options);
 
 }  // namespace zuvararu

@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
 // Creates or upgrades the schema; with `demo`, loads the demo data once (a database
 // that already holds companies is left as it is).
-void InitializeDatabase(const std::string& url, bool demo);
+ZUVARARU_EXPORT void InitializeDatabase(const std::string& url, bool demo);
 // Raises EDatabaseError "El usuario <NAME> ya existe" or "La empresa <n> no existe".
-void AddUser(const std::string& url, const std::string& name, const std::string& type,
-             const std::vector<long>& companies, const std::string& password);
+ZUVARARU_EXPORT void AddUser(const std::string& url, const std::string& name,
+                             const std::string& type, const std::vector<long>& companies,
+                             const std::string& password);
 // Lifts the lock-out of user `name` and forgets its failed sign-ons, so that it may try
 // again at once; a user with none is left as it is. Raises EDatabaseError "El usuario
 // <NAME> no existe".
-void UnlockUser(const std::string& url, const std::string& name);
+ZUVARARU_EXPORT void UnlockUser(const std::string& url, const std::string& name);
 
 }  // namespace zuvararu

@@ -16,9 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
-class HashingPool {
+class ZUVARARU_EXPORT HashingPool {
  public:
   // Requires: threads >= 1.
   HashingPool(size_t threads, size_t queueLimit);

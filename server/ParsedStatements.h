@@ -10,11 +10,12 @@
 #include <unordered_map>
 
 #include "server/ClientStatement.h"
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 
 namespace zuvararu {
 
-class ParsedStatements {
+class ZUVARARU_EXPORT ParsedStatements {
  public:
   std::shared_ptr<const ClientStatement> get(const std::string& sql, const Connection& connection);
 

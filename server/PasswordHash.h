@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
-std::string HashPassword(const std::string& password);
-bool VerifyPassword(const std::string& hash, const std::string& password);
-bool PasswordNeedsRehash(const std::string& hash);
+ZUVARARU_EXPORT std::string HashPassword(const std::string& password);
+ZUVARARU_EXPORT bool VerifyPassword(const std::string& hash, const std::string& password);
+ZUVARARU_EXPORT bool PasswordNeedsRehash(const std::string& hash);
 
 // What checking a typed password found.
 struct PasswordCheck {
@@ -18,8 +20,8 @@ struct PasswordCheck {
 // Verifies `password` against the user's `stored` hash, or, for a user who does not exist
 // (`stored` empty), against `decoy`, so that both cost the same. A user who does not exist
 // is never valid, whatever is typed.
-PasswordCheck CheckPassword(const std::string& stored, const std::string& password,
-                            const std::string& decoy);
+ZUVARARU_EXPORT PasswordCheck CheckPassword(const std::string& stored, const std::string& password,
+                                            const std::string& decoy);
 
 // 32 random bytes as 64 hex digits, and the BLAKE2b-256 hash of a text as hex.
 std::string RandomToken();

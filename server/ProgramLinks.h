@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/protocol/AppServer.h"
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 
 namespace zuvararu {
@@ -23,7 +24,7 @@ MethodResult FindProgramLinks(Connection& connection, const std::string& session
 
 // Comma text rules: items separated by commas or blanks, double quotes around an item
 // holding blanks or commas (a doubled quote inside stands for one).
-std::vector<std::string> SplitCommaText(const std::string& text);
-std::string JoinCommaText(const std::vector<std::string>& items);
+ZUVARARU_EXPORT std::vector<std::string> SplitCommaText(const std::string& text);
+ZUVARARU_EXPORT std::string JoinCommaText(const std::vector<std::string>& items);
 
 }  // namespace zuvararu

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/db/DataPacket.h"
+#include "server/ServerExport.h"
 #include "server/storage/Access.h"
 
 namespace zuvararu {
@@ -48,7 +49,7 @@ struct ProviderDef {
 };
 
 // Null when no provider has that name.
-const ProviderDef* FindProvider(const std::string& name);
+ZUVARARU_EXPORT const ProviderDef* FindProvider(const std::string& name);
 const std::vector<ProviderDef>& AllProviders();
 
 // Parameters bound from the session, never from the client.

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
 class ServerClock {
@@ -24,6 +26,6 @@ class ServerClock {
 };
 
 // `seconds` since 1970 as local timestamp text "YYYY-MM-DD HH:MM:SS.000".
-std::string LocalTimestamp(int64_t seconds);
+ZUVARARU_EXPORT std::string LocalTimestamp(int64_t seconds);
 
 }  // namespace zuvararu

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/rtl/Exceptions.h"
+#include "server/ServerExport.h"
 #include "server/ServerTexts.h"
 #include "server/storage/StorageError.h"
 
@@ -29,7 +30,7 @@ EDatabaseError ValueTooLong(const std::string& field, int maxCharacters);
 // A storage failure of a request to `provider` as the user's error. A duplicate key and the
 // counter guard's refusal are NumberTaken: the only keys a client's request can repeat are
 // those of GN_CORMT and NM_PLEDU.
-EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
-                           bool clientStatement);
+ZUVARARU_EXPORT EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
+                                           bool clientStatement);
 
 }  // namespace zuvararu

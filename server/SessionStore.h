@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "server/HashingPool.h"
+#include "server/ServerExport.h"
 #include "server/SignOnSettings.h"
 #include "server/SignOnThrottle.h"
 #include "server/storage/Storage.h"
@@ -43,7 +44,7 @@ struct SessionCheck {
   int64_t at = 0;
 };
 
-class SessionStore {
+class ZUVARARU_EXPORT SessionStore {
  public:
   // Borrows `storage`; hashes on a pool of its own as limits.signOn says.
   SessionStore(Storage& storage, SessionLimits limits);

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
 struct SignOnSettings {
@@ -37,6 +39,6 @@ struct SignOnSettings {
 // YANUVA_SIGNON_MAX_DELAY_SECONDS, YANUVA_SIGNON_LOCK_FAILURES,
 // YANUVA_SIGNON_WINDOW_SECONDS, YANUVA_SIGNON_LOCK_SECONDS, YANUVA_SIGNON_HASH_THREADS
 // (at most 64) and YANUVA_SIGNON_HASH_QUEUE.
-SignOnSettings SignOnSettingsFromEnvironment();
+ZUVARARU_EXPORT SignOnSettings SignOnSettingsFromEnvironment();
 
 }  // namespace zuvararu

@@ -15,26 +15,28 @@
 
 #include "platform/db/DataPacket.h"
 #include "platform/protocol/AppServer.h"
+#include "server/ServerExport.h"
 #include "server/storage/SqlValue.h"
 
 namespace zuvararu {
 
 // "YYYY-MM-DD HH:MM:SS.mmm" and back; the text form is what both back-ends store.
 // Requires: IsStorableDate(value).
-std::string TimestampText(TDateTime value);
+ZUVARARU_EXPORT std::string TimestampText(TDateTime value);
 // True for a finite date of the years 1 to 9999, to the millisecond.
-bool IsStorableDate(TDateTime value) noexcept;
-TDateTime TimestampValue(const std::string& text);
+ZUVARARU_EXPORT bool IsStorableDate(TDateTime value) noexcept;
+ZUVARARU_EXPORT TDateTime TimestampValue(const std::string& text);
 
 // Field shapes: a declared shape of the same name wins; otherwise the column's type,
 // and for an expression the first non-null value. Takes the result over and lets each
 // row go once converted, so that the answer is not held twice.
-DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared);
+ZUVARARU_EXPORT DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared);
 // `field` names the value in a refusal.
-Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field);
+ZUVARARU_EXPORT Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field);
 
 // Raises EDatabaseError when the variant cannot be a statement parameter (an array) or
 // the field `field` of type `type` cannot hold it.
-SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& field);
+ZUVARARU_EXPORT SqlValue ToSqlValue(const Variant& value, TFieldType type,
+                                    const std::string& field);
 
 }  // namespace zuvararu

@@ -17,9 +17,8 @@
 
 #include <cstdint>
 
+#include "module/entry/ModuleExport.h"
 #include "platform/rtl/OleString.h"
-
-#define YOP_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
 

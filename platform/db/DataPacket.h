@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/DbExport.h"
 #include "platform/db/FieldType.h"
 #include "platform/rtl/Variant.h"
 
@@ -23,7 +24,7 @@ struct FieldDef {
   friend bool operator==(const FieldDef&, const FieldDef&) = default;
 };
 
-struct DataPacket {
+struct YDB_EXPORT DataPacket {
   std::vector<FieldDef> fields;
   std::vector<Variant> values;
 

@@ -13,6 +13,7 @@
 // "###" gives 0 -> "". An empty format gives the shortest text (FloatToStr).
 // Thread rule: reads the process's format settings; user-interface thread.
 
+#include "platform/db/DbExport.h"
 #include "platform/rtl/UnicodeString.h"
 
-UnicodeString FormatFloat(const UnicodeString& format, double value);
+YDB_EXPORT UnicodeString FormatFloat(const UnicodeString& format, double value);

@@ -15,10 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/DbExport.h"
 #include "platform/db/FieldType.h"
 #include "platform/rtl/Variant.h"
 
-class RecordCache {
+class YDB_EXPORT RecordCache {
  public:
   void reset(std::vector<TFieldType> types);
   void reserve(size_t rows);

@@ -23,12 +23,13 @@
 #include <vector>
 
 #include "platform/db/DataPacket.h"
+#include "platform/db/DbExport.h"
 #include "platform/db/RecordCache.h"
 #include "platform/db/TDataSet.h"
 #include "platform/db/TFieldDefs.h"
 #include "platform/db/TParams.h"
 
-class TClientDataSet : public TDataSet {
+class YDB_EXPORT TClientDataSet : public TDataSet {
  public:
   explicit TClientDataSet(TComponent* owner);
   ~TClientDataSet() override;

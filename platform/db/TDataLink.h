@@ -8,11 +8,12 @@
 // Ownership: the data source is borrowed; it going away detaches the link. Thread rule:
 // user-interface thread only.
 
+#include "platform/db/DbExport.h"
 #include "platform/db/TDataSet.h"
 
 class TDataSource;
 
-class TDataLink {
+class YDB_EXPORT TDataLink {
  public:
   TDataLink() = default;
   virtual ~TDataLink();

@@ -60,6 +60,7 @@
 #include <vector>
 
 #include "platform/db/DataPacket.h"
+#include "platform/db/DbExport.h"
 #include "platform/db/DbText.h"
 #include "platform/db/TField.h"
 #include "platform/rtl/Component.h"
@@ -82,7 +83,7 @@ using TLocateOptions = unsigned;
 constexpr TLocateOptions loCaseInsensitive = 1;
 constexpr TLocateOptions loPartialKey = 2;
 
-class TDataSet : public TComponent {
+class YDB_EXPORT TDataSet : public TComponent {
   struct RowView {
     int row;                     // -1: no record
     std::vector<Variant>* data;  // null: read the stored row

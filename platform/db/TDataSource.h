@@ -12,12 +12,13 @@
 #include <functional>
 #include <vector>
 
+#include "platform/db/DbExport.h"
 #include "platform/db/TDataSet.h"
 #include "platform/rtl/Component.h"
 
 class TDataLink;
 
-class TDataSource : public TComponent {
+class YDB_EXPORT TDataSource : public TComponent {
  public:
   explicit TDataSource(TComponent* owner);
   ~TDataSource() override;

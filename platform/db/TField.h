@@ -41,6 +41,7 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/db/DbExport.h"
 #include "platform/db/FieldType.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Variant.h"
@@ -49,7 +50,7 @@ class TDataSet;
 
 enum class TFieldKind : uint8_t { fkData, fkCalculated, fkLookup };
 
-class TField : public TComponent {
+class YDB_EXPORT TField : public TComponent {
  public:
   explicit TField(TComponent* owner, TFieldType type = TFieldType::ftString, int size = 0);
   ~TField() override;

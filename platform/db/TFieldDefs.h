@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/db/DataPacket.h"
+#include "platform/db/DbExport.h"
 #include "platform/rtl/UnicodeString.h"
 
-class TFieldDefs {
+class YDB_EXPORT TFieldDefs {
  public:
   int Count() const noexcept { return static_cast<int>(defs_.size()); }
   // Raises EListError "Índice de lista fuera de límites (<index>)".

@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/db/DbExport.h"
 #include "platform/db/FieldType.h"
 #include "platform/rtl/Variant.h"
 
 enum class TParamType : uint8_t { ptUnknown, ptInput };
 
-class TParam {
+class YDB_EXPORT TParam {
  public:
   TParam(UnicodeString name, TFieldType type, TParamType paramType = TParamType::ptInput);
 

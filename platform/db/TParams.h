@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/db/DbExport.h"
 #include "platform/db/TParam.h"
 
-class TParams {
+class YDB_EXPORT TParams {
  public:
   int Count() const noexcept { return static_cast<int>(items_.size()); }
   // Raises EListError "Índice de lista fuera de límites (<index>)".

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "platform/protocol/AppServer.h"
+#include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Exceptions.h"
 
-class YRTL_EXPORT EConnectionLost : public EDatabaseError {
+class YREMOTE_EXPORT EConnectionLost : public EDatabaseError {
  public:
   using EDatabaseError::EDatabaseError;
   ~EConnectionLost() override;
@@ -21,8 +22,9 @@ class YRTL_EXPORT EConnectionLost : public EDatabaseError {
 // registered by the embedded transport (server/embedded), which the host links, so that
 // the platform needs no server code.
 using AppServerFactory = std::function<std::unique_ptr<AppServer>(const std::string& server)>;
-YRTL_EXPORT void RegisterAppServerProtocol(const std::string& protocol, AppServerFactory factory);
-YRTL_EXPORT bool HasAppServerProtocol(const std::string& protocol);
+YREMOTE_EXPORT void RegisterAppServerProtocol(const std::string& protocol,
+                                              AppServerFactory factory);
+YREMOTE_EXPORT bool HasAppServerProtocol(const std::string& protocol);
 // Raises EDatabaseError "Protocolo de conexión desconocido: <protocol>" when none is registered.
-YRTL_EXPORT std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol,
-                                                       const std::string& server);
+YREMOTE_EXPORT std::unique_ptr<AppServer> CreateAppServer(const std::string& protocol,
+                                                          const std::string& server);

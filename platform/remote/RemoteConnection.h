@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "platform/remote/AppServer.h"
+#include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Component.h"
 
-class YRTL_EXPORT TRemoteConnection : public TComponent {
+class YREMOTE_EXPORT TRemoteConnection : public TComponent {
  public:
   explicit TRemoteConnection(TComponent* owner);
   ~TRemoteConnection() override;

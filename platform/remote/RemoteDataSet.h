@@ -10,8 +10,9 @@
 
 #include "platform/db/TClientDataSet.h"
 #include "platform/remote/RemoteConnection.h"
+#include "platform/remote/RemoteExport.h"
 
-class YRTL_EXPORT TRemoteDataSet : public TClientDataSet {
+class YREMOTE_EXPORT TRemoteDataSet : public TClientDataSet {
  public:
   explicit TRemoteDataSet(TComponent* owner);
   ~TRemoteDataSet() override;

@@ -4,7 +4,8 @@
 
 #include <vector>
 
+#include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/UnicodeString.h"
 
-YRTL_EXPORT std::vector<UnicodeString> StatementParamNames(const UnicodeString& text);
+YREMOTE_EXPORT std::vector<UnicodeString> StatementParamNames(const UnicodeString& text);

@@ -7,6 +7,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/report/QRExportFilter.h"
+#include "platform/report/ReportExport.h"
 
 class YREPORT_EXPORT TQRCSVFilter : public TQRExportFilter {
  public:

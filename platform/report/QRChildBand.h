@@ -6,6 +6,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/report/QRBand.h"
+#include "platform/report/ReportExport.h"
 
 class YREPORT_EXPORT TQRChildBand : public TQRBand {
  public:

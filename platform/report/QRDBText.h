@@ -5,6 +5,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/report/QRDBPrintable.h"
+#include "platform/report/ReportExport.h"
 
 class YREPORT_EXPORT TQRDBText : public TQRDBPrintable {
  public:

@@ -8,6 +8,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/report/QRExportFilter.h"
+#include "platform/report/ReportExport.h"
 #include "platform/report/ReportTemplate.h"
 
 class YREPORT_EXPORT TQRHTMLFilter : public TQRExportFilter {

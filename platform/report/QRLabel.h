@@ -4,6 +4,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/report/QRPrintable.h"
+#include "platform/report/ReportExport.h"
 
 class YREPORT_EXPORT TQRLabel : public TQRPrintable {
  public:

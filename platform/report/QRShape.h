@@ -6,6 +6,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/report/QRPrintable.h"
+#include "platform/report/ReportExport.h"
 
 enum class TQRShapeType { qrsRectangle, qrsHorLine, qrsVertLine };
 

@@ -18,7 +18,7 @@
 #include "platform/rtl/Variant.h"
 
 // What an expression reads while its text prints. Implemented by the report builder.
-class ReportExpressionContext {
+class YREPORT_EXPORT ReportExpressionContext {
  public:
   virtual ~ReportExpressionContext() = default;
   // The value of `field` of the named dataset's current record. Throws Exception with a

@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
-class AnsiString {
+class YRTL_EXPORT AnsiString {
  public:
   AnsiString() = default;
   explicit AnsiString(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -30,7 +31,8 @@ class AnsiString {
 };
 
 // Code page 1252 conversions of single characters and whole texts.
-char toCp1252(char16_t c) noexcept;  // '?' when the character has no place in the code page
-char16_t fromCp1252(unsigned char c) noexcept;
-std::string toCp1252(std::u16string_view text);
-std::u16string fromCp1252(std::string_view bytes);
+// A character with no place in the code page becomes '?'.
+YRTL_EXPORT char toCp1252(char16_t c) noexcept;
+YRTL_EXPORT char16_t fromCp1252(unsigned char c) noexcept;
+YRTL_EXPORT std::string toCp1252(std::u16string_view text);
+YRTL_EXPORT std::u16string fromCp1252(std::string_view bytes);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
 class YRTL_EXPORT TComponent {

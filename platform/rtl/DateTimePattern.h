@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "platform/rtl/DateTimeParts.h"
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
-class DateTimePattern {
+class YRTL_EXPORT DateTimePattern {
  public:
   explicit DateTimePattern(const UnicodeString& format);
 

@@ -9,9 +9,10 @@
 #include <mutex>
 
 #include "platform/rtl/DateTimePattern.h"
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
-class DateTimePatternCache {
+class YRTL_EXPORT DateTimePatternCache {
  public:
   enum class Slot { ShortDate, LongTime };
 

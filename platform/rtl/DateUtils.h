@@ -1,25 +1,26 @@
 #pragma once
 // Dates as TDateTime (days since 1899-12-30, time of day as the fraction).
 
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/Variant.h"
 
 // Raise EConvertError "Argumento no válido para codificar fecha" (years 1 to 9999) and
 // "Argumento no válido para codificar hora".
-TDateTime EncodeDate(int year, int month, int day);
-TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
+YRTL_EXPORT TDateTime EncodeDate(int year, int month, int day);
+YRTL_EXPORT TDateTime EncodeTime(int hour, int minute, int second, int millisecond);
 // A negative value's fraction is a time of day too: -1.25 is 1899-12-29 06:00.
-void DecodeDate(TDateTime value, int& year, int& month, int& day);
-void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
-TDateTime Now();   // local date and time
-TDateTime Date();  // local date
+YRTL_EXPORT void DecodeDate(TDateTime value, int& year, int& month, int& day);
+YRTL_EXPORT void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
+YRTL_EXPORT TDateTime Now();   // local date and time
+YRTL_EXPORT TDateTime Date();  // local date
 // Format tokens (any letter case): d dd m mm yyyy yy h hh n nn s ss z zzz and the
 // separators "/" ":" (the process's separators), literal text between double or
 // single quotes, other characters as they stand.
-UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);
+YRTL_EXPORT UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);
 // The short date, and the long time too when the value has a time part.
-UnicodeString DateTimeToStr(TDateTime value);
-UnicodeString DateToStr(TDateTime value);
+YRTL_EXPORT UnicodeString DateTimeToStr(TDateTime value);
+YRTL_EXPORT UnicodeString DateToStr(TDateTime value);
 // Reads a date (and optional time "h:n[:s[.z]]" after blanks) in the process's short
 // date order; "/" is accepted besides the date separator; two-digit years are 1950-2049.
-TDateTime StrToDateTime(
-    const UnicodeString& s);  // raises EConvertError "'<s>' no es una fecha válida"
+YRTL_EXPORT TDateTime
+StrToDateTime(const UnicodeString& s);  // raises EConvertError "'<s>' no es una fecha válida"

@@ -7,9 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
-
-#define YRTL_EXPORT __attribute__((visibility("default")))
 
 class YRTL_EXPORT Exception : public std::exception {
  public:

@@ -8,6 +8,7 @@
 // only, while no other thread formats; any number of threads may format with them at once.
 
 #include "platform/rtl/DateTimePatternCache.h"
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
 struct TFormatSettings {
@@ -24,8 +25,8 @@ struct TFormatSettings {
   DateTimePatternCache DateTimePatterns;
 };
 
-TFormatSettings& FormatSettings();
+YRTL_EXPORT TFormatSettings& FormatSettings();
 // Re-reads the locale; tests use it after changing the environment.
-void LoadFormatSettingsFromLocale();
+YRTL_EXPORT void LoadFormatSettingsFromLocale();
 // The Spanish (Colombia) values, as above.
-TFormatSettings ColombianFormatSettings();
+YRTL_EXPORT TFormatSettings ColombianFormatSettings();

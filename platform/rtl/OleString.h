@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
 using BSTR = char16_t*;

@@ -5,9 +5,10 @@
 
 #include <vector>
 
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
-class TStringList {
+class YRTL_EXPORT TStringList {
  public:
   TStringList() = default;
 

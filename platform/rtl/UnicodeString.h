@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtl/RtlExport.h"
+
 struct StrRec {
   uint16_t codePage;
   uint16_t elemSize;
@@ -26,7 +28,7 @@ struct StrRec {
 };
 static_assert(sizeof(StrRec) == 12);
 
-class UnicodeString {
+class YRTL_EXPORT UnicodeString {
  public:
   UnicodeString() noexcept = default;
   UnicodeString(const char16_t* text);  // NUL-terminated; null is the empty text
@@ -72,9 +74,9 @@ class UnicodeString {
   friend bool operator==(const UnicodeString& a, const char16_t* b) noexcept {
     return a.view() == (b ? std::u16string_view(b) : std::u16string_view());
   }
-  friend UnicodeString operator+(const UnicodeString& a, const UnicodeString& b);
-  friend UnicodeString operator+(const UnicodeString& a, std::u16string_view b);
-  friend UnicodeString operator+(std::u16string_view a, const UnicodeString& b);
+  friend YRTL_EXPORT UnicodeString operator+(const UnicodeString& a, const UnicodeString& b);
+  friend YRTL_EXPORT UnicodeString operator+(const UnicodeString& a, std::u16string_view b);
+  friend YRTL_EXPORT UnicodeString operator+(std::u16string_view a, const UnicodeString& b);
   friend bool operator==(const UnicodeString& a, const UnicodeString& b) noexcept {
     return a.view() == b.view();
   }

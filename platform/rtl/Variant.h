@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
 // Days since 1899-12-30, the fraction the time of day.
@@ -40,7 +41,7 @@ enum class VarType : uint8_t {
   Array,     // one-dimensional array of variants with bounds
 };
 
-class Variant {
+class YRTL_EXPORT Variant {
  public:
   // The scalar forms are inline: datasets make and drop millions of them.
   Variant() noexcept : type_(VarType::Empty) {}
@@ -128,7 +129,7 @@ class Variant {
   // Same kind family and equal value (numbers compare as numbers, texts as texts).
   // Families: Empty, Null, numbers (SmallInt, Integer, Double, Date), Boolean, texts
   // (String, AnsiText), arrays (same bounds, equal elements). Across families: false.
-  friend bool operator==(const Variant& a, const Variant& b);
+  friend YRTL_EXPORT bool operator==(const Variant& a, const Variant& b);
 
   // "Empty", "Null", "Smallint", "Integer", "Double", "Boolean", "String", "AnsiString",
   // "Date", "Array": the names in the cast error's message.

@@ -4,6 +4,7 @@
 // Thread rule: free functions without state.
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/RtlExport.h"
 #include "platform/rtl/UnicodeString.h"
 
 // A copy of the text up to its NUL; null is the empty text.

@@ -13,6 +13,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/vcl/Handles.h"
+#include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TApplication : public TComponent {
  public:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/Button.h"
+#include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TBitBtn : public TButton {
  public:

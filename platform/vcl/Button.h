@@ -6,6 +6,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/vcl/Form.h"
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class YVCL_EXPORT TButton : public TWinControl {

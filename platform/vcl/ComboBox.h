@@ -11,6 +11,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/rtl/StringList.h"
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 enum class TComboBoxStyle { csDropDown, csDropDownList };

@@ -14,6 +14,7 @@
 #include "platform/vcl/Color.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Handles.h"
+#include "platform/vcl/VclExport.h"
 
 class QWidget;
 class TLabel;

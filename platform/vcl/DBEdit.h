@@ -26,6 +26,7 @@
 
 #include <memory>
 
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class DBEditLink;

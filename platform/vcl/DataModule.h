@@ -7,6 +7,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Handles.h"
+#include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TDataModule : public TComponent {
  public:

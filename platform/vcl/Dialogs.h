@@ -9,6 +9,7 @@
 
 #include "platform/rtl/UnicodeString.h"
 #include "platform/vcl/Handles.h"
+#include "platform/vcl/VclExport.h"
 
 // Asks `text` with the buttons Sí and No; true for Sí. The box closes as No with Escape.
 YVCL_EXPORT bool Confirm(const UnicodeString& text);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class YVCL_EXPORT TEdit : public TWinControl {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class TMainMenu;

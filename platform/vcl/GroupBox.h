@@ -2,6 +2,7 @@
 // TGroupBox: a framed, captioned group of child controls.
 // Thread rule: user-interface thread only.
 
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class YVCL_EXPORT TGroupBox : public TWinControl {

@@ -5,6 +5,4 @@
 
 #include <cstdint>
 
-#define YVCL_EXPORT __attribute__((visibility("default")))
-
 using HWND = uint32_t;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/UnicodeString.h"
 #include "platform/vcl/Handles.h"
+#include "platform/vcl/VclExport.h"
 
 // The caption as read aloud or shown without accelerators: each "&" mark removed, "&&"
 // kept as one "&". A lone "&" at the end is dropped.

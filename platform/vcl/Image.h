@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TImage : public TControl {
  public:

@@ -7,6 +7,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/VclExport.h"
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 

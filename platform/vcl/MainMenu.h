@@ -4,6 +4,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/vcl/MenuItem.h"
+#include "platform/vcl/VclExport.h"
 
 class TForm;
 

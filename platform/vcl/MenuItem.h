@@ -9,6 +9,7 @@
 #include "platform/rtl/Component.h"
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Handles.h"
+#include "platform/vcl/VclExport.h"
 
 class TMainMenu;
 

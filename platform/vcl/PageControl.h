@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/vcl/TabSheet.h"
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class YVCL_EXPORT TPageControl : public TWinControl {

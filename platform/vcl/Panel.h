@@ -3,6 +3,7 @@
 // raised or lowered bevels.
 // Thread rule: user-interface thread only.
 
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 enum class TBevelCut { bvNone, bvLowered, bvRaised };

@@ -6,6 +6,7 @@
 
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/GroupBox.h"
+#include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TRadioGroup : public TGroupBox {
  public:

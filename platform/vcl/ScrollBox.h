@@ -3,6 +3,7 @@
 // hold them all.
 // Thread rule: user-interface thread only.
 
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class YVCL_EXPORT TScrollBox : public TWinControl {

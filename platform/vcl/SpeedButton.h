@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TSpeedButton : public TControl {
  public:

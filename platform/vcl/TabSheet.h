@@ -8,6 +8,7 @@
 // Ownership: a component like any control; the page control lists its sheets borrowed.
 // Thread rule: user-interface thread only.
 
+#include "platform/vcl/VclExport.h"
 #include "platform/vcl/WinControl.h"
 
 class TPageControl;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TWinControl : public TControl {
  public:

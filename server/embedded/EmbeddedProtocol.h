@@ -4,10 +4,12 @@
 // client's protocol registry, so that neither of the two needs the other.
 // Thread rule: like RegisterAppServerProtocol, safe from any thread.
 
+#include "server/embedded/EmbeddedExport.h"
+
 namespace zuvararu::embedded {
 
 // Registers protocol "local": the server argument is the path of an SQLite file, created
 // with the schema and the demo data on first use. The host calls it once at start-up.
-void RegisterEmbeddedProtocol();
+ZUVARARU_EMBEDDED_EXPORT void RegisterEmbeddedProtocol();
 
 }  // namespace zuvararu::embedded

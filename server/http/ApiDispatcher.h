@@ -16,9 +16,12 @@
 
 #include "platform/protocol/AppServer.h"
 
+
+#include "server/http/HttpApiExport.h"
+
 namespace zuvararu::http {
 
-class ApiDispatcher {
+class ZUVARARU_HTTP_API_EXPORT ApiDispatcher {
  public:
   struct Outcome {
     int status = 200;

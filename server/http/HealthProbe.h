@@ -12,9 +12,11 @@
 #include <optional>
 #include <string>
 
+#include "server/http/HttpApiExport.h"
+
 namespace zuvararu::http {
 
-class HealthProbe {
+class ZUVARARU_HTTP_API_EXPORT HealthProbe {
  public:
   using Clock = std::chrono::steady_clock;
   // Reads the database; raises when it does not answer.

@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "platform/protocol/AppServer.h"
+#include "server/http/HttpApiExport.h"
 #include "server/http/HttpServerOptions.h"
 #include "server/http/RequestLog.h"
 
@@ -27,7 +28,7 @@ class DispatchPool;
 class HealthProbe;
 class RequestDeadlines;
 
-class HttpServer {
+class ZUVARARU_HTTP_API_EXPORT HttpServer {
  public:
   // Starts listening; `app` and `log` are borrowed and must outlive the server.
   // Raises EDatabaseError when the address cannot be used or TLS cannot start.

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "server/http/HttpApiExport.h"
+
 namespace zuvararu::http {
 
-struct ListenAddress {
+struct ZUVARARU_HTTP_API_EXPORT ListenAddress {
   std::string host;
   uint16_t port = 0;
 

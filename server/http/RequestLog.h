@@ -10,9 +10,11 @@
 #include <mutex>
 #include <string>
 
+#include "server/http/HttpApiExport.h"
+
 namespace zuvararu::http {
 
-class RequestLog {
+class ZUVARARU_HTTP_API_EXPORT RequestLog {
  public:
   using Sink = std::function<void(const std::string& line)>;
   RequestLog();  // standard error

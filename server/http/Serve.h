@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/http/HttpServerOptions.h"
+#include "server/http/ServeExport.h"
 
 namespace zuvararu::http {
 
@@ -25,6 +26,6 @@ struct ServeOptions {
   unsigned requestTimeoutSeconds = HttpServerOptions{}.requestTimeoutSeconds;
 };
 
-int RunServe(const ServeOptions& options);
+ZUVARARU_HTTP_EXPORT int RunServe(const ServeOptions& options);
 
 }  // namespace zuvararu::http

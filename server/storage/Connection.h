@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "server/ServerExport.h"
 #include "server/storage/Access.h"
 #include "server/storage/SqlValue.h"
 
 namespace zuvararu {
 
-class Connection {
+class ZUVARARU_EXPORT Connection {
  public:
   virtual ~Connection() = default;
 

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
@@ -27,7 +28,7 @@ struct pg_result;
 
 namespace zuvararu {
 
-class PgConnection : public Connection {
+class ZUVARARU_EXPORT PgConnection : public Connection {
  public:
   PgConnection(const std::string& url, const StorageLimits& limits);
   ~PgConnection() override;

@@ -5,6 +5,7 @@
 // Thread rule: call on one connection; concurrent callers on other connections wait
 // for the write lock.
 
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 
 namespace zuvararu {
@@ -17,8 +18,8 @@ inline constexpr int kSchemaVersion = 5;
 
 // Creates the schema or upgrades it to `version` (an older one only to test upgrades);
 // then secures client access. Requires: 1 <= version <= kSchemaVersion.
-void CreateOrUpgradeSchema(Connection& connection, int version = kSchemaVersion);
+ZUVARARU_EXPORT void CreateOrUpgradeSchema(Connection& connection, int version = kSchemaVersion);
 // 0 when the database holds no schema yet.
-int SchemaVersion(Connection& connection);
+ZUVARARU_EXPORT int SchemaVersion(Connection& connection);
 
 }  // namespace zuvararu

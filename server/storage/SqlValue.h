@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
 struct SqlBlob {
@@ -45,7 +47,7 @@ struct SqlResult {
 };
 
 // "VARCHAR(40)", "CHAR(1)", "SMALLINT", ... as a column kind and size.
-SqlColumn ColumnFromDeclaredType(std::string name, const std::string& declared);
+ZUVARARU_EXPORT SqlColumn ColumnFromDeclaredType(std::string name, const std::string& declared);
 std::string UpperAscii(std::string text);
 
 }  // namespace zuvararu

@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
@@ -39,7 +40,7 @@ namespace zuvararu {
 
 class AnswerBudget;
 
-class SqliteConnection : public Connection {
+class ZUVARARU_EXPORT SqliteConnection : public Connection {
  public:
   SqliteConnection(const std::string& path, const StorageLimits& limits);
   ~SqliteConnection() override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ServerExport.h"
 #include "server/storage/Connection.h"
 #include "server/storage/StorageLimits.h"
 
@@ -17,7 +18,7 @@ namespace zuvararu {
 
 class Storage;
 
-class ConnectionLease {
+class ZUVARARU_EXPORT ConnectionLease {
  public:
   ConnectionLease(Storage& storage, std::unique_ptr<Connection> connection)
       : storage_(&storage), connection_(std::move(connection)) {}
@@ -32,7 +33,7 @@ class ConnectionLease {
   std::unique_ptr<Connection> connection_;
 };
 
-class Storage {
+class ZUVARARU_EXPORT Storage {
  public:
   using Factory = std::function<std::unique_ptr<Connection>()>;
   Storage(Factory factory, size_t maxConnections);
@@ -57,8 +58,9 @@ class Storage {
 
 // Raises StorageError when the URL is of neither form or the database cannot be reached.
 // Every connection holds its statements to `limits`.
-std::unique_ptr<Storage> OpenStorage(const std::string& url, const StorageLimits& limits = {});
+ZUVARARU_EXPORT std::unique_ptr<Storage> OpenStorage(const std::string& url,
+                                                     const StorageLimits& limits = {});
 // The PostgreSQL low-privilege role names of a database, one per client access kind.
-std::string ClientRoleName(const std::string& database, Access access);
+ZUVARARU_EXPORT std::string ClientRoleName(const std::string& database, Access access);
 
 }  // namespace zuvararu

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "server/ServerExport.h"
+
 namespace zuvararu {
 
 enum class StorageFailure {
@@ -19,7 +21,7 @@ enum class StorageFailure {
   Lost,                 // the database connection broke
 };
 
-class StorageError : public std::runtime_error {
+class ZUVARARU_EXPORT StorageError : public std::runtime_error {
  public:
   StorageError(StorageFailure failure, const std::string& detail,
                std::optional<long> company = std::nullopt)

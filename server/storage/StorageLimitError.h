@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "server/ServerExport.h"
 #include "server/storage/StorageError.h"
 
 namespace zuvararu {
@@ -14,7 +15,7 @@ enum class StorageLimit {
   TooSlow,         // ran past the statement time limit
 };
 
-class StorageLimitError : public StorageError {
+class ZUVARARU_EXPORT StorageLimitError : public StorageError {
  public:
   StorageLimitError(StorageLimit limit, const std::string& detail)
       : StorageError(StorageFailure::Refused, detail), limit_(limit) {}

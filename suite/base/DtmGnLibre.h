@@ -7,6 +7,7 @@
 
 #include "platform/db/TClientDataSet.h"
 #include "platform/vcl/DataModule.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/SessionGlobals.h"
 
 class YBASE_EXPORT TDtmGnLibre : public TDataModule {

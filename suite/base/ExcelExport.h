@@ -26,6 +26,7 @@
 
 #include "platform/db/TDataSet.h"
 #include "platform/rtl/UnicodeString.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/SessionGlobals.h"
 
 // One column of the grid as it is shown.

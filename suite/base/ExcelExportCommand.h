@@ -16,6 +16,7 @@
 
 #include "platform/db/TDataSet.h"
 #include "platform/rtl/UnicodeString.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/ExcelExport.h"
 #include "suite/base/SessionGlobals.h"
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/rtl/UnicodeString.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/SessionGlobals.h"
 
 // UTF-8, as the spreadsheet writer takes it.

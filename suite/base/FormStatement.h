@@ -17,6 +17,7 @@
 
 #include "platform/db/TDataSet.h"
 #include "platform/rtl/StringList.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/SessionGlobals.h"
 
 struct FormStatement {

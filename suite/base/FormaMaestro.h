@@ -33,6 +33,7 @@
 #include "platform/vcl/ScrollBox.h"
 #include "platform/vcl/SpeedButton.h"
 #include "platform/vcl/TabSheet.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/SessionGlobals.h"
 #include "suite/controls/SClientDataSet.h"
 #include "suite/controls/SDCOMConnection.h"

@@ -23,6 +23,7 @@
 #include "platform/vcl/DBEdit.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Label.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/ReportStatement.h"
 #include "suite/base/SessionGlobals.h"
 #include "suite/controls/YsFecha.h"

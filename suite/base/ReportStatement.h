@@ -10,6 +10,7 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/rtl/Variant.h"
+#include "suite/base/BaseExport.h"
 #include "suite/base/FormStatement.h"
 
 struct ReportRange {

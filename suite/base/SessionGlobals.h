@@ -10,8 +10,7 @@
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/vcl/Handles.h"
-
-#define YBASE_EXPORT __attribute__((visibility("default")))
+#include "suite/base/BaseExport.h"
 
 // Filled by the load entry points.
 extern YBASE_EXPORT HWND gHandleTareas;          // the host's task window

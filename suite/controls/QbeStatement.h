@@ -10,5 +10,7 @@
 // Thread rule: pure function.
 
 #include "platform/rtl/UnicodeString.h"
+#include "suite/controls/ControlsExport.h"
 
-UnicodeString AddQbeCondition(const UnicodeString& statement, const UnicodeString& condition);
+YCONTROLS_EXPORT UnicodeString AddQbeCondition(const UnicodeString& statement,
+                                               const UnicodeString& condition);

@@ -9,8 +9,9 @@
 
 #include "platform/remote/RemoteDataSet.h"
 #include "platform/rtl/StringList.h"
+#include "suite/controls/ControlsExport.h"
 
-class YRTL_EXPORT SClientDataSet : public TRemoteDataSet {
+class YCONTROLS_EXPORT SClientDataSet : public TRemoteDataSet {
  public:
   explicit SClientDataSet(TComponent* owner) : TRemoteDataSet(owner) {}
 

@@ -5,8 +5,9 @@
 // Thread rule: user-interface thread only.
 
 #include "platform/remote/RemoteConnection.h"
+#include "suite/controls/ControlsExport.h"
 
-class YRTL_EXPORT SDCOMConnection : public TRemoteConnection {
+class YCONTROLS_EXPORT SDCOMConnection : public TRemoteConnection {
  public:
   explicit SDCOMConnection(TComponent* owner) : TRemoteConnection(owner) {}
 

@@ -7,9 +7,10 @@
 // the parameters follow the statement after every write.
 // Thread rule: user-interface thread only.
 
+#include "suite/controls/ControlsExport.h"
 #include "suite/controls/SClientDataSet.h"
 
-class YRTL_EXPORT SWorkDataSet : public SClientDataSet {
+class YCONTROLS_EXPORT SWorkDataSet : public SClientDataSet {
  public:
   explicit SWorkDataSet(TComponent* owner) : SClientDataSet(owner) {}
 

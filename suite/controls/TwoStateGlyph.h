@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "suite/controls/ControlsExport.h"
 
 class QPainter;
 
 // `draw` paints one 16×16 state at the origin; `enabled` tells which one.
-YRTL_EXPORT std::vector<unsigned char> DrawTwoStateGlyph(
+YCONTROLS_EXPORT std::vector<unsigned char> DrawTwoStateGlyph(
     const std::function<void(QPainter& painter, bool enabled)>& draw);

@@ -19,6 +19,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/rtl/Component.h"
 #include "suite/controls/BorrowedPointer.h"
+#include "suite/controls/ControlsExport.h"
 
 // One field of a change, its values as text ("(vacío)" for none). An insertion has no
 // value before, a deletion none after (empty texts).
@@ -35,7 +36,7 @@ struct YHistoryEntry {
   std::vector<YFieldChange> fields;
 };
 
-class TYDatasetLog : public TComponent {
+class YCONTROLS_EXPORT TYDatasetLog : public TComponent {
  public:
   explicit TYDatasetLog(TComponent* owner);
   ~TYDatasetLog() override;

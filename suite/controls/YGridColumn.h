@@ -13,11 +13,12 @@
 #include "platform/db/TField.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/UnicodeString.h"
+#include "suite/controls/ControlsExport.h"
 
 class TYGridColumns;
 class TYanuvaDBgrid;
 
-class YRTL_EXPORT TYGridColumn {
+class YCONTROLS_EXPORT TYGridColumn {
  public:
   explicit TYGridColumn(TYGridColumns& collection);
   TYGridColumn(const TYGridColumn&) = delete;

@@ -8,11 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "suite/controls/ControlsExport.h"
 #include "suite/controls/YGridColumn.h"
 
 class TYanuvaDBgrid;
 
-class YRTL_EXPORT TYGridColumns {
+class YCONTROLS_EXPORT TYGridColumns {
  public:
   explicit TYGridColumns(TYanuvaDBgrid& grid);
   ~TYGridColumns();

@@ -25,10 +25,11 @@
 #include "platform/vcl/Events.h"
 #include "platform/vcl/Label.h"
 #include "suite/controls/BorrowedPointer.h"
+#include "suite/controls/ControlsExport.h"
 
 class YLinkStyle;
 
-class TYInfoAyuda : public TComponent {
+class YCONTROLS_EXPORT TYInfoAyuda : public TComponent {
  public:
   explicit TYInfoAyuda(TComponent* owner);
   ~TYInfoAyuda() override;

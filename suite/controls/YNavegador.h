@@ -25,6 +25,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/WinControl.h"
+#include "suite/controls/ControlsExport.h"
 #include "suite/controls/DataSourceWatch.h"
 
 enum class TNavigateBtn : uint8_t {
@@ -41,7 +42,7 @@ enum class TNavigateBtn : uint8_t {
 };
 using TNavButtonSet = std::set<TNavigateBtn>;
 
-class YRTL_EXPORT TYNavegador : public TWinControl, private TDataLink {
+class YCONTROLS_EXPORT TYNavegador : public TWinControl, private TDataLink {
  public:
   explicit TYNavegador(TComponent* owner);
   ~TYNavegador() override;

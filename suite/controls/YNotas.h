@@ -20,6 +20,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/vcl/SpeedButton.h"
 #include "suite/controls/BorrowedPointer.h"
+#include "suite/controls/ControlsExport.h"
 
 struct YNote {
   UnicodeString user;
@@ -27,7 +28,7 @@ struct YNote {
   UnicodeString text;
 };
 
-class TYNotas : public TSpeedButton {
+class YCONTROLS_EXPORT TYNotas : public TSpeedButton {
  public:
   explicit TYNotas(TComponent* owner);
   ~TYNotas() override;

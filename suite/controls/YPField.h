@@ -24,8 +24,9 @@
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/SpeedButton.h"
 #include "suite/controls/BorrowedPointer.h"
+#include "suite/controls/ControlsExport.h"
 
-class TYPField : public TSpeedButton {
+class YCONTROLS_EXPORT TYPField : public TSpeedButton {
  public:
   explicit TYPField(TComponent* owner);
   ~TYPField() override;

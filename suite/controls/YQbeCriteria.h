@@ -21,6 +21,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/rtl/Variant.h"
+#include "suite/controls/ControlsExport.h"
 
 enum class TQbeOperator : uint8_t {
   Equal,
@@ -54,7 +55,7 @@ struct TQbeCondition {
   std::vector<TQbeParameter> params;
 };
 
-class YRTL_EXPORT TYQbeCriteria {
+class YCONTROLS_EXPORT TYQbeCriteria {
  public:
   TYQbeCriteria() = default;
   // One criterion per data field of `dataSet` that is not a blob, in field order.

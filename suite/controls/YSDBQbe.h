@@ -26,10 +26,11 @@
 #include <vector>
 
 #include "platform/vcl/SpeedButton.h"
+#include "suite/controls/ControlsExport.h"
 #include "suite/controls/SClientDataSet.h"
 #include "suite/controls/YQbeCriteria.h"
 
-class YRTL_EXPORT TYSDBQbe : public TSpeedButton {
+class YCONTROLS_EXPORT TYSDBQbe : public TSpeedButton {
  public:
   explicit TYSDBQbe(TComponent* owner);
   ~TYSDBQbe() override;

@@ -41,6 +41,7 @@
 #include "platform/db/TDataLink.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/WinControl.h"
+#include "suite/controls/ControlsExport.h"
 #include "suite/controls/DataSourceWatch.h"
 #include "suite/controls/YGridColumns.h"
 
@@ -69,7 +70,7 @@ struct TYGridVisibleColumn {
   UnicodeString title;
 };
 
-class YRTL_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
+class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
  public:
   explicit TYanuvaDBgrid(TComponent* owner);
   ~TYanuvaDBgrid() override;

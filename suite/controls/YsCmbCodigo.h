@@ -7,8 +7,9 @@
 
 #include "platform/rtl/StringList.h"
 #include "platform/vcl/ComboBox.h"
+#include "suite/controls/ControlsExport.h"
 
-class YRTL_EXPORT TYsCmbCodigo : public TComboBox {
+class YCONTROLS_EXPORT TYsCmbCodigo : public TComboBox {
  public:
   explicit TYsCmbCodigo(TComponent* owner);
   ~TYsCmbCodigo() override;

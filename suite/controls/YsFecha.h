@@ -12,8 +12,9 @@
 #include "platform/db/TDataLink.h"
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/SpeedButton.h"
+#include "suite/controls/ControlsExport.h"
 
-class YRTL_EXPORT TYsFecha : public TSpeedButton, private TDataLink {
+class YCONTROLS_EXPORT TYsFecha : public TSpeedButton, private TDataLink {
  public:
   explicit TYsFecha(TComponent* owner);
   ~TYsFecha() override;

@@ -14,11 +14,12 @@
 #include <memory>
 
 #include "platform/remote/AppServer.h"
+#include "platform/remote/RemoteExport.h"
 #include "platform/remote/http/HttpClientOptions.h"
 
 namespace yanuva::transport {
 
-class HttpAppServer : public AppServer {
+class YREMOTE_EXPORT HttpAppServer : public AppServer {
  public:
   // Raises EDatabaseError when `options.server` is not HOST:PORT. Connects on the first call.
   explicit HttpAppServer(HttpClientOptions options);

@@ -6,10 +6,11 @@
 // YANUVA_HTTP_TIMEOUT_MS (default 60000).
 // Thread rule: like RegisterAppServerProtocol, safe from any thread.
 
+#include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace yanuva::transport {
 
-YRTL_EXPORT void RegisterHttpProtocols();
+YREMOTE_EXPORT void RegisterHttpProtocols();
 
 }  // namespace yanuva::transport
