@@ -224,10 +224,8 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   }
   const auto parsed = parsed_.get(commandText.toUtf8(), c);
   const ClientStatement& statement = *parsed;
-  if (statement.severalStatements || statement.firstKeyword != "SELECT")
-    throw NotAllowed(name, "client statement is not one SELECT");
-  for (const std::string& p : statement.parameters)
-    if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
+  if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Query))
+    throw NotAllowed(name, refusal);
   const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
   const CompanyScope scope(c, companies(c, user));
@@ -249,11 +247,8 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     auto c = storage_->acquire();
     const auto parsed = parsed_.get(commandText.toUtf8(), *c);
     const ClientStatement& statement = *parsed;
-    if (statement.severalStatements ||
-        (statement.firstKeyword != "UPDATE" && statement.firstKeyword != "INSERT"))
-      throw NotAllowed(name, "client change is not one UPDATE or INSERT");
-    for (const std::string& p : statement.parameters)
-      if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
+    if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Change))
+      throw NotAllowed(name, refusal);
     const std::vector<SqlValue> values = Bind(statement, params, user, def);
     // The database holds the client's change to the user's companies.
     const CompanyScope scope(*c, companies(*c, user));
