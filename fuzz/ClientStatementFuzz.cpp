@@ -1,10 +1,12 @@
 // Fuzz target: a client's statement text through the checker the server applies before
-// running it (ParseClientStatement, and ParsedStatements on an SQLite connection).
+// running it (ParseClientStatement and ClientStatementRefusal, and ParsedStatements on an
+// SQLite connection).
 //
 // Input: the statement text as it is. Checks, on both back-ends' placeholders: every
 // placeholder was asked for once, in order, and one parameter stands for each; the
 // parameters are upper-case names; both back-ends see the same parameters, the same first
-// keyword and the same verdict on several statements. A single statement, parsed again
+// keyword, the same verdict on several statements and the same refusals; several statements
+// are refused for a read and for a change alike. A single statement, parsed again
 // after rewriting, holds no parameter and comes back unchanged: what was left alone stays
 // left alone. The cache gives the same parse once and again.
 #include <cctype>
@@ -18,7 +20,9 @@
 #include "server/ParsedStatements.h"
 #include "server/storage/SqliteConnection.h"
 
+using zuvararu::ClientRequest;
 using zuvararu::ClientStatement;
+using zuvararu::ClientStatementRefusal;
 using zuvararu::ParseClientStatement;
 using zuvararu::ParsedStatements;
 using zuvararu::SqliteConnection;
@@ -80,6 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 sqlite.severalStatements == postgres.severalStatements &&
                 sqlite.firstKeyword == postgres.firstKeyword,
             "the back-ends see different statements", [&] { return sql; });
+
+  for (const ClientRequest request : {ClientRequest::Query, ClientRequest::Change}) {
+    const char* refusal = ClientStatementRefusal(sqlite, request);
+    FuzzCheck(refusal == ClientStatementRefusal(postgres, request),
+              "the back-ends get different refusals", [&] { return sql; });
+    FuzzCheck(!sqlite.severalStatements || refusal, "several statements are allowed",
+              [&] { return sql; });
+  }
 
   if (!sqlite.severalStatements) {
     const ClientStatement again = parsed(sqlite.text, "?");

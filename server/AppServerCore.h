@@ -22,7 +22,6 @@ struct AppServerOptions {
   int64_t idleSeconds = 0;         // 0: environment or default
   int64_t absoluteSeconds = 0;     // 0: environment or default
   std::function<int64_t()> clock;  // seconds; the system clock when empty (tests set it)
-  bool logRequests = true;         // one line per request on standard error
   // Bounds of every answer and the time limit of client statements; the environment
   // variables YANUVA_MAX_ANSWER_ROWS, YANUVA_MAX_ANSWER_BYTES and YANUVA_STATEMENT_TIMEOUT_MS
   // override the defaults (100,000 rows, 32 MB, 5,000 ms). An answer past a bound is refused

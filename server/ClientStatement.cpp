@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "server/ProviderCatalog.h"
 #include "server/storage/SqlValue.h"
 
 namespace zuvararu {
@@ -73,6 +74,18 @@ ClientStatement ParseClientStatement(const std::string& sql,
   while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
   out.firstKeyword = UpperAscii(sql.substr(start, end - start));
   return out;
+}
+
+const char* ClientStatementRefusal(const ClientStatement& statement, ClientRequest request) {
+  const std::string& keyword = statement.firstKeyword;
+  if (request == ClientRequest::Query && (statement.severalStatements || keyword != "SELECT"))
+    return "client statement is not one SELECT";
+  if (request == ClientRequest::Change &&
+      (statement.severalStatements || (keyword != "UPDATE" && keyword != "INSERT")))
+    return "client change is not one UPDATE or INSERT";
+  for (const std::string& p : statement.parameters)
+    if (p == kSessionUserParameter) return "session parameter in client text";
+  return nullptr;
 }
 
 }  // namespace zuvararu

@@ -2,7 +2,8 @@
 // A statement text with `:NAME` placeholders, rewritten with a back-end's positional
 // placeholders. Quoted strings, quoted identifiers, comments and PostgreSQL `::` casts
 // are left alone. Also tells whether more than one statement follows the first, and
-// the first keyword. Thread rule: a value type.
+// the first keyword; ClientStatementRefusal() judges from these whether a client may run it.
+// Thread rule: a value type; the functions are pure.
 
 #include <functional>
 #include <string>
@@ -24,5 +25,15 @@ struct ClientStatement {
 // placeholder per use, each bound to the same value.
 ZUVARARU_EXPORT ClientStatement
 ParseClientStatement(const std::string& sql, const std::function<std::string(int)>& placeholder);
+
+// What a client sends its statement for: rows (getRecords) or a change (execute).
+enum class ClientRequest { Query, Change };
+
+// Why a client may not run `statement` for `request`, for the log (the client is told only
+// that its provider does not allow the statement); null when it may: exactly one statement,
+// a SELECT for a query and an UPDATE or INSERT for a change, naming no parameter the server
+// binds itself (kSessionUserParameter). The returned text is a literal. The database
+// confines the statement further (its tables, its kind, one statement only, the companies).
+const char* ClientStatementRefusal(const ClientStatement& statement, ClientRequest request);
 
 }  // namespace zuvararu

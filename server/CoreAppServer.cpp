@@ -1,8 +1,6 @@
 #include "server/CoreAppServer.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <typeinfo>
@@ -109,42 +107,17 @@ std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
 CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options)
     : storage_(std::move(storage)),
       sessions_(*storage_, LimitsOf(options)),
-      clock_(options.clock),
-      log_(options.logRequests) {}
+      clock_(options.clock) {}
 
 template <typename F>
-auto CoreAppServer::logged(const char* request, const std::string& target, F&& body)
-    -> decltype(body()) {
-  const auto start = std::chrono::steady_clock::now();
-  auto line = [&](const char* outcome) {
-    if (!log_) return;
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::fprintf(stderr, "zuvararu %s %s %.3f ms %s\n", request, target.c_str(), ms, outcome);
-  };
+auto CoreAppServer::withUserErrors(const std::string& target, F&& body) -> decltype(body()) {
   try {
-    if constexpr (std::is_void_v<decltype(body())>) {
-      body();
-      line("ok");
-    } else {
-      auto result = body();
-      line("ok");
-      return result;
-    }
+    return body();
   } catch (const StorageError& e) {
-    line("storage-error");
     throw RequestError(e, target, false);
-  } catch (const EDatabaseError& e) {
-    if (log_ && !e.detail().empty())
-      std::fprintf(stderr, "zuvararu %s %s detail: %s\n", request, target.c_str(),
-                   e.detail().c_str());
-    line("refused");
-    throw;
   } catch (const Exception&) {
-    line("refused");
     throw;
   } catch (const std::exception& e) {
-    line("error");
     throw UserError(server_text::kInternal, e.what());
   }
 }
@@ -179,20 +152,20 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
 }
 
 SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
-  return logged("signOn", "-", [&] {
+  return withUserErrors("-", [&] {
     return SessionInfo{sessions_.signOn(request.user, request.password, request.clientAddress),
                        kServerName, kServerGuid};
   });
 }
 
 void CoreAppServer::signOff(const std::string& token) {
-  logged("signOff", "-", [&] { sessions_.signOff(token); });
+  withUserErrors("-", [&] { sessions_.signOff(token); });
 }
 
 DataPacket CoreAppServer::getRecords(const std::string& token, const std::string& name,
                                      const UnicodeString& commandText,
                                      const std::vector<ParamValue>& params) {
-  return logged("getRecords", name, [&] {
+  return withUserErrors(name, [&] {
     auto c = storage_->acquire();
     // A session already found valid in this second needs no read of its own.
     if (const std::string user = sessions_.recentUser(token); !user.empty())
@@ -224,10 +197,8 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   }
   const auto parsed = parsed_.get(commandText.toUtf8(), c);
   const ClientStatement& statement = *parsed;
-  if (statement.severalStatements || statement.firstKeyword != "SELECT")
-    throw NotAllowed(name, "client statement is not one SELECT");
-  for (const std::string& p : statement.parameters)
-    if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
+  if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Query))
+    throw NotAllowed(name, refusal);
   const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
   const CompanyScope scope(c, companies(c, user));
@@ -241,7 +212,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
 int CoreAppServer::execute(const std::string& token, const std::string& name,
                            const UnicodeString& commandText,
                            const std::vector<ParamValue>& params) {
-  return logged("execute", name, [&] {
+  return withUserErrors(name, [&] {
     const std::string user = sessions_.check(token);
     const ProviderDef& def = provider(name);
     if (def.kind != ProviderKind::Counter)
@@ -249,11 +220,8 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     auto c = storage_->acquire();
     const auto parsed = parsed_.get(commandText.toUtf8(), *c);
     const ClientStatement& statement = *parsed;
-    if (statement.severalStatements ||
-        (statement.firstKeyword != "UPDATE" && statement.firstKeyword != "INSERT"))
-      throw NotAllowed(name, "client change is not one UPDATE or INSERT");
-    for (const std::string& p : statement.parameters)
-      if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
+    if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Change))
+      throw NotAllowed(name, refusal);
     const std::vector<SqlValue> values = Bind(statement, params, user, def);
     // The database holds the client's change to the user's companies.
     const CompanyScope scope(*c, companies(*c, user));
@@ -267,7 +235,7 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
 
 void CoreAppServer::applyChange(const std::string& token, const std::string& name,
                                 const ChangeRecord& change) {
-  logged("applyChange", name, [&] {
+  withUserErrors(name, [&] {
     const std::string user = sessions_.check(token);
     const ProviderDef& def = provider(name);
     if (def.kind != ProviderKind::Plan && def.kind != ProviderKind::Counter &&
@@ -298,7 +266,7 @@ void CoreAppServer::checkDatabase() {
 void CoreAppServer::checkSession(const std::string& token) { sessions_.check(token); }
 
 MethodResult CoreAppServer::callMethod(const std::string& token, const MethodCall& call) {
-  return logged("callMethod", call.name, [&] {
+  return withUserErrors(call.name, [&] {
     const std::string user = sessions_.check(token);
     if (UpperAscii(call.name) != UpperAscii(kProgramLinksMethod))
       throw UserError(server_text::kUnknownMethod + call.name);

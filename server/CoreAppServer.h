@@ -40,8 +40,10 @@ class ZUVARARU_EXPORT CoreAppServer : public AppServer {
   void checkDatabase();
 
  private:
+  // Runs a request's `body`: a storage failure becomes the user's error for `target`
+  // (FromStorage), any fault that is no Exception the internal error, its text the detail.
   template <typename F>
-  auto logged(const char* request, const std::string& target, F&& body) -> decltype(body());
+  auto withUserErrors(const std::string& target, F&& body) -> decltype(body());
   const ProviderDef& provider(const std::string& name) const;
   DataPacket readRecords(Connection& connection, const std::string& name,
                          const UnicodeString& commandText, const std::vector<ParamValue>& params,
@@ -56,7 +58,6 @@ class ZUVARARU_EXPORT CoreAppServer : public AppServer {
   SessionStore sessions_;
   ParsedStatements parsed_;
   ServerClock clock_;
-  bool log_;
 };
 
 // OpenAppServer (AppServerCore.h) for a caller that also checks the database.

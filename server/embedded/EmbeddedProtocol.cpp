@@ -10,9 +10,7 @@ void RegisterEmbeddedProtocol() {
   RegisterAppServerProtocol("local", [](const std::string& path) {
     const std::string url = "sqlite:" + path;
     InitializeDatabase(url, true);
-    AppServerOptions options;
-    options.logRequests = false;
-    return OpenAppServer(url, options);
+    return OpenAppServer(url);
   });
 }
 

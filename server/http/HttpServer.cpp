@@ -78,7 +78,8 @@ struct HttpServer::Callbacks {
     state.answered = true;
     auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state.start).count();
-    server.log_.record(call, outcome.target, micros, outcome.result, outcome.reason);
+    server.log_.record(call, outcome.target, micros, outcome.status, outcome.result,
+                       outcome.reason);
     MHD_Response* response = MHD_create_response_from_buffer(
         outcome.body.size(), const_cast<char*>(outcome.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
@@ -118,7 +119,7 @@ struct HttpServer::Callbacks {
       if (!state.answered) {
         if (state.body.size() + *uploadSize > server.options_.maxBodyBytes) {
           // A streamed body over the limit: drop the connection rather than read on.
-          server.log_.record(call, {}, 0, "refused", "body over the size limit");
+          server.log_.record(call, {}, 0, 0, "refused", "body over the size limit");
           return MHD_NO;
         }
         state.body.append(upload, *uploadSize);

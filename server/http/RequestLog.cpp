@@ -27,10 +27,11 @@ RequestLog::RequestLog() : sink_([](const std::string& line) { std::cerr << line
 RequestLog::RequestLog(Sink sink) : sink_(std::move(sink)) {}
 
 void RequestLog::record(const std::string& call, const std::string& target, int64_t micros,
-                        const std::string& outcome, const std::string& reason) {
-  std::string line = "api call=" + printable(call) +
-                     " target=" + (target.empty() ? "-" : printable(target)) +
-                     " us=" + std::to_string(micros) + " outcome=" + outcome;
+                        int status, const std::string& outcome, const std::string& reason) {
+  std::string line =
+      "api call=" + printable(call) + " target=" + (target.empty() ? "-" : printable(target)) +
+      " us=" + std::to_string(micros) + " status=" + (status == 0 ? "-" : std::to_string(status)) +
+      " outcome=" + outcome;
   if (!reason.empty()) line += " reason=\"" + printable(reason) + "\"";
   std::lock_guard lock(mutex_);
   sink_(line);

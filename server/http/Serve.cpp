@@ -79,9 +79,7 @@ int RunServe(const ServeOptions& options) {
       http.tlsCertPem = readFile(options.tlsCert);
       http.tlsKeyPem = readFile(options.tlsKey);
     }
-    // The HTTP server logs each request; the core's own line would repeat it.
-    std::unique_ptr<CoreAppServer> app =
-        OpenCoreAppServer(options.databaseUrl, AppServerOptions{.logRequests = false});
+    std::unique_ptr<CoreAppServer> app = OpenCoreAppServer(options.databaseUrl, AppServerOptions{});
     http.healthCheck = [&core = *app] { core.checkDatabase(); };
     HttpServer server(*app, std::move(http), log);
     log.note("serve: listening on " + address.host + ":" + std::to_string(server.port()) +

@@ -34,11 +34,8 @@ void PlanServerTest::SetUp() {
   InitializeDatabase(db_->url(), false);
   db_->exec(kRows);
   AddUser(db_->url(), "ana", "A", {7, 8}, "clave secreta");
-  RegisterAppServerProtocol("controls-direct", [](const std::string& url) {
-    AppServerOptions options;
-    options.logRequests = false;
-    return OpenAppServer(url, options);
-  });
+  RegisterAppServerProtocol("controls-direct",
+                            [](const std::string& url) { return OpenAppServer(url); });
   App().setTag(7);
   connection_ = std::make_unique<SDCOMConnection>(nullptr);
   connection_->setName(u"DCOMCnction");

@@ -102,9 +102,7 @@ TEST(AdminCliTest, InitThenAddUserWhoCanSignOn) {
                              file.string() + " --database " + url);
   EXPECT_NE(missing.output.find("La empresa 5 no existe"), std::string::npos) << missing.output;
 
-  AppServerOptions options;
-  options.logRequests = false;
-  auto server = OpenAppServer(url, options);
+  auto server = OpenAppServer(url);
   const std::string token = server->signOn(SignOnRequest{"", "CARLA", "Ñandú 2024"}).token;
   EXPECT_EQ(server->getRecords(token, "DtsPGnEmpre", {}, {}).rowCount(), 2u);
 }

@@ -48,7 +48,6 @@ class AnswerLimitTest : public ServerTest {
     db_->exec(Employees());
     AppServerOptions options;
     options.clock = [this] { return now_; };
-    options.logRequests = false;
     options.maxAnswerRows = 500;
     options.maxAnswerBytes = 4 * 1024 * 1024;
     options.statementTimeoutMs = 200;
@@ -111,8 +110,7 @@ TEST_P(AnswerLimitTest, TheServerOwnStatementsAreBoundedToo) {
 // A huge answer with the default bounds: refused while read, the process's peak memory
 // stays far below the answer's size (about 1 GB unbounded).
 TEST_P(AnswerLimitTest, AHugeAnswerKeepsMemoryBounded) {
-  server_ = OpenAppServer(db_->url(),
-                          AppServerOptions{.clock = [this] { return now_; }, .logRequests = false});
+  server_ = OpenAppServer(db_->url(), AppServerOptions{.clock = [this] { return now_; }});
   token_ = signOn("ANA", "clave secreta");
   std::ofstream reset("/proc/self/clear_refs");
   reset << "5";  // the peak starts again from the memory in use now

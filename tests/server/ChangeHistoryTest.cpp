@@ -198,13 +198,11 @@ TEST_P(SchemaUpgradeTest, APreviousVersionDatabaseGainsNotesAndHistoryOnInit) {
       "INSERT INTO GN_EMPRE VALUES (7, 'Compañía Siete S.A.', 'SIETE', '900.000.007-1', NULL);"
       "INSERT INTO NM_PLEDU (COD_EMPR, RMT_PLED, VAL_PLAN) VALUES (7, 1, 10);");
   AddUser(db.url(), "ana", "A", {7}, "clave");
-  AppServerOptions options;
-  options.logRequests = false;
-  EXPECT_EQ(MessageOf([&] { OpenAppServer(db.url(), options); }),
+  EXPECT_EQ(MessageOf([&] { OpenAppServer(db.url()); }),
             "La base de datos no está inicializada; ejecute zuvararu-server init");
 
   InitializeDatabase(db.url(), false);
-  auto server = OpenAppServer(db.url(), options);
+  auto server = OpenAppServer(db.url());
   const std::string token = server->signOn(SignOnRequest{"", "ANA", "clave"}).token;
   const std::vector<FieldDef> plan{
       {"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"VAL_PLAN", ftFloat}};

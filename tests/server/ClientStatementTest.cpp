@@ -1,4 +1,5 @@
-// Named placeholders become positional ones; quoted text, comments and casts stay.
+// Named placeholders become positional ones; quoted text, comments and casts stay; and the
+// shapes a client may run (one SELECT to read, one UPDATE or INSERT to change).
 
 #include "server/ClientStatement.h"
 
@@ -76,6 +77,53 @@ TEST(ClientStatementTest, RewritesPlaceholders) {
     EXPECT_EQ(s.parameters, c.parameters);
     EXPECT_EQ(s.severalStatements, c.several);
     EXPECT_EQ(s.firstKeyword, c.keyword);
+  }
+}
+
+struct ShapeCase {
+  const char* label;
+  const char* sql;
+  ClientRequest request;
+  const char* refusal;  // null: allowed
+};
+
+constexpr const char* kNotOneSelect = "client statement is not one SELECT";
+constexpr const char* kNotOneChange = "client change is not one UPDATE or INSERT";
+constexpr const char* kSessionParameter = "session parameter in client text";
+
+const ShapeCase kShapes[] = {
+    {"one read", "SELECT A FROM T WHERE X = :A", ClientRequest::Query, nullptr},
+    {"one read in parentheses with an ending semicolon", " (SELECT A FROM T);",
+     ClientRequest::Query, nullptr},
+    {"a second statement after a read", "SELECT A FROM T; DELETE FROM T", ClientRequest::Query,
+     kNotOneSelect},
+    {"a second statement after a quoted semicolon", "SELECT 'a;b' FROM T; DELETE FROM T",
+     ClientRequest::Query, kNotOneSelect},
+    {"a change sent as a read", "UPDATE T SET A = 1", ClientRequest::Query, kNotOneSelect},
+    {"a common table expression", "WITH x AS (SELECT 1) SELECT * FROM x", ClientRequest::Query,
+     kNotOneSelect},
+    {"nothing to read", "  ", ClientRequest::Query, kNotOneSelect},
+    {"the session's user in a read", "SELECT A FROM T WHERE U = :ZRUSUARIO", ClientRequest::Query,
+     kSessionParameter},
+    {"one update", "UPDATE T SET A = :A", ClientRequest::Change, nullptr},
+    {"one insert", "insert into T (A) values (:A);", ClientRequest::Change, nullptr},
+    {"a second statement after an update", "UPDATE T SET A = 1; DROP TABLE T",
+     ClientRequest::Change, kNotOneChange},
+    {"a read sent as a change", "SELECT A FROM T", ClientRequest::Change, kNotOneChange},
+    {"a delete", "DELETE FROM T", ClientRequest::Change, kNotOneChange},
+    {"a setting", "SET statement_timeout = 0", ClientRequest::Change, kNotOneChange},
+    {"the session's user in lower case in a change", "UPDATE T SET U = :zrusuario",
+     ClientRequest::Change, kSessionParameter},
+};
+
+TEST(ClientStatementTest, AllowsOneStatementOfTheRequestsKindWithoutSessionParameters) {
+  for (const ShapeCase& c : kShapes) {
+    SCOPED_TRACE(c.label);
+    const ClientStatement s =
+        ParseClientStatement(c.sql, [](int n) { return "?" + std::to_string(n); });
+    const char* refusal = ClientStatementRefusal(s, c.request);
+    EXPECT_EQ(std::string(refusal ? refusal : "(allowed)"),
+              std::string(c.refusal ? c.refusal : "(allowed)"));
   }
 }
 

@@ -99,13 +99,11 @@ TEST_P(CompanyGuardTest, APreviousVersionDatabaseGainsTheGuardOnInit) {
   }
   db.exec(kRows);
   AddUser(db.url(), "ana", "A", {7}, "clave");
-  AppServerOptions options;
-  options.logRequests = false;
-  EXPECT_EQ(MessageOf([&] { OpenAppServer(db.url(), options); }),
+  EXPECT_EQ(MessageOf([&] { OpenAppServer(db.url()); }),
             "La base de datos no está inicializada; ejecute zuvararu-server init");
 
   InitializeDatabase(db.url(), false);
-  auto server = OpenAppServer(db.url(), options);
+  auto server = OpenAppServer(db.url());
   const std::string token = server->signOn(SignOnRequest{"", "ANA", "clave"}).token;
   auto execute = [&](const char* sql) {
     return server->execute(token, "DtsPTrabajo", UnicodeString::fromUtf8(sql), {});

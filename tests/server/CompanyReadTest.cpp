@@ -372,9 +372,7 @@ TEST_P(CompanyReadTest, APreviousVersionDatabaseIsConfinedOnInit) {
     auto c = storage->acquire();
     EXPECT_EQ(SchemaVersion(*c), kSchemaVersion);
   }
-  AppServerOptions options;
-  options.logRequests = false;
-  auto server = OpenAppServer(db.url(), options);
+  auto server = OpenAppServer(db.url());
   const std::string luis = server->signOn(SignOnRequest{"", "LUIS", "otra"}).token;
   const DataPacket packet =
       server->getRecords(luis, "DtsPTemporal", u"SELECT NOM_EMPL FROM BI_EMPLE", {});

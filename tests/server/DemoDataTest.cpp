@@ -18,9 +18,7 @@ TEST_P(DemoDataTest, ThreeCompaniesWithStaffPlansAndBothNumberingBranches) {
   ::setenv("YANUVA_DEMO_PASSWORD", "prueba demo", 1);
   InitializeDatabase(db.url(), true);
   InitializeDatabase(db.url(), true);  // a second run adds nothing
-  AppServerOptions options;
-  options.logRequests = false;
-  auto server = OpenAppServer(db.url(), options);
+  auto server = OpenAppServer(db.url());
   EXPECT_EQ(MessageOf([&] {
               server->signOn(SignOnRequest{"", "DEMO", "demo"});
             }),

@@ -100,6 +100,12 @@ const Attempt kAttempts[] = {
      "El proveedor DtsPNmContr no admite cambios"},
     {"an invalid statement", Call::Get, "DtsPTemporal", "SELECT FROM WHERE",
      "Sentencia no válida para el proveedor DtsPTemporal"},
+    {"the session's user named in a read", Call::Get, "DtsPTemporal",
+     "SELECT NOM_CONC FROM NM_CONCE WHERE :ZRUSUARIO = 'ANA'",
+     "Sentencia no permitida para el proveedor DtsPTemporal"},
+    {"the session's user named in a change", Call::Execute, "DtsPTrabajo",
+     "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE :ZRUSUARIO = 'ANA'",
+     "Sentencia no permitida para el proveedor DtsPTrabajo"},
 };
 
 class RefusalTest : public ServerTest {

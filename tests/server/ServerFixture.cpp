@@ -75,7 +75,6 @@ void ServerTest::SetUp() {
   AddUser(db_->url(), "luis", "C", {8}, "otra");
   AppServerOptions options;
   options.clock = [this] { return now_; };
-  options.logRequests = false;
   server_ = OpenAppServer(db_->url(), options);
   token_ = signOn("ANA", "clave secreta");
 }

@@ -63,7 +63,6 @@ TEST_P(SessionTest, SignedOffAndUnknownTokensAreRefused) {
 
 TEST_P(SessionTest, TwoServersShareTheSessionsOfOneDatabase) {
   AppServerOptions options;
-  options.logRequests = false;
   options.clock = [this] { return now_; };
   auto second = OpenAppServer(db_->url(), options);
   EXPECT_EQ(second->getRecords(token_, "DtsPGnEmpre", {}, {}).rowCount(), 2u);

@@ -43,7 +43,6 @@ class StatementFaultTest : public ServerTest {
     ServerTest::SetUp();
     AppServerOptions options;
     options.clock = [this] { return now_; };
-    options.logRequests = false;
     faulty_ =
         std::make_unique<CoreAppServer>(OpenFaultInjectionStorage(db_->url(), plan_), options);
     token_ = faulty_->signOn(SignOnRequest{"DBYanuva", "ANA", "clave secreta"}).token;

@@ -22,11 +22,8 @@ namespace {
 void RegisterProtocols() {
   RegisterHttpProtocols();
   RegisterCountedProtocol();
-  RegisterAppServerProtocol("test-direct", [](const std::string& url) {
-    AppServerOptions options;
-    options.logRequests = false;
-    return OpenAppServer(url, options);
-  });
+  RegisterAppServerProtocol("test-direct",
+                            [](const std::string& url) { return OpenAppServer(url); });
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -162,16 +164,18 @@ TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
   auto lines = logLines();
   ASSERT_EQ(lines.size(), 5u);
   const std::pair<const char*, const char*> expected[] = {
-      {"api call=signOn target=- us=", "outcome=ok"},
-      {"api call=getRecords target=DtsPNmPledu us=", "outcome=ok"},
+      {"api call=signOn target=- us=", "status=200 outcome=ok"},
+      {"api call=getRecords target=DtsPNmPledu us=", "status=200 outcome=ok"},
       {"api call=getRecords target=Refuse us=",
-       "outcome=refused reason=\"Sentencia no permitida para el proveedor Refuse: authorizer "
-       "denied\""},
-      {"api call=callMethod target=Boom us=", "outcome=error"},
-      {"api call=signOn target=- us=", "outcome=refused"},
+       "status=422 outcome=refused reason=\"Sentencia no permitida para el proveedor Refuse: "
+       "authorizer denied\""},
+      {"api call=callMethod target=Boom us=", "status=500 outcome=error"},
+      {"api call=signOn target=- us=", "status=401 outcome=refused"},
   };
   for (size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].rfind(expected[i].first, 0), 0u) << lines[i];
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(lines[i][std::strlen(expected[i].first)])))
+        << "the time in microseconds: " << lines[i];
     EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
     for (const char* secret :
          {"demo\"", "clave-erronea", "VALOR-SECRETO", RecordingAppServer::kToken})
@@ -240,9 +244,9 @@ TEST_F(HttpTransport, HealthAnswersFromTheDatabaseCheckWithoutASession) {
     const char* logged;
   };
   const Case cases[] = {
-      {"database answers", [] {}, 200, R"({"status":"up"})", "outcome=ok"},
+      {"database answers", [] {}, 200, R"({"status":"up"})", "status=200 outcome=ok"},
       {"database unreachable", Unreachable, 503, R"({"status":"down"})",
-       "outcome=error reason=\"cannot connect: host=db.internal port=5432\""},
+       "status=503 outcome=error reason=\"cannot connect: host=db.internal port=5432\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
