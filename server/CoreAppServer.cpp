@@ -106,6 +106,7 @@ CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOp
     : storage_(std::move(storage)),
       sessions_(*storage_, LimitsOf(options)),
       clock_(options.clock),
+      readable_(clock_),
       log_(options.logRequests) {}
 
 template <typename F>
@@ -169,7 +170,7 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
     throw UserError("Falta el valor del parámetro " + def.companyParameter);
   const auto company = static_cast<long>(
       std::get<int64_t>(ToSqlValue(p->value, TFieldType::ftSmallint, def.companyParameter)));
-  const std::vector<int64_t> permitted = companies(c, user);
+  const std::vector<int64_t> permitted = readable_.of(user, [&] { return companies(c, user); });
   if (std::find(permitted.begin(), permitted.end(), company) == permitted.end())
     throw NoPermission(company);
 }
@@ -226,7 +227,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
     if (p == kSessionUserParameter) throw NotAllowed(name, "session parameter in client text");
   const std::vector<SqlValue> values = Bind(statement, params, user);
   // The database shows the client's statement the rows of the user's companies only.
-  const CompanyScope scope(c, companies(c, user));
+  const CompanyScope scope(c, readable_.of(user, [&] { return companies(c, user); }));
   try {
     return ToPacket(c.runClient(statement.text, values, def.access, true), def.shapes);
   } catch (const StorageError& e) {

@@ -12,6 +12,7 @@
 #include "server/AppServerCore.h"
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
+#include "server/RecentCompanies.h"
 #include "server/ServerClock.h"
 #include "server/SessionStore.h"
 #include "server/storage/Storage.h"
@@ -53,6 +54,7 @@ class CoreAppServer : public AppServer {
   SessionStore sessions_;
   ParsedStatements parsed_;
   ServerClock clock_;
+  mutable RecentCompanies readable_;  // what readRecords() confines to, read once a second
   bool log_;
 };
 

@@ -1,10 +1,12 @@
 #include "server/ValueConversion.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "platform/rtl/Exceptions.h"
 
@@ -148,7 +150,34 @@ TFieldType TypeOfValue(const SqlValue& value) {
 }
 
 AnsiString AnsiOfUtf8(const std::string& text) {
+  // Plain ASCII, most stored text, is the same bytes in code page 1252.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    return AnsiString(text);
   return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
+}
+
+// The year, month, day, hour, minute, second and millisecond of "YYYY-MM-DD HH:MM:SS.mmm"
+// or "YYYY-MM-DD HH:MM:SS", as both back-ends write them; false for any other text.
+bool FixedTimestampParts(const std::string& text, std::array<int, 7>& parts) {
+  static constexpr std::string_view kLayout = "0000-00-00 00:00:00.000";
+  if (text.size() != kLayout.size() && text.size() != kLayout.size() - 4) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kLayout[i] == '0' ? !digit : text[i] != kLayout[i]) return false;
+  }
+  auto number = [&](size_t from, size_t count) {
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  parts = {number(0, 4),
+           number(5, 2),
+           number(8, 2),
+           number(11, 2),
+           number(14, 2),
+           number(17, 2),
+           text.size() == kLayout.size() ? number(20, 3) : 0};
+  return true;
 }
 
 std::string Utf8OfVariant(const Variant& value) {
@@ -181,8 +210,11 @@ std::string TimestampText(TDateTime value) {
 }
 
 TDateTime TimestampValue(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms);
+  std::array<int, 7> parts{};
+  if (!FixedTimestampParts(text, parts))
+    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &parts[0], &parts[1], &parts[2], &parts[3],
+                &parts[4], &parts[5], &parts[6]);
+  const auto [y, mo, d, h, mi, s, ms] = parts;
   const sys_days day{year(y) / month(static_cast<unsigned>(mo)) / static_cast<unsigned>(d)};
   // In 64 bits: a damaged text's parts may be any int.
   const int64_t msOfDay = ((int64_t{h} * 60 + mi) * 60 + s) * 1000 + ms;
