@@ -19,6 +19,7 @@
 #include "bench/lookup/BareHttpServer.h"
 #include "bench/lookup/LookupTargets.h"
 #include "bench/rules/HealthClient.h"
+#include "bench/rules/SqliteLookup.h"
 #include "module/data/DtmNmPledu.h"
 #include "module/data/LookupRun.h"
 #include "module/window/FrmNmPledu.h"
@@ -208,34 +209,9 @@ void lookup_http(benchmark::State& state) {
 
 void reference_open_10k_sqlite(benchmark::State& state) {
   Database db(env->path());
-  sqlite3_stmt* stmt = nullptr;
-  check(sqlite3_prepare_v3(db.db, kBigCompanyPlans, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr),
-        db.db);
-  const int columns = sqlite3_column_count(stmt);
-  for (auto _ : state) {
-    sqlite3_reset(stmt);
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      for (int c = 0; c < columns; ++c) {
-        switch (sqlite3_column_type(stmt, c)) {
-          case SQLITE_INTEGER:
-            benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
-            break;
-          case SQLITE_FLOAT:
-            benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            break;
-          case SQLITE_NULL:
-            break;
-          default:
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-            benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-        }
-      }
-      ++rows;
-    }
-    if (rows != 10000) state.SkipWithError("not 10,000 plans");
-  }
-  sqlite3_finalize(stmt);
+  SqliteLookup plans(db.db, kBigCompanyPlans, {});
+  for (auto _ : state)
+    if (plans.run() != 10000) state.SkipWithError("not 10,000 plans");
 }
 
 void open_10k_plans_embedded(benchmark::State& state) {
