@@ -1,7 +1,8 @@
 #pragma once
 // The SQLite back-end: one file in WAL mode, committed with synchronous=FULL so that an
 // acknowledged commit survives a power cut; defensive, with limits, a busy time-out,
-// BEGIN IMMEDIATE for writes, and prepared statements cached by access kind and text.
+// BEGIN IMMEDIATE for writes, and prepared statements cached by access kind and text (with
+// their result columns; the transaction statements are prepared when the connection opens).
 // Answers are held to StorageLimits while they are stepped; a client statement is
 // interrupted (progress handler) when it runs past the statement time limit.
 // Client statements are checked by an allow-list authorizer at prepare time; the company
