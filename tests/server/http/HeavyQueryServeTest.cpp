@@ -1,7 +1,8 @@
 // A client's heavy statements do not hold the others back: while one clerk's four-way
 // self-join runs into the statement time limit and another's cross join into the answer's
-// row limit, a third clerk's look-ups are answered, all before the heavy ones end. Through
-// a serve process on each back-end.
+// row limit, a third clerk's look-ups are answered, all before the heavy ones end; so are
+// those of a clerk who connects only once a heavy statement runs. Through a serve process
+// on each back-end.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -117,6 +118,23 @@ TEST_P(HeavyQueryServeTest, OtherClerksAreAnsweredWhileHeavyStatementsRunIntoThe
   EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
                 .rowCount(),
             1u);
+}
+
+TEST_P(HeavyQueryServeTest, AClerkWhoConnectsWhileAHeavyStatementRunsIsAnsweredMeanwhile) {
+  // The heavy clerk's connection is the only one the server has: its statement may run on
+  // the thread that serves that connection, which must not keep a new connection waiting.
+  std::future<Outcome> slow =
+      heavy(clerk(), u"SELECT COUNT(*) AS N FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d");
+  auto [client, token] = clerk();
+  for (int i = 0; i < kLookUps; ++i)
+    EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
+                  .rowCount(),
+              1u)
+        << "look-up " << i;
+  const Clock::time_point lookedUp = Clock::now();
+  const Outcome slowEnd = slow.get();
+  EXPECT_EQ(slowEnd.message, kTooSlow);
+  EXPECT_LT(lookedUp, slowEnd.ended) << "the new clerk waited for the self-join";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HeavyQueryServeTest, ::testing::Values("sqlite", "postgresql"),
