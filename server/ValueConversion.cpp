@@ -149,10 +149,10 @@ TFieldType TypeOfValue(const SqlValue& value) {
   return TFieldType::ftString;
 }
 
-AnsiString AnsiOfUtf8(const std::string& text) {
-  // Plain ASCII, most stored text, is the same bytes in code page 1252.
+// Takes the text over: plain ASCII, most stored text, is the same bytes in code page 1252.
+AnsiString AnsiOfUtf8(std::string text) {
   if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
-    return AnsiString(text);
+    return AnsiString(std::move(text));
   return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
 }
 
@@ -221,7 +221,10 @@ TDateTime TimestampValue(const std::string& text) {
   return static_cast<double>((day - kEpoch).count()) + static_cast<double>(msOfDay) / kMsPerDay;
 }
 
-Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field) {
+namespace {
+
+// ToVariant on a value it takes over, so that texts and blobs move into the variant.
+Variant Converted(SqlValue&& value, TFieldType type, const std::string& field) {
   if (IsNull(value)) return Variant::Null();
   switch (type) {
     case TFieldType::ftSmallint:
@@ -248,13 +251,13 @@ Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& fie
         return Variant::fromDateTime(TimestampValue(*t));
       break;
     case TFieldType::ftBlob:
-      if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(b->bytes));
+      if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(std::move(b->bytes)));
       break;
     case TFieldType::ftFixedChar:
       if (auto t = std::get_if<std::string>(&value)) {
         const size_t end = t->find_last_not_of(' ');
-        return Variant(
-            AnsiOfUtf8(end == std::string::npos ? std::string() : t->substr(0, end + 1)));
+        t->erase(end == std::string::npos ? 0 : end + 1);
+        return Variant(AnsiOfUtf8(std::move(*t)));
       }
       break;
     default:
@@ -262,8 +265,14 @@ Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& fie
   }
   if (auto v = std::get_if<int64_t>(&value)) return Variant(AnsiOfUtf8(std::to_string(*v)));
   if (auto d = std::get_if<double>(&value)) return Variant(*d);
-  if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(b->bytes));
-  return Variant(AnsiOfUtf8(std::get<std::string>(value)));
+  if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(std::move(b->bytes)));
+  return Variant(AnsiOfUtf8(std::move(std::get<std::string>(value))));
+}
+
+}  // namespace
+
+Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field) {
+  return Converted(SqlValue(value), type, field);
 }
 
 DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
@@ -305,7 +314,8 @@ DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
   packet.values.reserve(result.rows.size() * packet.fields.size());
   for (auto& row : result.rows) {
     for (size_t c = 0; c < row.size(); ++c)
-      packet.values.push_back(ToVariant(row[c], packet.fields[c].type, packet.fields[c].name));
+      packet.values.push_back(
+          Converted(std::move(row[c]), packet.fields[c].type, packet.fields[c].name));
     std::vector<SqlValue>().swap(row);
   }
   return packet;
