@@ -55,9 +55,13 @@ SessionLimits LimitsOf(const AppServerOptions& options) {
 }
 
 // A parameter value by name, letter case ignored.
+// `name` is upper case already.
 const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::string& name) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const ParamValue& p : params)
-    if (UpperAscii(p.name) == name) return &p;
+    if (std::equal(p.name.begin(), p.name.end(), name.begin(), name.end(),
+                   [&](char a, char b) { return upper(a) == b; }))
+      return &p;
   return nullptr;
 }
 
