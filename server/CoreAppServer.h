@@ -1,7 +1,8 @@
 #pragma once
 // The in-process application server on one database: resolves providers, binds
 // parameters by name, confines client statements, applies changes and answers methods.
-// Every request checks the session first. Stateless: all state is in the database.
+// Every request checks the session first. All state is in the database; what this process
+// found valid (a session, a user's readable companies) it trusts for the rest of that second.
 // Thread rule: safe from several threads at once (pooled connections).
 
 #include <cstdint>
