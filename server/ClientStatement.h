@@ -34,6 +34,7 @@ enum class ClientRequest { Query, Change };
 // a SELECT for a query and an UPDATE or INSERT for a change, naming no parameter the server
 // binds itself (kSessionUserParameter). The returned text is a literal. The database
 // confines the statement further (its tables, its kind, one statement only, the companies).
-const char* ClientStatementRefusal(const ClientStatement& statement, ClientRequest request);
+ZUVARARU_EXPORT const char* ClientStatementRefusal(const ClientStatement& statement,
+                                                   ClientRequest request);
 
 }  // namespace zuvararu

@@ -55,9 +55,13 @@ SessionLimits LimitsOf(const AppServerOptions& options) {
 }
 
 // A parameter value by name, letter case ignored.
+// `name` is upper case already.
 const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::string& name) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const ParamValue& p : params)
-    if (UpperAscii(p.name) == name) return &p;
+    if (std::equal(p.name.begin(), p.name.end(), name.begin(), name.end(),
+                   [&](char a, char b) { return upper(a) == b; }))
+      return &p;
   return nullptr;
 }
 
@@ -107,7 +111,8 @@ std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
 CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOptions& options)
     : storage_(std::move(storage)),
       sessions_(*storage_, LimitsOf(options)),
-      clock_(options.clock) {}
+      clock_(options.clock),
+      readable_(clock_) {}
 
 template <typename F>
 auto CoreAppServer::withUserErrors(const std::string& target, F&& body) -> decltype(body()) {
@@ -146,7 +151,7 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
     throw UserError(server_text::kMissingParameter + def.companyParameter);
   const auto company = static_cast<long>(
       std::get<int64_t>(ToSqlValue(p->value, TFieldType::ftSmallint, def.companyParameter)));
-  const std::vector<int64_t> permitted = companies(c, user);
+  const std::vector<int64_t> permitted = readable_.of(user, [&] { return companies(c, user); });
   if (std::find(permitted.begin(), permitted.end(), company) == permitted.end())
     throw NoPermission(company);
 }
@@ -201,7 +206,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
     throw NotAllowed(name, refusal);
   const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
-  const CompanyScope scope(c, companies(c, user));
+  const CompanyScope scope(c, readable_.of(user, [&] { return companies(c, user); }));
   try {
     return ToPacket(c.runClient(statement.text, values, def.access, true), def.shapes);
   } catch (const StorageError& e) {

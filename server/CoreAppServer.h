@@ -1,7 +1,8 @@
 #pragma once
 // The in-process application server on one database: resolves providers, binds
 // parameters by name, confines client statements, applies changes and answers methods.
-// Every request checks the session first. Stateless: all state is in the database.
+// Every request checks the session first. All state is in the database; what this process
+// found valid (a session, a user's readable companies) it trusts for the rest of that second.
 // Thread rule: safe from several threads at once (pooled connections).
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "server/AppServerCore.h"
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
+#include "server/RecentCompanies.h"
 #include "server/ServerClock.h"
 #include "server/ServerExport.h"
 #include "server/SessionStore.h"
@@ -58,6 +60,7 @@ class ZUVARARU_EXPORT CoreAppServer : public AppServer {
   SessionStore sessions_;
   ParsedStatements parsed_;
   ServerClock clock_;
+  mutable RecentCompanies readable_;  // what readRecords() confines to, read once a second
 };
 
 // OpenAppServer (AppServerCore.h) for a caller that also checks the database.

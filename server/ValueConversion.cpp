@@ -1,10 +1,12 @@
 #include "server/ValueConversion.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "platform/rtl/Exceptions.h"
 #include "server/ServerTexts.h"
@@ -150,8 +152,35 @@ TFieldType TypeOfValue(const SqlValue& value) {
   return TFieldType::ftString;
 }
 
-AnsiString AnsiOfUtf8(const std::string& text) {
+// Takes the text over: plain ASCII, most stored text, is the same bytes in code page 1252.
+AnsiString AnsiOfUtf8(std::string text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    return AnsiString(std::move(text));
   return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
+}
+
+// The year, month, day, hour, minute, second and millisecond of "YYYY-MM-DD HH:MM:SS.mmm"
+// or "YYYY-MM-DD HH:MM:SS", as both back-ends write them; false for any other text.
+bool FixedTimestampParts(const std::string& text, std::array<int, 7>& parts) {
+  static constexpr std::string_view kLayout = "0000-00-00 00:00:00.000";
+  if (text.size() != kLayout.size() && text.size() != kLayout.size() - 4) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kLayout[i] == '0' ? !digit : text[i] != kLayout[i]) return false;
+  }
+  auto number = [&](size_t from, size_t count) {
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  parts = {number(0, 4),
+           number(5, 2),
+           number(8, 2),
+           number(11, 2),
+           number(14, 2),
+           number(17, 2),
+           text.size() == kLayout.size() ? number(20, 3) : 0};
+  return true;
 }
 
 std::string Utf8OfVariant(const Variant& value) {
@@ -184,15 +213,21 @@ std::string TimestampText(TDateTime value) {
 }
 
 TDateTime TimestampValue(const std::string& text) {
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &y, &mo, &d, &h, &mi, &s, &ms);
+  std::array<int, 7> parts{};
+  if (!FixedTimestampParts(text, parts))
+    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &parts[0], &parts[1], &parts[2], &parts[3],
+                &parts[4], &parts[5], &parts[6]);
+  const auto [y, mo, d, h, mi, s, ms] = parts;
   const sys_days day{year(y) / month(static_cast<unsigned>(mo)) / static_cast<unsigned>(d)};
   // In 64 bits: a damaged text's parts may be any int.
   const int64_t msOfDay = ((int64_t{h} * 60 + mi) * 60 + s) * 1000 + ms;
   return static_cast<double>((day - kEpoch).count()) + static_cast<double>(msOfDay) / kMsPerDay;
 }
 
-Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field) {
+namespace {
+
+// ToVariant on a value it takes over, so that texts and blobs move into the variant.
+Variant Converted(SqlValue&& value, TFieldType type, const std::string& field) {
   if (IsNull(value)) return Variant::Null();
   switch (type) {
     case TFieldType::ftSmallint:
@@ -219,13 +254,13 @@ Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& fie
         return Variant::fromDateTime(TimestampValue(*t));
       break;
     case TFieldType::ftBlob:
-      if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(b->bytes));
+      if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(std::move(b->bytes)));
       break;
     case TFieldType::ftFixedChar:
       if (auto t = std::get_if<std::string>(&value)) {
         const size_t end = t->find_last_not_of(' ');
-        return Variant(
-            AnsiOfUtf8(end == std::string::npos ? std::string() : t->substr(0, end + 1)));
+        t->erase(end == std::string::npos ? 0 : end + 1);
+        return Variant(AnsiOfUtf8(std::move(*t)));
       }
       break;
     default:
@@ -233,8 +268,14 @@ Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& fie
   }
   if (auto v = std::get_if<int64_t>(&value)) return Variant(AnsiOfUtf8(std::to_string(*v)));
   if (auto d = std::get_if<double>(&value)) return Variant(*d);
-  if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(b->bytes));
-  return Variant(AnsiOfUtf8(std::get<std::string>(value)));
+  if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(std::move(b->bytes)));
+  return Variant(AnsiOfUtf8(std::move(std::get<std::string>(value))));
+}
+
+}  // namespace
+
+Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field) {
+  return Converted(SqlValue(value), type, field);
 }
 
 DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
@@ -276,7 +317,8 @@ DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
   packet.values.reserve(result.rows.size() * packet.fields.size());
   for (auto& row : result.rows) {
     for (size_t c = 0; c < row.size(); ++c)
-      packet.values.push_back(ToVariant(row[c], packet.fields[c].type, packet.fields[c].name));
+      packet.values.push_back(
+          Converted(std::move(row[c]), packet.fields[c].type, packet.fields[c].name));
     std::vector<SqlValue>().swap(row);
   }
   return packet;

@@ -1,6 +1,11 @@
-// Costs of one contract look-up and of opening the plans: the look-up's statement run
-// directly on SQLite, the same look-up through the data module on the embedded server and
-// against a server process on loopback, and 10,000 plans opened on the embedded server.
+// Costs of one contract look-up and of opening the plans, each against its plainest
+// reference in the same run: the look-up through the data module on the embedded server
+// (lookup_embedded) against its statement prepared on SQLite (reference_lookup_sqlite); the
+// same look-up against a server process on loopback (lookup_http) against a bare libcurl
+// GET to a bare libmicrohttpd server answering a body of the look-up's answer's size
+// (reference_http_round_trip); 10,000 plans opened on the embedded server
+// (open_10k_plans_embedded) against the same rows stepped through on SQLite, every column
+// read (reference_open_10k_sqlite). The targets' ratios are printed after the cases.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -11,9 +16,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/lookup/BareHttpServer.h"
+#include "bench/lookup/LookupTargets.h"
+#include "bench/rules/HealthClient.h"
+#include "bench/rules/SqliteLookup.h"
 #include "module/data/DtmNmPledu.h"
 #include "module/data/LookupRun.h"
 #include "module/window/FrmNmPledu.h"
+#include "platform/protocol/Messages.h"
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
@@ -31,7 +41,8 @@ constexpr const char* kContractLookup =
     "SELECT B.NOM_EMPL,B.APE_EMPL,B.COD_INTE FROM NM_CONTR C, BI_EMPLE B"
     " WHERE B.COD_EMPR = C.COD_EMPR AND B.COD_EMPL = C.COD_EMPL AND"
     " C.COD_EMPR = ?1 AND C.COD_EMPL = ?2 AND C.NRO_CONT = ?3";
-constexpr int kBigCompany = 9;
+// The plans of company 9, the 10,000 the environment adds.
+constexpr const char* kBigCompanyPlans = "SELECT * FROM NM_PLEDU WHERE COD_EMPR = 9";
 
 void check(int rc, sqlite3* db) {
   if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
@@ -56,6 +67,11 @@ class Environment {
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
     InitializeDatabase("sqlite:" + path_, true);
     Database db(path_);
+    // The big company is one of the demo user's, or its plans are not there for them.
+    db.exec(
+        "INSERT INTO GN_EMPRE (COD_EMPR, NOM_EMPR, INI_EMPR, NIT_EMPR) "
+        "VALUES (9, 'Empresa de prueba de carga', 'CARGA', '900.000.009-9');"
+        "INSERT INTO ZR_USER_COMPANIES (USER_CODE, COD_EMPR) VALUES ('DEMO', 9)");
     db.exec(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
         "INSERT INTO NM_PLEDU (ACT_USUA, ACT_HORA, ACT_ESTA, COD_EMPR, RMT_PLED, COD_EMPL, "
@@ -112,6 +128,20 @@ class Environment {
                                                   Variant(AnsiString(contract_))});
   }
 
+  // The body the server sends for the look-up: its packet in the protocol's JSON.
+  std::string lookupAnswer() {
+    useEmbedded();
+    if (!lookUpContract()) throw std::runtime_error("the contract was not found");
+    SClientDataSet& lookup = *dm_->QryNmContr;
+    std::vector<ParamValue> params;
+    for (const auto& p : lookup.Params().items())
+      params.push_back(ParamValue{p->Name().toUtf8(), p->DataType(), p->Value()});
+    SDCOMConnection& connection = *window_->DCOMCnction();
+    const DataPacket packet = connection.server().getRecords(
+        connection.token(), lookup.ProviderName().toUtf8(), lookup.CommandText(), params);
+    return yanuva::protocol::encodePacket(packet);
+  }
+
   const std::string& path() const { return path_; }
   double employee() const { return employee_; }
   const std::string& contract() const { return contract_; }
@@ -139,7 +169,7 @@ class Environment {
 
 Environment* env = nullptr;
 
-void lookup_direct_sqlite(benchmark::State& state) {
+void reference_lookup_sqlite(benchmark::State& state) {
   Database db(env->path());
   sqlite3_stmt* stmt = nullptr;
   check(sqlite3_prepare_v3(db.db, kContractLookup, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr),
@@ -167,17 +197,30 @@ void lookup_embedded(benchmark::State& state) {
     if (!env->lookUpContract()) state.SkipWithError("the contract was not found");
 }
 
+void reference_http_round_trip(benchmark::State& state) {
+  const BareHttpServer server(env->lookupAnswer());
+  HealthClient client(server.port());
+  for (auto _ : state)
+    if (client.get() != 200) state.SkipWithError("the bare server did not answer 200");
+}
+
 void lookup_http(benchmark::State& state) {
   env->useNetwork();
   for (auto _ : state)
     if (!env->lookUpContract()) state.SkipWithError("the contract was not found");
 }
 
+void reference_open_10k_sqlite(benchmark::State& state) {
+  Database db(env->path());
+  SqliteLookup plans(db.db, kBigCompanyPlans, {});
+  for (auto _ : state)
+    if (plans.run() != 10000) state.SkipWithError("not 10,000 plans");
+}
+
 void open_10k_plans_embedded(benchmark::State& state) {
   env->useEmbedded();
   SClientDataSet& plans = *env->dataModule().QrzUvAraru;
-  plans.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = " +
-                       UnicodeString::fromUtf8(std::to_string(kBigCompany)));
+  plans.setCommandText(UnicodeString::fromUtf8(kBigCompanyPlans));
   for (auto _ : state) {
     plans.Close();
     plans.Open();
@@ -186,9 +229,11 @@ void open_10k_plans_embedded(benchmark::State& state) {
   plans.Close();
 }
 
-BENCHMARK(lookup_direct_sqlite);
+BENCHMARK(reference_lookup_sqlite);
 BENCHMARK(lookup_embedded);
+BENCHMARK(reference_http_round_trip);
 BENCHMARK(lookup_http);
+BENCHMARK(reference_open_10k_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(open_10k_plans_embedded)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -199,7 +244,9 @@ int main(int argc, char** argv) {
   Environment environment;
   env = &environment;
   Application->setTag(1);
-  benchmark::RunSpecifiedBenchmarks();
+  LookupTargets targets;
+  benchmark::RunSpecifiedBenchmarks(&targets);
+  targets.print(stdout);
   benchmark::Shutdown();
   return 0;
 }

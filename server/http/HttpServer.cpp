@@ -134,22 +134,41 @@ struct HttpServer::Callbacks {
     if (healthRequest) return answer(server, connection, state, call, health(*server.health_));
     const char* authorization =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
+    std::string token(authorization ? authorization : "");
+    // Alone on its thread, the request holds no other connection up: answered here.
+    if (aloneOnItsThread(connection))
+      return answer(server, connection, state, call,
+                    outcomeOf(server, call, token, state.body, peerOf(connection)));
     // The request is answered on the dispatch pool; this thread goes back to its other
     // connections, and libmicrohttpd calls again with the answer once it is resumed.
     state.dispatched = true;
     MHD_suspend_connection(connection);
-    server.dispatch_->run([&server, connection, &state, call,
-                           token = std::string(authorization ? authorization : ""),
-                           peer = peerOf(connection)] {
-      try {
-        state.outcome = ApiDispatcher(server.app_).handle(call, token, state.body, peer);
-      } catch (const std::exception& fault) {
-        state.outcome = ApiDispatcher::refusal(500, http_text::kInternal);
-        state.outcome->reason = fault.what();
-      }
-      MHD_resume_connection(connection);
-    });
+    server.dispatch_->run(
+        [&server, connection, &state, call, token = std::move(token), peer = peerOf(connection)] {
+          state.outcome = outcomeOf(server, call, token, state.body, peer);
+          MHD_resume_connection(connection);
+        });
     return MHD_YES;
+  }
+
+  static ApiDispatcher::Outcome outcomeOf(HttpServer& server, const std::string& call,
+                                          const std::string& authorization, const std::string& body,
+                                          const std::string& peer) {
+    try {
+      return ApiDispatcher(server.app_).handle(call, authorization, body, peer);
+    } catch (const std::exception& fault) {
+      ApiDispatcher::Outcome outcome = ApiDispatcher::refusal(500, http_text::kInternal);
+      outcome.reason = fault.what();
+      return outcome;
+    }
+  }
+
+  static bool aloneOnItsThread(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info && info->socket_context &&
+           ConnectionsPerThread::alone(
+               *static_cast<const ConnectionsPerThread::Counter*>(info->socket_context));
   }
 
   static ApiDispatcher::Outcome notAllowed() {
@@ -183,13 +202,16 @@ struct HttpServer::Callbacks {
     server.idle_.notify_all();
   }
 
-  static void onConnection(void* self, MHD_Connection* connection, void**,
+  static void onConnection(void* self, MHD_Connection* connection, void** socketContext,
                            MHD_ConnectionNotificationCode event) {
     auto& server = *static_cast<HttpServer*>(self);
     if (event == MHD_CONNECTION_NOTIFY_CLOSED) {
+      if (*socketContext)
+        ConnectionsPerThread::closed(*static_cast<ConnectionsPerThread::Counter*>(*socketContext));
       server.deadlines_->closed(connection);
       return;
     }
+    *socketContext = &server.connections_.opened();
     const MHD_ConnectionInfo* info =
         MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (!info) return;

@@ -22,7 +22,8 @@ std::string printable(const std::string& text) {
 
 }  // namespace
 
-RequestLog::RequestLog() : sink_([](const std::string& line) { std::cerr << line << std::endl; }) {}
+// One insertion, so one write: standard error writes out after every insertion.
+RequestLog::RequestLog() : sink_([](const std::string& line) { std::cerr << line + '\n'; }) {}
 
 RequestLog::RequestLog(Sink sink) : sink_(std::move(sink)) {}
 

@@ -75,12 +75,30 @@ SqliteConnection::SqliteConnection(const std::string& path, const StorageLimits&
     : path_(path), limits_(limits) {
   db_ = open(path, &SqliteConnection::authorize);
   script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  for (auto [statement, sql] :
+       {std::pair{&beginWrite_, "BEGIN IMMEDIATE"}, std::pair{&beginRead_, "BEGIN"},
+        std::pair{&commit_, "COMMIT"}, std::pair{&rollback_, "ROLLBACK"}}) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    statement->reset(raw);
+    if (rc != SQLITE_OK) {
+      const std::string message = sqlite3_errmsg(db_);
+      close();
+      throw StorageError(StorageFailure::Other,
+                         std::string("cannot prepare ") + sql + ": " + message);
+    }
+  }
 }
 
-SqliteConnection::~SqliteConnection() {
+SqliteConnection::~SqliteConnection() { close(); }
+
+void SqliteConnection::close() noexcept {
   cache_.clear();
+  for (Statement* statement : {&beginWrite_, &beginRead_, &commit_, &rollback_}) statement->reset();
   sqlite3_close(reader_);
   sqlite3_close(db_);
+  reader_ = nullptr;
+  db_ = nullptr;
 }
 
 sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) {
@@ -271,9 +289,10 @@ void SqliteConnection::fail(sqlite3* handle, int code, const std::string& what) 
   throw StorageError(StorageFailure::Other, detail);
 }
 
-sqlite3_stmt* SqliteConnection::prepare(sqlite3* handle, const std::string& sql, Access access) {
+SqliteConnection::Prepared& SqliteConnection::prepare(sqlite3* handle, const std::string& sql,
+                                                      Access access) {
   auto key = std::make_tuple(handle, access, sql);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   access_ = access;
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
@@ -288,9 +307,7 @@ sqlite3_stmt* SqliteConnection::prepare(sqlite3* handle, const std::string& sql,
                    [](unsigned char c) { return c <= ' ' || c == ';'; }) ||
       (rest.find(';') != std::string::npos && access != Access::Server))
     throw StorageError(StorageFailure::Refused, "text after the first statement");
-  sqlite3_stmt* result = statement.get();
-  cache_.emplace(std::move(key), std::move(statement));
-  return result;
+  return cache_.emplace(std::move(key), Prepared{std::move(statement), {}}).first->second;
 }
 
 // The value of column `c` of the current row, counted against `budget` before it is copied.
@@ -320,8 +337,9 @@ SqlValue SqliteConnection::columnValue(sqlite3_stmt* statement, int c, AnswerBud
   }
 }
 
-SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<SqlValue>& params,
+SqlResult SqliteConnection::execute(Prepared& prepared, const std::vector<SqlValue>& params,
                                     Access access) {
+  sqlite3_stmt* statement = prepared.statement.get();
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
   if (static_cast<size_t>(sqlite3_bind_parameter_count(statement)) > params.size())
@@ -344,13 +362,18 @@ SqlResult SqliteConnection::execute(sqlite3_stmt* statement, const std::vector<S
       rc = sqlite3_bind_null(statement, index);
     if (rc != SQLITE_OK && rc != SQLITE_RANGE) fail(sqlite3_db_handle(statement), rc, "bind");
   }
-  SqlResult result;
   const int columns = sqlite3_column_count(statement);
-  for (int c = 0; c < columns; ++c) {
-    const char* declared = sqlite3_column_decltype(statement, c);
-    result.columns.push_back(
-        ColumnFromDeclaredType(sqlite3_column_name(statement, c), declared ? declared : ""));
+  // A change of the schema prepares the statement again, and may change its columns.
+  if (prepared.columns.size() != static_cast<size_t>(columns)) {
+    prepared.columns.clear();
+    for (int c = 0; c < columns; ++c) {
+      const char* declared = sqlite3_column_decltype(statement, c);
+      prepared.columns.push_back(
+          ColumnFromDeclaredType(sqlite3_column_name(statement, c), declared ? declared : ""));
+    }
   }
+  SqlResult result;
+  result.columns = prepared.columns;
   access_ = access;
   AnswerBudget budget(limits_);
   try {
@@ -382,7 +405,8 @@ SqlResult SqliteConnection::run(const std::string& sql, const std::vector<SqlVal
 
 SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<SqlValue>& params,
                                       Access access, bool query) {
-  sqlite3_stmt* statement = prepare(query ? reader() : db_, sql, access);
+  Prepared& prepared = prepare(query ? reader() : db_, sql, access);
+  sqlite3_stmt* statement = prepared.statement.get();
   // The authorizer already confines the tables; a query must also be a plain read.
   if (query != (sqlite3_stmt_readonly(statement) != 0) ||
       (query && sqlite3_column_count(statement) == 0))
@@ -390,7 +414,7 @@ SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<
   if (!query && ReplacesRows(SqliteWords(sql)))
     throw StorageError(StorageFailure::CounterNotIncreased, "client write replaces rows");
   const DeadlineScope deadline(deadline_, limits_.statementTimeoutMs);
-  return execute(statement, params, access);
+  return execute(prepared, params, access);
 }
 
 void SqliteConnection::script(const std::string& sql) {
@@ -403,14 +427,26 @@ void SqliteConnection::script(const std::string& sql) {
   }
 }
 
-void SqliteConnection::begin() { run("BEGIN IMMEDIATE", {}); }
-void SqliteConnection::commit() { run("COMMIT", {}); }
-void SqliteConnection::beginRead() { run("BEGIN", {}); }
+int SqliteConnection::step(const Statement& statement) noexcept {
+  const int rc = sqlite3_step(statement.get());
+  sqlite3_reset(statement.get());
+  return rc;
+}
+
+void SqliteConnection::begin() {
+  if (const int rc = step(beginWrite_); rc != SQLITE_DONE) fail(db_, rc, "begin");
+}
+void SqliteConnection::commit() {
+  if (const int rc = step(commit_); rc != SQLITE_DONE) fail(db_, rc, "commit");
+}
+void SqliteConnection::beginRead() {
+  if (const int rc = step(beginRead_); rc != SQLITE_DONE) fail(db_, rc, "begin");
+}
 void SqliteConnection::endRead() noexcept {
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(db_)) step(commit_);
 }
 void SqliteConnection::rollback() noexcept {
-  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!sqlite3_get_autocommit(db_)) step(rollback_);
 }
 
 std::string SqliteConnection::increasingGuardScript(const std::string& name,

@@ -1,7 +1,8 @@
 #pragma once
 // The SQLite back-end: one file in WAL mode, committed with synchronous=FULL so that an
 // acknowledged commit survives a power cut; defensive, with limits, a busy time-out,
-// BEGIN IMMEDIATE for writes, and prepared statements cached by access kind and text.
+// BEGIN IMMEDIATE for writes, and prepared statements cached by access kind and text (with
+// their result columns; the transaction statements are prepared when the connection opens).
 // Answers are held to StorageLimits while they are stepped; a client statement is
 // interrupted (progress handler) when it runs past the statement time limit.
 // Client statements are checked by an allow-list authorizer at prepare time; the company
@@ -76,6 +77,12 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
     void operator()(sqlite3_stmt* statement) const noexcept;
   };
   using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+  // A cached statement and its result columns as their declared types make them, worked
+  // out on its first run rather than at every run.
+  struct Prepared {
+    Statement statement;
+    std::vector<SqlColumn> columns;
+  };
 
   using Authorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
 
@@ -86,8 +93,12 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   sqlite3* reader();
   // The name of the inner view of the reader that holds `table` to the companies.
   std::string innerView(const std::string& table) const;
-  sqlite3_stmt* prepare(sqlite3* handle, const std::string& sql, Access access);
-  SqlResult execute(sqlite3_stmt* statement, const std::vector<SqlValue>& params, Access access);
+  Prepared& prepare(sqlite3* handle, const std::string& sql, Access access);
+  SqlResult execute(Prepared& prepared, const std::vector<SqlValue>& params, Access access);
+  // Runs one of the transaction statements of db_; SQLite's result code.
+  int step(const Statement& statement) noexcept;
+  // Finalizes every statement and closes both handles.
+  void close() noexcept;
   static SqlValue columnValue(sqlite3_stmt* statement, int c, AnswerBudget& budget);
   [[noreturn]] void fail(sqlite3* handle, int code, const std::string& what) const;
   static int progress(void* self);
@@ -107,7 +118,12 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   StorageLimits limits_;
   // When the running client statement is interrupted; none while no client statement runs.
   std::optional<std::chrono::steady_clock::time_point> deadline_;
-  std::map<std::tuple<sqlite3*, Access, std::string>, Statement> cache_;
+  std::map<std::tuple<sqlite3*, Access, std::string>, Prepared> cache_;
+  // The transaction statements of db_, prepared once.
+  Statement beginWrite_;
+  Statement beginRead_;
+  Statement commit_;
+  Statement rollback_;
 };
 
 }  // namespace zuvararu

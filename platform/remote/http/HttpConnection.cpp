@@ -14,16 +14,6 @@ void initialiseCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct HeaderList {
-  curl_slist* list = nullptr;
-  ~HeaderList() { curl_slist_free_all(list); }
-  void add(const std::string& header) {
-    curl_slist* grown = curl_slist_append(list, header.c_str());
-    if (!grown) throw std::bad_alloc();
-    list = grown;
-  }
-};
-
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
@@ -61,20 +51,32 @@ HttpConnection::~HttpConnection() = default;
 HttpConnection::Answer HttpConnection::post(const std::string& call, const std::string& body,
                                             const std::string& token) {
   CURL* h = handle_.get();
-  HeaderList headers;
-  headers.add("Content-Type: application/json");
-  headers.add("Expect:");  // no 100-continue round trip for large bodies
-  if (!token.empty()) headers.add("Authorization: Bearer " + token);
-  std::string url = baseUrl_ + call;
+  if (!headers_ || token != token_) {
+    std::unique_ptr<curl_slist, HeadersDeleter> headers;
+    auto add = [&headers](const std::string& header) {
+      curl_slist* grown = curl_slist_append(headers.get(), header.c_str());
+      if (!grown) throw std::bad_alloc();
+      static_cast<void>(headers.release());
+      headers.reset(grown);
+    };
+    add("Content-Type: application/json");
+    add("Expect:");  // no 100-continue round trip for large bodies
+    if (!token.empty()) add("Authorization: Bearer " + token);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    headers_ = std::move(headers);
+    token_ = token;
+  }
+  if (url_.empty() || call != call_) {
+    url_ = baseUrl_ + call;
+    call_ = call;
+    curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
+  }
   Answer answer;
-  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
   curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer.body);
   errorText_[0] = '\0';
   CURLcode code = curl_easy_perform(h);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
   if (code != CURLE_OK) {
     std::string detail = std::string(curl_easy_strerror(code)) + ": " + errorText_;
     if (isCertificateFailure(code))

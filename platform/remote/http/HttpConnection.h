@@ -34,6 +34,15 @@ class HttpConnection {
   struct CurlDeleter {
     void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
   };
+  struct HeadersDeleter {
+    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+  };
+  // What the handle was last given, kept while the next requests repeat it (a clerk's
+  // look-ups go to one call with one token); the headers outlive the handle.
+  std::unique_ptr<curl_slist, HeadersDeleter> headers_;
+  std::string token_;
+  std::string call_;
+  std::string url_;
   std::unique_ptr<CURL, CurlDeleter> handle_;
   std::string baseUrl_;
   char errorText_[CURL_ERROR_SIZE] = {};

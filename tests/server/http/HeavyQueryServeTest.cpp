@@ -1,7 +1,8 @@
 // A client's heavy statements do not hold the others back: while one clerk's four-way
 // self-join runs into the statement time limit and another's cross join into the answer's
-// row limit, a third clerk's look-ups are answered, all before the heavy ones end. Through
-// a serve process on each back-end.
+// row limit, a third clerk's look-ups are answered, all before the heavy ones end; so are
+// those of a clerk who connects only once a heavy statement runs. Through a serve process
+// on each back-end.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,6 +34,8 @@ constexpr const char* kTooSlow =
 constexpr const char* kTooMuch =
     "La consulta devuelve demasiados datos; restrinja los criterios de búsqueda.";
 constexpr int kLookUps = 20;
+constexpr const char16_t* kSelfJoin =
+    u"SELECT COUNT(*) AS N FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d";
 
 struct Outcome {
   std::string message;  // the refusal; empty when answered
@@ -92,6 +95,17 @@ class HeavyQueryServeTest : public ::testing::TestWithParam<std::string> {
                       });
   }
 
+  // Makes kLookUps light look-ups as `clerk`; when the last was answered.
+  static Clock::time_point lookUps(const Clerk& clerk) {
+    const auto& [client, token] = clerk;
+    for (int i = 0; i < kLookUps; ++i)
+      EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
+                    .rowCount(),
+                1u)
+          << "look-up " << i;
+    return Clock::now();
+  }
+
   std::string dir_;
   std::unique_ptr<TestDatabase> db_;
   std::unique_ptr<ServeProcess> server_;
@@ -100,29 +114,33 @@ class HeavyQueryServeTest : public ::testing::TestWithParam<std::string> {
 
 TEST_P(HeavyQueryServeTest, OtherClerksAreAnsweredWhileHeavyStatementsRunIntoTheirLimits) {
   // Every clerk signs on first: a sign-on takes its password's hashing time.
-  auto [client, token] = clerk();
+  const Clerk looking = clerk();
   Clerk joining = clerk();
   Clerk listing = clerk();
-  std::future<Outcome> slow =
-      heavy(std::move(joining),
-            u"SELECT COUNT(*) AS N FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d");
+  std::future<Outcome> slow = heavy(std::move(joining), kSelfJoin);
   std::future<Outcome> large =
       heavy(std::move(listing), u"SELECT a.NOM_EMPL FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c");
-  for (int i = 0; i < kLookUps; ++i)
-    EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
-                  .rowCount(),
-              1u)
-        << "look-up " << i;
-  const Clock::time_point lookedUp = Clock::now();
+  const Clock::time_point lookedUp = lookUps(looking);
   const Outcome slowEnd = slow.get();
   const Outcome largeEnd = large.get();
   EXPECT_EQ(slowEnd.message, kTooSlow);
   EXPECT_EQ(largeEnd.message, kTooMuch);
   EXPECT_LT(lookedUp, slowEnd.ended) << "the look-ups waited for the self-join";
   // The server goes on answering the clerks whose statements were stopped.
+  const auto& [client, token] = looking;
   EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
                 .rowCount(),
             1u);
+}
+
+TEST_P(HeavyQueryServeTest, AClerkWhoConnectsWhileAHeavyStatementRunsIsAnsweredMeanwhile) {
+  // The heavy clerk's connection is the only one the server has: its statement may run on
+  // the thread that serves that connection, which must not keep a new connection waiting.
+  std::future<Outcome> slow = heavy(clerk(), kSelfJoin);
+  const Clock::time_point lookedUp = lookUps(clerk());
+  const Outcome slowEnd = slow.get();
+  EXPECT_EQ(slowEnd.message, kTooSlow);
+  EXPECT_LT(lookedUp, slowEnd.ended) << "the new clerk waited for the self-join";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HeavyQueryServeTest, ::testing::Values("sqlite", "postgresql"),

@@ -1,7 +1,9 @@
-// Two serve processes on one PostgreSQL database, as a site runs them once one server is
-// not enough: a clerk who signed on at one carries on at the other with the same token,
-// reading and storing there, and a sign-off at one ends the session at the other once the
-// second the other last found it valid in is over.
+// Two serve processes on one database of each back-end (an SQLite file, a PostgreSQL
+// database), as a site runs them once one server is not enough: a clerk who signed on at
+// one carries on at the other with the same token, reading and storing there. Each
+// process takes a session (and the user's companies) it found valid as valid for the rest
+// of that second without reading it again, so a sign-off, an idle expiry or a company
+// withdrawn through the other process or the database takes effect within a second.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -29,14 +31,14 @@ namespace {
 constexpr const char* kExpired = "La sesión expiró; vuelva a ingresar";
 constexpr const char16_t* kCompanies = u"SELECT COD_EMPR FROM GN_EMPRE";
 
-class SharedSessionServeTest : public ::testing::Test {
+class SharedSessionServeTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     dir_ =
         std::filesystem::temp_directory_path() /
         ("yanuva-shared-session-" + std::to_string(getpid()) + "-" + std::to_string(std::rand()));
     std::filesystem::create_directories(dir_);
-    db_ = std::make_unique<TestDatabase>("postgresql");
+    db_ = std::make_unique<TestDatabase>(GetParam());
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
     ASSERT_EQ(RunServerCommand({"init", "--database", db_->url(), "--demo"}, dir_ + "/init.log"),
               0);
@@ -70,6 +72,29 @@ class SharedSessionServeTest : public ::testing::Test {
   std::vector<std::unique_ptr<HttpAppServer>> clients_;
 };
 
+// The servers of this fixture time sessions out after kShortIdleSeconds unused.
+class ShortIdleSessionServeTest : public SharedSessionServeTest {
+ protected:
+  static constexpr int kShortIdleSeconds = 2;
+  void SetUp() override {
+    setenv("YANUVA_SESSION_IDLE_SECONDS", std::to_string(kShortIdleSeconds).c_str(), 1);
+    SharedSessionServeTest::SetUp();
+    unsetenv("YANUVA_SESSION_IDLE_SECONDS");
+  }
+};
+
+// Asks `holds` every 50 ms until it is true, for five seconds at most; whether it came true.
+template <typename Condition>
+bool Eventually(Condition holds) {
+  using namespace std::chrono;
+  const auto until = steady_clock::now() + seconds(5);
+  while (!holds()) {
+    if (steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  return true;
+}
+
 // Sleeps into the next second of the system clock, the clock the servers' sessions go by.
 void WaitForTheNextSecond() {
   using namespace std::chrono;
@@ -78,7 +103,7 @@ void WaitForTheNextSecond() {
   std::this_thread::sleep_for(next - now);
 }
 
-TEST_F(SharedSessionServeTest, ASessionOpenedAtOneServerReadsAndStoresAtTheOther) {
+TEST_P(SharedSessionServeTest, ASessionOpenedAtOneServerReadsAndStoresAtTheOther) {
   const std::string token = first().signOn({"ZUVARARU", "DEMO", "demo"}).token;
 
   EXPECT_EQ(second().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
@@ -99,7 +124,7 @@ TEST_F(SharedSessionServeTest, ASessionOpenedAtOneServerReadsAndStoresAtTheOther
   EXPECT_EQ(first().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
 }
 
-TEST_F(SharedSessionServeTest, ASignOffAtOneServerEndsTheSessionAtTheOtherWithinASecond) {
+TEST_P(SharedSessionServeTest, ASignOffAtOneServerEndsTheSessionAtTheOtherWithinASecond) {
   const std::string token = first().signOn({"ZUVARARU", "DEMO", "demo"}).token;
   const std::string other = first().signOn({"ZUVARARU", "DEMO", "demo"}).token;
   // The second server now holds both sessions as valid for the rest of this second.
@@ -116,6 +141,60 @@ TEST_F(SharedSessionServeTest, ASignOffAtOneServerEndsTheSessionAtTheOtherWithin
   // Only the session signed off has ended.
   EXPECT_EQ(second().getRecords(other, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
 }
+
+TEST_P(SharedSessionServeTest, ASignOffAtOneServerIsSeenByTheOtherThatKeepsUsingTheSession) {
+  const std::string token = first().signOn({"ZUVARARU", "DEMO", "demo"}).token;
+  ASSERT_EQ(second().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
+
+  first().signOff(token);
+
+  // The second server asks again the moment the second it last found the session in is over.
+  EXPECT_TRUE(Eventually([&] {
+    return MessageOf([&] { second().getRecords(token, "DtsPEmpresa", kCompanies, {}); }) ==
+           kExpired;
+  }));
+}
+
+TEST_P(SharedSessionServeTest, ACompanyWithdrawnInTheDatabaseIsNoLongerReadWithinASecond) {
+  const std::string token = first().signOn({"ZUVARARU", "DEMO", "demo"}).token;
+  ASSERT_EQ(first().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
+
+  db_->exec("DELETE FROM ZR_USER_COMPANIES WHERE USER_CODE = 'DEMO' AND COD_EMPR = 7");
+
+  EXPECT_TRUE(Eventually([&] {
+    return first().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount() == companies() - 1;
+  }));
+  const DataPacket seen = first().getRecords(
+      token, "DtsPEmpresa", u"SELECT COD_EMPR FROM GN_EMPRE WHERE COD_EMPR = 7", {});
+  EXPECT_EQ(seen.rowCount(), 0U);
+}
+
+TEST_P(ShortIdleSessionServeTest, AnIdleSessionExpiresAtBothServersWhileUseAtEitherKeepsItAlive) {
+  const std::string token = first().signOn({"ZUVARARU", "DEMO", "demo"}).token;
+  ASSERT_EQ(first().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
+  // Used at the second server only, for longer than the idle limit: the first server goes by
+  // the database's time of last use, not by its own.
+  for (int i = 0; i <= kShortIdleSeconds; ++i) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_EQ(second().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount(), companies())
+        << i;
+  }
+  EXPECT_EQ(first().getRecords(token, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
+
+  // Unused for longer than the limit: refused at the first server, then at the other too.
+  std::this_thread::sleep_for(std::chrono::seconds(kShortIdleSeconds + 1) +
+                              std::chrono::milliseconds(200));
+  EXPECT_EQ(MessageOf([&] { first().getRecords(token, "DtsPEmpresa", kCompanies, {}); }), kExpired);
+  EXPECT_EQ(MessageOf([&] { second().getRecords(token, "DtsPEmpresa", kCompanies, {}); }),
+            kExpired);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SharedSessionServeTest,
+                         ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Backends, ShortIdleSessionServeTest,
+                         ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 
