@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -425,5 +427,50 @@ TEST(ClientDataSetReadTest, BrowsedReadsMatchTheStoredValues) {
   ds.Close();
   ExpectError<EListError>([&] { (void)ds.Fields(0); }, "Índice de lista fuera de límites (0)");
 }
+
+// A browsed record is read straight from the cache; an edited one from its edit copy.
+// Both must give the same numbers.
+struct BrowsedNumberCase {
+  const char* name;
+  TFieldType type;
+  Variant stored;
+  int32_t asInteger;
+  double asFloat;
+  friend void PrintTo(const BrowsedNumberCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrowsedNumberTest : public ::testing::TestWithParam<BrowsedNumberCase> {};
+
+TEST_P(BrowsedNumberTest, ReadsLikeTheEditedRecord) {
+  const BrowsedNumberCase& c = GetParam();
+  TClientDataSet ds(nullptr);
+  DataPacket p;
+  p.fields = {{"F", c.type, 0, false}};
+  p.values = {c.stored};
+  ds.setData(p);
+  TField* f = ds.FieldByName("F");
+  for (TDataSetState state : {TDataSetState::dsBrowse, TDataSetState::dsEdit}) {
+    if (state == TDataSetState::dsEdit) ds.Edit();
+    ASSERT_EQ(ds.State(), state);
+    EXPECT_EQ(f->AsInteger(), c.asInteger);
+    EXPECT_EQ(f->AsFloat(), c.asFloat);
+    EXPECT_EQ(f->Value(), c.stored);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BrowsedNumberTest,
+    ::testing::Values(
+        BrowsedNumberCase{"NegativeInteger", TFieldType::ftInteger, Variant(int32_t(-7)), -7, -7.0},
+        BrowsedNumberCase{"LowestInteger", TFieldType::ftInteger, Variant(INT32_MIN), INT32_MIN,
+                          double(INT32_MIN)},
+        BrowsedNumberCase{"NegativeSmallint", TFieldType::ftSmallint, Variant(int16_t(-32768)),
+                          -32768, -32768.0},
+        BrowsedNumberCase{"FloatRoundsUp", TFieldType::ftFloat, Variant(2.7), 3, 2.7},
+        BrowsedNumberCase{"FloatRoundsHalfToEven", TFieldType::ftFloat, Variant(2.5), 2, 2.5},
+        BrowsedNumberCase{"NegativeFloatRounds", TFieldType::ftFloat, Variant(-2.7), -3, -2.7},
+        BrowsedNumberCase{"DateTimeRounds", TFieldType::ftDateTime, Variant::fromDateTime(45000.75),
+                          45001, 45000.75}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
