@@ -20,7 +20,7 @@ void TDataSet::EnableControls() {
 }
 
 void TDataSet::DataEvent(TDataEvent event, TField* field) {
-  if (disableCount_ > 0) return;
+  if (disableCount_ > 0 || sources_.empty()) return;
   for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->dataEvent(event, field);
 }
 

@@ -106,8 +106,7 @@ int TDataSet::findRow(const TField& field, const Variant& key, TLocateOptions op
     bool partial = options & loPartialKey;
     std::string_view text;
     for (int r = 0; r < rows; ++r)
-      if (InternalGetText(r, column, text) && dbtext::matches1252(text, bytes, ci, partial))
-        return r;
+      if (storedText(r, column, text) && dbtext::matches1252(text, bytes, ci, partial)) return r;
     return -1;
   }
   Variant wanted = field.convert(key);

@@ -31,22 +31,41 @@ TDataSet::RowView TDataSet::activeView() const noexcept {
   return RowView{cur_, nullptr, &self->curCalc_};
 }
 
-Variant TDataSet::fieldValue(const TField& field) const {
+TDataSet::ValueSource TDataSet::valueSource(const TField& field) const {
   checkActive();
   if (field.kind_ == TFieldKind::fkData && !view_ && state_ == TDataSetState::dsBrowse)
-    return cur_ < 0 ? Variant::Null() : InternalGetValue(cur_, field.column_);
+    return {cur_, field.column_, nullptr};
   RowView v = activeView();
   switch (field.kind_) {
     case TFieldKind::fkData:
-      if (v.data) return (*v.data)[static_cast<size_t>(field.column_)];
-      if (v.row < 0) return Variant::Null();
-      return InternalGetValue(v.row, field.column_);
+      if (v.data) return {-1, field.column_, &(*v.data)[static_cast<size_t>(field.column_)]};
+      return {v.row, field.column_, nullptr};
     case TFieldKind::fkCalculated:
-      return (*v.calc)[static_cast<size_t>(field.calcSlot_)];
+      return {-1, -1, &(*v.calc)[static_cast<size_t>(field.calcSlot_)]};
     case TFieldKind::fkLookup:
-      return lookupValue(field);
+      break;
   }
-  return Variant::Null();
+  return {-1, -1, nullptr};
+}
+
+Variant TDataSet::fieldValue(const TField& field) const {
+  ValueSource source = valueSource(field);
+  if (source.variant) return *source.variant;
+  if (source.row >= 0) return InternalGetValue(source.row, source.column);
+  return field.kind_ == TFieldKind::fkLookup ? lookupValue(field) : Variant::Null();
+}
+
+ValueView TDataSet::routedView(const TField& field) const {
+  ValueSource source = valueSource(field);
+  if (source.variant) return ValueView::of(*source.variant, field.viewBytes_);
+  if (source.row >= 0 && cache_)
+    return cache_->view(static_cast<size_t>(source.row), static_cast<size_t>(source.column),
+                        field.viewBytes_);
+  if (source.row >= 0)
+    field.viewValue_ = InternalGetValue(source.row, source.column);
+  else
+    field.viewValue_ = field.kind_ == TFieldKind::fkLookup ? lookupValue(field) : Variant::Null();
+  return ValueView::of(field.viewValue_, field.viewBytes_);
 }
 
 Variant TDataSet::lookupValue(const TField& field) const {

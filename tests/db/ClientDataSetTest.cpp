@@ -443,19 +443,12 @@ class BrowsedNumberTest : public ::testing::TestWithParam<BrowsedNumberCase> {};
 
 TEST_P(BrowsedNumberTest, ReadsLikeTheEditedRecord) {
   const BrowsedNumberCase& c = GetParam();
-  TClientDataSet ds(nullptr);
-  DataPacket p;
-  p.fields = {{"F", c.type, 0, false}};
-  p.values = {c.stored};
-  ds.setData(p);
-  TField* f = ds.FieldByName("F");
-  for (TDataSetState state : {TDataSetState::dsBrowse, TDataSetState::dsEdit}) {
-    if (state == TDataSetState::dsEdit) ds.Edit();
-    ASSERT_EQ(ds.State(), state);
-    EXPECT_EQ(f->AsInteger(), c.asInteger);
-    EXPECT_EQ(f->AsFloat(), c.asFloat);
-    EXPECT_EQ(f->Value(), c.stored);
-  }
+  OneValue one(c.type, c.stored);
+  one.browsingThenEditing([&] {
+    EXPECT_EQ(one.field->AsInteger(), c.asInteger);
+    EXPECT_EQ(one.field->AsFloat(), c.asFloat);
+    EXPECT_EQ(one.field->Value(), c.stored);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 #pragma once
-// Small datasets for the dataset tests: a three-row employee packet and a helper that
-// expects an exception of a type with an exact message.
+// Small datasets for the dataset tests: a three-row employee packet, a one-value dataset,
+// and a helper that expects an exception of a type with an exact message.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,28 @@ inline DataPacket EmployeePacket() {
               Variant(int32_t(3)), Text("Carla"), Variant::Null()};
   return p;
 }
+
+// A dataset open on one column F of `type` whose one row holds `value`.
+class OneValue {
+ public:
+  OneValue(TFieldType type, const Variant& value) : ds(nullptr) {
+    DataPacket p;
+    p.fields = {{"F", type, 0, false}};
+    p.values = {value};
+    ds.setData(p);
+    field = ds.FieldByName("F");
+  }
+  // Runs `check` browsing the row, then editing it: the two read different copies.
+  template <typename F>
+  void browsingThenEditing(F&& check) {
+    check();
+    ds.Edit();
+    ASSERT_EQ(ds.State(), TDataSetState::dsEdit);
+    check();
+  }
+  TClientDataSet ds;
+  TField* field;
+};
 
 template <typename E, typename F>
 void ExpectError(F&& f, const char* utf8Message) {
