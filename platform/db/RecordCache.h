@@ -36,8 +36,13 @@ class RecordCache {
   void eraseRow(size_t row);
 
   Variant value(size_t row, size_t column) const {
-    AnsiString bytes;
-    return view(row, column, bytes).toVariant();
+    const uint64_t* data = rowData(row);
+    uint64_t slot = data[column];
+    VarType kind = kinds_[column];
+    if (kind == kInVariant) return others_[slot];
+    if (isNull(data, column)) return Variant::Null();
+    if (kind == VarType::AnsiText) return Variant::fromAnsiBytes(bytesAt(slot));
+    return ValueView::fromBits(kind, slot).toVariant();
   }
   // The value read in place: texts view the cache's bytes and hold until the cache changes.
   // A column of unknown type is viewed in its variant, a text copied into `bytes`.

@@ -229,9 +229,14 @@ class TDataSet : public TComponent {
     const Variant* variant;
   };
   ValueSource valueSource(const TField& field) const;
-  Variant fieldValue(const TField& field) const;
   // A browsed stored row is read from the record cache here, inline; the rest in
-  // routedView.
+  // routedValue and routedView.
+  Variant fieldValue(const TField& field) const {
+    int row = browsedRow(field);
+    if (row >= 0 && cache_) return cache_->value(size_t(row), size_t(field.column_));
+    return routedValue(field);
+  }
+  Variant routedValue(const TField& field) const;
   ValueView fieldView(const TField& field) const {
     int row = browsedRow(field);
     if (row >= 0 && cache_)

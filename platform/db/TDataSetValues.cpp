@@ -48,7 +48,7 @@ TDataSet::ValueSource TDataSet::valueSource(const TField& field) const {
   return {-1, -1, nullptr};
 }
 
-Variant TDataSet::fieldValue(const TField& field) const {
+Variant TDataSet::routedValue(const TField& field) const {
   ValueSource source = valueSource(field);
   if (source.variant) return *source.variant;
   if (source.row >= 0) return InternalGetValue(source.row, source.column);

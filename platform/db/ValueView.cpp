@@ -45,26 +45,3 @@ ValueView ValueView::of(const Variant& value, AnsiString& bytes) {
   }
   return v;
 }
-
-Variant ValueView::toVariant() const {
-  switch (type_) {
-    case VarType::Empty:
-      return Variant();
-    case VarType::Null:
-      return Variant::Null();
-    case VarType::SmallInt:
-      return Variant(asSmallInt());
-    case VarType::Integer:
-      return Variant(asInteger());
-    case VarType::Double:
-      return Variant(asDouble());
-    case VarType::Date:
-      return Variant::fromDateTime(asDouble());
-    case VarType::Boolean:
-      return Variant(asBoolean());
-    case VarType::AnsiText:
-      return Variant::fromAnsiBytes(bytes_);
-    default:
-      return *other_;
-  }
-}

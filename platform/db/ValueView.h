@@ -49,7 +49,28 @@ class ValueView {
   bool asBoolean() const noexcept { return bits_ != 0; }
   std::string_view bytes() const noexcept { return bytes_; }  // AnsiText
 
-  Variant toVariant() const;
+  Variant toVariant() const {
+    switch (type_) {
+      case VarType::Empty:
+        return Variant();
+      case VarType::Null:
+        return Variant::Null();
+      case VarType::SmallInt:
+        return Variant(asSmallInt());
+      case VarType::Integer:
+        return Variant(asInteger());
+      case VarType::Double:
+        return Variant(asDouble());
+      case VarType::Date:
+        return Variant::fromDateTime(asDouble());
+      case VarType::Boolean:
+        return Variant(asBoolean());
+      case VarType::AnsiText:
+        return Variant::fromAnsiBytes(bytes_);
+      default:
+        return *other_;
+    }
+  }
 
  private:
   VarType type_;
