@@ -5,7 +5,7 @@
 // Texts of a stored row are viewed in the record cache and hold until the cache changes
 // (the dataset posts, deletes, refreshes or closes). A view of a variant (an edited
 // record, a calculated or look-up field) refers to the variant and to a copy of its text
-// kept by whoever made the view (TField: until the field is read again).
+// kept by whoever made the view (a field keeps them until it is viewed again).
 // Thread rule: a value type; trivially copyable.
 
 #include <cstdint>
