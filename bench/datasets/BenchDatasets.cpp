@@ -1,54 +1,19 @@
 // Client dataset costs on 100,000 rows of the plan table's shape (14 columns: texts,
 // integers, floats, dates): filling the cache, walking it reading every field, locating
-// by partial key ignoring case, and looking a field up by name.
+// by partial key ignoring case, and looking a field up by name. After the cases, each
+// target: a case's time over that of its plain reference (ReferenceBench.cpp).
 
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <cstdio>
+#include <iostream>
 #include <vector>
 
+#include "bench/datasets/DatasetTargets.h"
+#include "bench/datasets/PlanPacket.h"
 #include "platform/db/TClientDataSet.h"
-#include "platform/rtl/DateUtils.h"
 
 namespace {
-
-constexpr int kRows = 100000;
-
-Variant Ansi(const std::string& s) { return Variant(AnsiString(s)); }
-
-const DataPacket& PlanPacket() {
-  static const DataPacket packet = [] {
-    DataPacket p;
-    p.fields = {{"ACT_USUA", TFieldType::ftString, 8, false},
-                {"ACT_HORA", TFieldType::ftDateTime, 0, false},
-                {"ACT_ESTA", TFieldType::ftFixedChar, 1, false},
-                {"COD_EMPR", TFieldType::ftSmallint, 0, true},
-                {"RMT_PLED", TFieldType::ftInteger, 0, true},
-                {"COD_EMPL", TFieldType::ftFloat, 0, false},
-                {"NRO_CONT", TFieldType::ftString, 12, false},
-                {"COD_BENE", TFieldType::ftFloat, 0, false},
-                {"COD_CONC", TFieldType::ftSmallint, 0, false},
-                {"VAL_PLAN", TFieldType::ftFloat, 0, false},
-                {"FEC_PAGO", TFieldType::ftDateTime, 0, false},
-                {"COD_TERC", TFieldType::ftFloat, 0, false},
-                {"IND_OPER", TFieldType::ftFixedChar, 1, false},
-                {"NUM_CUOT", TFieldType::ftSmallint, 0, false}};
-    p.values.reserve(size_t(kRows) * p.fields.size());
-    TDateTime day = EncodeDate(2024, 1, 1);
-    for (int r = 0; r < kRows; ++r) {
-      p.values.insert(
-          p.values.end(),
-          {Ansi("USR" + std::to_string(r % 1000)), Variant::fromDateTime(day + r * 0.01),
-           Ansi(r % 2 ? "A" : "M"), Variant(int16_t(1)), Variant(int32_t(r + 1)),
-           Variant(double(10000000 + r)), Ansi("Ct-" + std::to_string(100000 + r)),
-           Variant(double(r % 5)), Variant(int16_t(r % 300)), Variant(1500000.5 + r),
-           Variant::fromDateTime(day + r % 365), Variant(0.0), Ansi("A"),
-           Variant(int16_t(r % 24))});
-    }
-    return p;
-  }();
-  return packet;
-}
 
 // Text bytes plus 8 bytes for every number and date.
 double RawBytes(const DataPacket& p) {
@@ -56,6 +21,12 @@ double RawBytes(const DataPacket& p) {
   for (const Variant& v : p.values)
     total += v.type() == VarType::AnsiText ? double(v.toAnsi().length()) : 8.0;
   return total;
+}
+
+std::vector<TField*> Fields(const TDataSet& ds) {
+  std::vector<TField*> fields;
+  for (int i = 0; i < ds.FieldCount(); ++i) fields.push_back(ds.Fields(i));
+  return fields;
 }
 
 void fill_100k(benchmark::State& state) {
@@ -68,7 +39,20 @@ void fill_100k(benchmark::State& state) {
 }
 BENCHMARK(fill_100k)->Unit(benchmark::kMillisecond);
 
+// Every field read as a value without a variant, as a grid or an export reads.
 void walk_100k(benchmark::State& state) {
+  TClientDataSet ds(nullptr);
+  ds.setData(PlanPacket());
+  const std::vector<TField*> fields = Fields(ds);
+  for (auto _ : state) {
+    for (ds.First(); !ds.Eof(); ds.Next())
+      for (const TField* f : fields) benchmark::DoNotOptimize(f->valueView());
+  }
+}
+BENCHMARK(walk_100k)->Unit(benchmark::kMillisecond);
+
+// Every field as a variant.
+void walk_100k_variants(benchmark::State& state) {
   TClientDataSet ds(nullptr);
   ds.setData(PlanPacket());
   int fields = ds.FieldCount();
@@ -77,14 +61,13 @@ void walk_100k(benchmark::State& state) {
       for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(ds.Fields(i)->Value());
   }
 }
-BENCHMARK(walk_100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(walk_100k_variants)->Unit(benchmark::kMillisecond);
 
 // Every field through the accessor of its type, as the module reads them.
 void walk_100k_typed(benchmark::State& state) {
   TClientDataSet ds(nullptr);
   ds.setData(PlanPacket());
-  std::vector<TField*> fields;
-  for (int i = 0; i < ds.FieldCount(); ++i) fields.push_back(ds.Fields(i));
+  const std::vector<TField*> fields = Fields(ds);
   for (auto _ : state) {
     for (ds.First(); !ds.Eof(); ds.Next()) {
       for (TField* f : fields) {
@@ -123,7 +106,8 @@ BENCHMARK(walk_100k_display_text)->Unit(benchmark::kMillisecond);
 void locate_100k(benchmark::State& state) {
   TClientDataSet ds(nullptr);
   ds.setData(PlanPacket());
-  Variant keys[] = {Ansi("ct-19998"), Ansi("CT-19999")};  // the last rows
+  Variant keys[] = {Variant(AnsiString("ct-19998")),
+                    Variant(AnsiString("CT-19999"))};  // the last rows
   int i = 0;
   for (auto _ : state) {
     bool found = ds.Locate("NRO_CONT", keys[i++ & 1], loCaseInsensitive | loPartialKey);
@@ -141,4 +125,16 @@ BENCHMARK(field_by_name);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  DatasetTargets targets({{"walk_100k", 10.0},
+                          {"walk_100k_display_text", 2.0},
+                          {"fill_100k", 2.0},
+                          {"locate_100k", 2.0}});
+  benchmark::RunSpecifiedBenchmarks(&targets);
+  std::cout.flush();
+  targets.print(stdout);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -34,7 +34,9 @@ Utf8Name::Utf8Name(std::string_view utf8) {
   }
 }
 
-unsigned char upper1252(unsigned char c) noexcept {
+namespace {
+
+constexpr unsigned char upperOf(unsigned char c) noexcept {
   if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
   switch (c) {
@@ -51,15 +53,14 @@ unsigned char upper1252(unsigned char c) noexcept {
   }
 }
 
-bool matches1252(std::string_view text, std::string_view key, bool caseInsensitive,
-                 bool partial) noexcept {
-  if (partial ? text.size() < key.size() : text.size() != key.size()) return false;
-  if (!caseInsensitive) return text.compare(0, key.size(), key) == 0;
-  for (size_t i = 0; i < key.size(); ++i)
-    if (upper1252(static_cast<unsigned char>(text[i])) !=
-        upper1252(static_cast<unsigned char>(key[i])))
-      return false;
-  return true;
+constexpr std::array<unsigned char, 256> upperTable() noexcept {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[size_t(c)] = upperOf(static_cast<unsigned char>(c));
+  return table;
 }
+
+}  // namespace
+
+const std::array<unsigned char, 256> kUpper1252 = upperTable();
 
 }  // namespace dbtext

@@ -4,6 +4,7 @@
 // 8-bit text (code page 1252) that locating a record relies on.
 // Thread rule: pure functions and value types.
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
@@ -45,10 +46,20 @@ class Utf8Name {
   std::u16string_view view_;
 };
 
-// Upper case of one code page 1252 byte, accented letters included (é -> É, ñ -> Ñ).
-unsigned char upper1252(unsigned char c) noexcept;
+// Upper case of each code page 1252 byte, accented letters included (é -> É, ñ -> Ñ).
+extern const std::array<unsigned char, 256> kUpper1252;
+inline unsigned char upper1252(unsigned char c) noexcept { return kUpper1252[c]; }
 // Whether `text` equals `key` (or begins with it, when `partial`), ignoring case when asked.
-bool matches1252(std::string_view text, std::string_view key, bool caseInsensitive,
-                 bool partial) noexcept;
+// Inline: locating a record calls it once per row.
+inline bool matches1252(std::string_view text, std::string_view key, bool caseInsensitive,
+                        bool partial) noexcept {
+  if (partial ? text.size() < key.size() : text.size() != key.size()) return false;
+  if (!caseInsensitive) return text.compare(0, key.size(), key) == 0;
+  for (size_t i = 0; i < key.size(); ++i)
+    if (upper1252(static_cast<unsigned char>(text[i])) !=
+        upper1252(static_cast<unsigned char>(key[i])))
+      return false;
+  return true;
+}
 
 }  // namespace dbtext

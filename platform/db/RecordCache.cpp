@@ -4,37 +4,62 @@
 
 namespace {
 
-bool isText(TFieldType t) {
-  return t == TFieldType::ftString || t == TFieldType::ftFixedChar || t == TFieldType::ftBlob;
+uint64_t doubleBits(double d) {
+  uint64_t w;
+  std::memcpy(&w, &d, sizeof w);
+  return w;
 }
 
-// Whether a value of kind `v` is stored in a column of type `t` without conversion.
-bool storedAsIs(TFieldType t, VarType v) {
-  switch (t) {
+double bitsDouble(uint64_t w) {
+  double d;
+  std::memcpy(&d, &w, sizeof d);
+  return d;
+}
+
+}  // namespace
+
+VarType RecordCache::kindOf(TFieldType type) noexcept {
+  switch (type) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftBlob:
-      return v == VarType::AnsiText;
+      return VarType::AnsiText;
     case TFieldType::ftSmallint:
-      return v == VarType::SmallInt;
+      return VarType::SmallInt;
     case TFieldType::ftInteger:
-      return v == VarType::Integer;
+      return VarType::Integer;
     case TFieldType::ftFloat:
-      return v == VarType::Double;
+      return VarType::Double;
     case TFieldType::ftDateTime:
-      return v == VarType::Date;
+      return VarType::Date;
     case TFieldType::ftBoolean:
-      return v == VarType::Boolean;
+      return VarType::Boolean;
     case TFieldType::ftUnknown:
-      return true;
+      break;
   }
-  return false;
+  return kInVariant;
 }
 
-Variant convert(TFieldType t, const Variant& value) {
+void RecordCache::reset(std::vector<TFieldType> types) {
+  types_ = std::move(types);
+  kinds_.clear();
+  for (TFieldType t : types_) kinds_.push_back(kindOf(t));
+  columns_ = types_.size();
+  stride_ = columns_ + (columns_ + 63) / 64;
+  words_ = {};
+  arena_ = {};
+  others_ = {};
+  rows_ = 0;
+}
+
+void RecordCache::reserve(size_t rows) { words_.reserve(rows * stride_); }
+
+void RecordCache::shrink() { arena_.shrink_to_fit(); }
+
+Variant RecordCache::convert(size_t column, const Variant& value) const {
   if (value.isEmptyOrNull()) return Variant::Null();
-  if (storedAsIs(t, value.type())) return value;
-  switch (t) {
+  if (storedAsIs(column, value.type())) return value;
+  switch (types_[column]) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftBlob:
@@ -55,38 +80,10 @@ Variant convert(TFieldType t, const Variant& value) {
   return value;
 }
 
-uint64_t doubleBits(double d) {
-  uint64_t w;
-  std::memcpy(&w, &d, sizeof w);
-  return w;
-}
-
-double bitsDouble(uint64_t w) {
-  double d;
-  std::memcpy(&d, &w, sizeof d);
-  return d;
-}
-
-}  // namespace
-
-void RecordCache::reset(std::vector<TFieldType> types) {
-  types_ = std::move(types);
-  columns_ = types_.size();
-  stride_ = columns_ + (columns_ + 63) / 64;
-  words_ = {};
-  arena_ = {};
-  others_ = {};
-  rows_ = 0;
-}
-
-void RecordCache::reserve(size_t rows) { words_.reserve(rows * stride_); }
-
-void RecordCache::shrink() { arena_.shrink_to_fit(); }
-
 std::vector<Variant> RecordCache::convertRow(const Variant* values) const {
   std::vector<Variant> row;
   row.reserve(columns_);
-  for (size_t c = 0; c < columns_; ++c) row.push_back(convert(types_[c], values[c]));
+  for (size_t c = 0; c < columns_; ++c) row.push_back(convert(c, values[c]));
   return row;
 }
 
@@ -135,7 +132,7 @@ void RecordCache::write(size_t row, size_t column, const Variant& v) {
 
 void RecordCache::appendRow(const Variant* values) {
   for (size_t c = 0; c < columns_; ++c) {
-    if (!values[c].isEmptyOrNull() && !storedAsIs(types_[c], values[c].type())) {
+    if (!values[c].isEmptyOrNull() && !storedAsIs(c, values[c].type())) {
       std::vector<Variant> row = convertRow(values);
       insertRow(rows_, row);
       return;
@@ -164,41 +161,6 @@ void RecordCache::eraseRow(size_t row) {
   --rows_;
 }
 
-Variant RecordCache::value(size_t row, size_t column) const {
-  const uint64_t* data = rowData(row);
-  TFieldType type = types_[column];
-  if (type != TFieldType::ftUnknown && isNull(data, column)) return Variant::Null();
-  uint64_t slot = data[column];
-  switch (type) {
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftBlob:
-      return Variant::fromAnsiBytes(
-          std::string_view(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32));
-    case TFieldType::ftSmallint:
-      return Variant(static_cast<int16_t>(int64_t(slot)));
-    case TFieldType::ftInteger:
-      return Variant(static_cast<int32_t>(int64_t(slot)));
-    case TFieldType::ftFloat:
-      return Variant(bitsDouble(slot));
-    case TFieldType::ftDateTime:
-      return Variant::fromDateTime(bitsDouble(slot));
-    case TFieldType::ftBoolean:
-      return Variant(slot != 0);
-    case TFieldType::ftUnknown:
-      return others_[slot];
-  }
-  return Variant::Null();
-}
-
-bool RecordCache::text(size_t row, size_t column, std::string_view& out) const {
-  const uint64_t* data = rowData(row);
-  if (!isText(types_[column]) || isNull(data, column)) return false;
-  uint64_t slot = data[column];
-  out = std::string_view(arena_.data() + (slot & 0xFFFFFFFFu), slot >> 32);
-  return true;
-}
-
 bool RecordCache::number(size_t row, size_t column, double& out) const noexcept {
   const uint64_t* data = rowData(row);
   if (isNull(data, column)) return false;
@@ -222,5 +184,6 @@ bool RecordCache::number(size_t row, size_t column, double& out) const noexcept 
 
 size_t RecordCache::allocatedBytes() const noexcept {
   return words_.capacity() * sizeof(uint64_t) + arena_.capacity() +
-         others_.capacity() * sizeof(Variant) + types_.capacity() * sizeof(TFieldType);
+         others_.capacity() * sizeof(Variant) + types_.capacity() * sizeof(TFieldType) +
+         kinds_.capacity() * sizeof(VarType);
 }

@@ -2,7 +2,7 @@
 
 #include "platform/db/DbErrors.h"
 
-TClientDataSet::TClientDataSet(TComponent* owner) : TDataSet(owner) {}
+TClientDataSet::TClientDataSet(TComponent* owner) : TDataSet(owner) { setRecordCache(&cache_); }
 
 TClientDataSet::~TClientDataSet() = default;
 

@@ -62,6 +62,7 @@
 #include "platform/db/DataPacket.h"
 #include "platform/db/DbExport.h"
 #include "platform/db/DbText.h"
+#include "platform/db/RecordCache.h"
 #include "platform/db/TField.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Exceptions.h"
@@ -204,6 +205,11 @@ class YDB_EXPORT TDataSet : public TComponent {
   // a bound field's own type taking the place of its column's.
   std::vector<TFieldType> BindFields(const std::vector<FieldDef>& defs);
   int ColumnCount() const noexcept { return columnCount_; }
+  // A storage that keeps its rows in a record cache names it (or null), so that reads that
+  // only look at a stored row take it from there without a variant or a virtual call.
+  // Requires: the cache holds exactly the rows the Internal functions give, and outlives
+  // the dataset's use of it.
+  void setRecordCache(const RecordCache* cache) noexcept { cache_ = cache; }
   void DataEvent(TDataEvent event, TField* field = nullptr);
 
  private:
@@ -216,12 +222,39 @@ class YDB_EXPORT TDataSet : public TComponent {
   [[noreturn]] static void closedError();
   [[noreturn]] static void indexError(int index);
   RowView activeView() const noexcept;
-  Variant fieldValue(const TField& field) const;
+  // Where the active record keeps a field's value: a stored row's column, a variant (the
+  // edit copy, a calculated slot), or neither (null, or a look-up computed when read).
+  struct ValueSource {
+    int row;  // -1: not a stored row
+    int column;
+    const Variant* variant;
+  };
+  ValueSource valueSource(const TField& field) const;
+  // A browsed stored row is read from the record cache here, inline; the rest in
+  // routedValue and routedView.
+  Variant fieldValue(const TField& field) const {
+    int row = browsedRow(field);
+    if (row >= 0 && cache_) return cache_->value(size_t(row), size_t(field.column_));
+    return routedValue(field);
+  }
+  Variant routedValue(const TField& field) const;
+  ValueView fieldView(const TField& field) const {
+    int row = browsedRow(field);
+    if (row >= 0 && cache_)
+      return cache_->view(size_t(row), size_t(field.column_), field.viewBytes_);
+    return routedView(field);
+  }
+  ValueView routedView(const TField& field) const;
   // Reads of a stored row without a variant, for the typed accessors; null when the
   // active record is not a stored row being browsed.
   int browsedRow(const TField& field) const noexcept {
     return field.kind_ == TFieldKind::fkData && !view_ && state_ == TDataSetState::dsBrowse ? cur_
                                                                                             : -1;
+  }
+  // A stored row's text (see InternalGetText), from the record cache when there is one.
+  bool storedText(int row, int column, std::string_view& text) const {
+    return cache_ ? cache_->text(size_t(row), size_t(column), text)
+                  : InternalGetText(row, column, text);
   }
   Variant lookupValue(const TField& field) const;
   void assign(TField& field, const Variant& value);
@@ -255,6 +288,7 @@ class YDB_EXPORT TDataSet : public TComponent {
   std::vector<Variant> curCalc_;
   std::unordered_map<int, std::vector<Variant>> window_;
   const RowView* view_ = nullptr;
+  const RecordCache* cache_ = nullptr;
   std::vector<TField*> fields_;
   std::vector<std::unique_ptr<TField>> defaultFields_;
   mutable dbtext::NameIndex<TField> index_;
@@ -262,3 +296,9 @@ class YDB_EXPORT TDataSet : public TComponent {
   std::vector<TDataSource*> sources_;
   std::vector<TField*> lookupClients_;
 };
+
+// TField's read without a variant, inline where the dataset it reads is known.
+inline ValueView TField::valueView() const {
+  if (!dataSet_) TDataSet::closedError();
+  return dataSet_->fieldView(*this);
+}

@@ -106,7 +106,7 @@ void TField::setValue(const Variant& value) {
   dataSet_->assign(*this, value);
 }
 
-bool TField::IsNull() const { return Value().isEmptyOrNull(); }
+bool TField::IsNull() const { return valueView().isNull(); }
 
 // Direct reads of a browsed stored row; false when the slow path must answer.
 bool TField::fastText(UnicodeString& out) const {
@@ -115,7 +115,7 @@ bool TField::fastText(UnicodeString& out) const {
   int row = dataSet_->browsedRow(*this);
   if (row < 0) return false;
   std::string_view bytes;
-  if (!dataSet_->InternalGetText(row, column_, bytes)) {
+  if (!dataSet_->storedText(row, column_, bytes)) {
     out = UnicodeString();
     return true;
   }
@@ -138,15 +138,21 @@ bool TField::fastNumber(double& out, bool& null) const {
 UnicodeString TField::AsString() const {
   UnicodeString fast;
   if (fastText(fast)) return fast;
-  Variant v = Value();
+  ValueView v = valueView();
   switch (v.type()) {
     case VarType::Empty:
     case VarType::Null:
       return UnicodeString();
+    case VarType::SmallInt:
+      return IntToStr(v.asSmallInt());
+    case VarType::Integer:
+      return IntToStr(v.asInteger());
+    case VarType::Double:
+      return FloatToStr(v.asDouble());
     case VarType::Date:
-      return DateTimeToStr(v.toDateTime());
+      return DateTimeToStr(v.asDouble());
     default:
-      return v.toString();
+      return v.toVariant().toString();
   }
 }
 

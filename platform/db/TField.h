@@ -43,6 +43,7 @@
 
 #include "platform/db/DbExport.h"
 #include "platform/db/FieldType.h"
+#include "platform/db/ValueView.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Variant.h"
 
@@ -85,6 +86,10 @@ class YDB_EXPORT TField : public TComponent {
 
   // Null when the field holds nothing; texts as AnsiText, dates as Date variants.
   Variant Value() const;
+  // The value without a variant, for callers that only read (see ValueView.h). The view
+  // holds until the dataset moves or changes, or this field is viewed again. Inline, in
+  // TDataSet.h (which this header includes at its end): a walk calls it once per field.
+  inline ValueView valueView() const;
   void setValue(const Variant& value);
   bool IsNull() const;
   void Clear() { setValue(Variant::Null()); }
@@ -140,9 +145,16 @@ class YDB_EXPORT TField : public TComponent {
   TFieldType type_;
   TFieldKind kind_ = TFieldKind::fkData;
   int size_;
+  // What the last view of a value kept (see valueView): a copy of a text that had no
+  // stored bytes to view, and a value computed when read (a look-up).
+  mutable AnsiString viewBytes_;
+  mutable Variant viewValue_;
   int column_ = -1;    // storage column of a data field while the dataset is open
   int calcSlot_ = -1;  // slot of a calculated field while the dataset is open
   bool required_ = false;
   bool readOnly_ = false;
   bool visible_ = true;
 };
+
+// The inline readers of a field's value need the dataset they read.
+#include "platform/db/TDataSet.h"

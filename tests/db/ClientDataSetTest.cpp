@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -428,5 +430,43 @@ TEST(ClientDataSetReadTest, BrowsedReadsMatchTheStoredValues) {
   EXPECT_EQ(MessageOf<EListError>([&] { (void)ds.Fields(0); }),
             "Índice de lista fuera de límites (0)");
 }
+
+// A browsed record is read straight from the cache; an edited one from its edit copy.
+// Both must give the same numbers.
+struct BrowsedNumberCase {
+  const char* name;
+  TFieldType type;
+  Variant stored;
+  int32_t asInteger;
+  double asFloat;
+  friend void PrintTo(const BrowsedNumberCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrowsedNumberTest : public ::testing::TestWithParam<BrowsedNumberCase> {};
+
+TEST_P(BrowsedNumberTest, ReadsLikeTheEditedRecord) {
+  const BrowsedNumberCase& c = GetParam();
+  OneValue one(c.type, c.stored);
+  one.browsingThenEditing([&] {
+    EXPECT_EQ(one.field->AsInteger(), c.asInteger);
+    EXPECT_EQ(one.field->AsFloat(), c.asFloat);
+    EXPECT_EQ(one.field->Value(), c.stored);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BrowsedNumberTest,
+    ::testing::Values(
+        BrowsedNumberCase{"NegativeInteger", TFieldType::ftInteger, Variant(int32_t(-7)), -7, -7.0},
+        BrowsedNumberCase{"LowestInteger", TFieldType::ftInteger, Variant(INT32_MIN), INT32_MIN,
+                          double(INT32_MIN)},
+        BrowsedNumberCase{"NegativeSmallint", TFieldType::ftSmallint, Variant(int16_t(-32768)),
+                          -32768, -32768.0},
+        BrowsedNumberCase{"FloatRoundsUp", TFieldType::ftFloat, Variant(2.7), 3, 2.7},
+        BrowsedNumberCase{"FloatRoundsHalfToEven", TFieldType::ftFloat, Variant(2.5), 2, 2.5},
+        BrowsedNumberCase{"NegativeFloatRounds", TFieldType::ftFloat, Variant(-2.7), -3, -2.7},
+        BrowsedNumberCase{"DateTimeRounds", TFieldType::ftDateTime, Variant::fromDateTime(45000.75),
+                          45001, 45000.75}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -79,8 +79,9 @@ TEST_P(DataSetEventsTest, RaisesEventsInOrderAndStopsAtAFailingHandler) {
   EXPECT_EQ(rec.log, c.log);
   EXPECT_EQ(ds.State(), c.state);
   if (ds.Active()) {
-    EXPECT_EQ(ds.RecordCount(), c.recordCount);
-    EXPECT_EQ(ds.RecNo(), c.recNo);
+    // The active record is read only once it is known to be the right one.
+    ASSERT_EQ(ds.RecordCount(), c.recordCount);
+    ASSERT_EQ(ds.RecNo(), c.recNo);
     EXPECT_EQ(ds.FieldByName("NAME")->AsString().toUtf8(), c.name2);
   }
 }
@@ -94,6 +95,23 @@ void InsertZoe(TClientDataSet& ds) {
   ds.Insert();
   ds.FieldByName("ID")->setAsInteger(9);
   ds.FieldByName("NAME")->setAsString("Zoe");
+}
+// An insert whose OnNewRecord fills defaults (the recorder's handler still runs first).
+void InsertWithDefaults(TClientDataSet& ds) {
+  ds.OnNewRecord = [recorded = ds.OnNewRecord](TDataSet& d) {
+    recorded(d);
+    d.FieldByName("ID")->setAsInteger(9);
+    d.FieldByName("NAME")->setAsString("Nuevo");
+  };
+  ds.Insert();
+}
+void InsertWithDefaultsThenType(TClientDataSet& ds) {
+  InsertWithDefaults(ds);
+  ds.FieldByName("NAME")->setAsString("Zoe");
+}
+void DeleteTwo(TClientDataSet& ds) {
+  ds.Delete();
+  ds.Delete();
 }
 auto Insert = [](TClientDataSet& ds) { ds.Insert(); };
 auto Edit = [](TClientDataSet& ds) { ds.Edit(); };
@@ -198,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "Beto"},
         EventCase{"delete", nullptr, Delete, "", kDelete, S::dsBrowse, 2, 2, "Carla"},
+        EventCase{"delete_last", Next, Delete, "", kDelete, S::dsBrowse, 2, 2, "Beto"},
+        EventCase{"delete_the_only_record", DeleteTwo, Delete, "", kDelete, S::dsBrowse, 0, 0, ""},
         EventCase{"delete_before_delete", nullptr, Delete, "BeforeDelete",
                   Upto(kDelete, "BeforeDelete"), S::dsBrowse, 3, 2, "Beto"},
         EventCase{"delete_before_scroll", nullptr, Delete, "BeforeScroll",
@@ -251,6 +271,24 @@ INSTANTIATE_TEST_SUITE_P(
                   3,
                   3,
                   "Carla"},
+        EventCase{"scroll_cancels_an_insert_holding_only_its_defaults",
+                  InsertWithDefaults,
+                  Next,
+                  "",
+                  {"BeforeCancel", "AfterCancel", "BeforeScroll", "AfterScroll"},
+                  S::dsBrowse,
+                  3,
+                  3,
+                  "Carla"},
+        EventCase{"scroll_posts_an_insert_changed_after_its_defaults",
+                  InsertWithDefaultsThenType,
+                  Next,
+                  "",
+                  {"BeforePost", "Resolve", "AfterPost", "BeforeScroll", "AfterScroll"},
+                  S::dsBrowse,
+                  4,
+                  3,
+                  "Beto"},
         EventCase{"scroll_stays_when_the_post_fails",
                   EditName,
                   Next,

@@ -1,5 +1,7 @@
 #pragma once
-// Small datasets for the dataset tests: a three-row employee packet.
+// Small datasets for the dataset tests: a three-row employee packet and a one-value dataset.
+
+#include <gtest/gtest.h>
 
 #include "platform/db/TClientDataSet.h"
 
@@ -18,3 +20,25 @@ inline DataPacket EmployeePacket() {
               Variant(int32_t(3)), Text("Carla"), Variant::Null()};
   return p;
 }
+
+// A dataset open on one column F of `type` whose one row holds `value`.
+class OneValue {
+ public:
+  OneValue(TFieldType type, const Variant& value) : ds(nullptr) {
+    DataPacket p;
+    p.fields = {{"F", type, 0, false}};
+    p.values = {value};
+    ds.setData(p);
+    field = ds.FieldByName("F");
+  }
+  // Runs `check` browsing the row, then editing it: the two read different copies.
+  template <typename F>
+  void browsingThenEditing(F&& check) {
+    check();
+    ds.Edit();
+    ASSERT_EQ(ds.State(), TDataSetState::dsEdit);
+    check();
+  }
+  TClientDataSet ds;
+  TField* field;
+};

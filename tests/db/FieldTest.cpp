@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,67 @@ TEST(FieldConversionTest, SmallIntegerOutOfRangeIsRefused) {
   EXPECT_EQ(f.field->Value().type(), VarType::SmallInt);
 }
 
+struct SmallintCase {
+  const char* name;
+  int32_t value;
+  const char* error;  // "" when the value fits  friend void PrintTo(const SmallintCase& c,
+                      // std::ostream* os) { *os << c.name; }
+};
+
+class SmallintRangeTest : public ::testing::TestWithParam<SmallintCase> {};
+
+TEST_P(SmallintRangeTest, TheBoundsFitAndOneBeyondIsRefused) {
+  const SmallintCase& c = GetParam();
+  OneField f(TFieldType::ftSmallint, 0);
+  f.field->setAsInteger(5);
+  if (*c.error) {
+    EXPECT_EQ(MessageOf<EDatabaseError>([&] { f.field->setAsInteger(c.value); }), c.error);
+    EXPECT_EQ(f.field->AsInteger(), 5);
+  } else {
+    f.field->setAsInteger(c.value);
+    EXPECT_EQ(f.field->AsInteger(), c.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, SmallintRangeTest,
+    ::testing::Values(SmallintCase{"Highest", 32767, ""}, SmallintCase{"Lowest", -32768, ""},
+                      SmallintCase{"AboveHighest", 32768,
+                                   "32768 no es un valor válido para el campo 'Campo F'. El "
+                                   "rango permitido es de -32768 a 32767"},
+                      SmallintCase{"BelowLowest", -32769,
+                                   "-32769 no es un valor válido para el campo 'Campo F'. El "
+                                   "rango permitido es de -32768 a 32767"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EmptyTextCase {
+  const char* name;
+  TFieldType type;
+  const char* text;  // a valid value first  friend void PrintTo(const EmptyTextCase& c,
+                     // std::ostream* os) { *os << c.name; }
+};
+
+class EmptyTextTest : public ::testing::TestWithParam<EmptyTextCase> {};
+
+TEST_P(EmptyTextTest, ClearingANumberOrDateTextStoresNull) {
+  ColombianSettings settings;
+  const EmptyTextCase& c = GetParam();
+  OneField f(c.type, 0);
+  f.field->setAsString(c.text);
+  ASSERT_FALSE(f.field->IsNull());
+  f.field->setText(u"");
+  EXPECT_TRUE(f.field->IsNull());
+  EXPECT_EQ(f.field->Text().toUtf8(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EmptyTextTest,
+                         ::testing::Values(EmptyTextCase{"Smallint", TFieldType::ftSmallint, "7"},
+                                           EmptyTextCase{"Integer", TFieldType::ftInteger, "42"},
+                                           EmptyTextCase{"Float", TFieldType::ftFloat, "2,5"},
+                                           EmptyTextCase{"DateTime", TFieldType::ftDateTime,
+                                                         "5/03/2024"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FieldConversionTest, ValuesTakeTheFieldsType) {
   OneField f(TFieldType::ftFloat, 0);
   f.field->setValue(Variant(int32_t(7)));
@@ -171,6 +233,33 @@ TEST(FieldStateTest, WritesNeedAnOpenDatasetInEditModeAndAWritableField) {
   EXPECT_EQ(MessageOf<EDatabaseError>([&] { f.setAsInteger(2); }),
             "El campo 'Identificación' no se puede modificar");
   EXPECT_EQ(f.AsInteger(), 1);
+}
+
+TEST(FieldStateTest, AFieldMovesOnlyBetweenClosedDatasets) {
+  const char* open = "No se puede realizar esta operación en un conjunto de datos abierto";
+  DataPacket p = EmployeePacket();
+  TClientDataSet opened(nullptr), closed(nullptr);
+  TField inside(nullptr, TFieldType::ftInteger);
+  inside.setFieldName(u"ID");
+  inside.setDataSet(&opened);
+  opened.setData(p);
+  TField outside(nullptr, TFieldType::ftInteger);
+  outside.setFieldName(u"ID");
+  outside.setDataSet(&closed);
+
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { inside.setDataSet(nullptr); }), open);
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { inside.setDataSet(&closed); }), open);
+  EXPECT_EQ(MessageOf<EDatabaseError>([&] { outside.setDataSet(&opened); }), open);
+  EXPECT_EQ(inside.DataSet(), &opened);
+  EXPECT_EQ(outside.DataSet(), &closed);
+  EXPECT_EQ(opened.FieldCount(), 1);
+  EXPECT_EQ(opened.FieldByName("ID"), &inside);
+  EXPECT_EQ(closed.FieldCount(), 1);
+
+  opened.Close();
+  inside.setDataSet(&closed);
+  EXPECT_EQ(inside.DataSet(), &closed);
+  EXPECT_EQ(closed.FieldCount(), 2);
 }
 
 // Validation and change handlers, with the calculated-fields handler they lead to.

@@ -1,0 +1,88 @@
+#include "platform/db/TDataSet.h"
+
+#include <memory>
+
+#include "platform/db/DbErrors.h"
+
+void TDataSet::attach(TField* field) {
+  fields_.push_back(field);
+  field->dataSet_ = this;
+  indexDirty_ = true;
+}
+
+void TDataSet::detach(TField* field) noexcept {
+  std::erase(fields_, field);
+  field->dataSet_ = nullptr;
+  indexDirty_ = true;
+}
+
+std::vector<TFieldType> TDataSet::BindFields(const std::vector<FieldDef>& defs) {
+  std::vector<TFieldType> types;
+  types.reserve(defs.size());
+  for (const FieldDef& d : defs) types.push_back(d.type);
+  if (fields_.empty()) {
+    for (const FieldDef& d : defs) {
+      auto f = std::make_unique<TField>(nullptr, d.type, d.size);
+      f->setFieldName(UnicodeString::fromUtf8(d.name));
+      f->setRequired(d.required);
+      attach(f.get());
+      defaultFields_.push_back(std::move(f));
+    }
+  }
+  DataPacket names{defs, {}};
+  calcCount_ = 0;
+  for (TField* f : fields_) {
+    if (f->kind_ == TFieldKind::fkData) {
+      int column = names.fieldIndex(f->FieldName().toUtf8());
+      if (column < 0) dberrors::fieldNotFound(f->FieldName());
+      f->column_ = column;
+      types[static_cast<size_t>(column)] = f->DataType();
+    } else if (f->kind_ == TFieldKind::fkCalculated) {
+      f->calcSlot_ = calcCount_++;
+    }
+  }
+  columnCount_ = static_cast<int>(defs.size());
+  curCalc_.assign(static_cast<size_t>(calcCount_), Variant::Null());
+  indexDirty_ = true;
+  return types;
+}
+
+void TDataSet::unbindFields() noexcept {
+  defaultFields_.clear();
+  for (TField* f : fields_) f->column_ = f->calcSlot_ = -1;
+  columnCount_ = calcCount_ = 0;
+  curCalc_.clear();
+  editBuf_.clear();
+  indexDirty_ = true;
+}
+
+void TDataSet::rebuildIndex() const {
+  index_.clear();
+  for (TField* f : fields_) index_.emplace(f->FieldName().view(), f);
+  indexDirty_ = false;
+}
+
+TField* TDataSet::find(std::u16string_view name) const noexcept {
+  if (indexDirty_) rebuildIndex();
+  auto it = index_.find(name);
+  return it == index_.end() ? nullptr : it->second;
+}
+
+TField* TDataSet::FindField(const UnicodeString& name) const noexcept { return find(name.view()); }
+
+TField* TDataSet::FindField(std::string_view utf8) const noexcept {
+  dbtext::Utf8Name name(utf8);
+  return find(name.view());
+}
+
+TField* TDataSet::FieldByName(const UnicodeString& name) const {
+  TField* f = find(name.view());
+  if (!f) dberrors::fieldNotFound(name);
+  return f;
+}
+
+TField* TDataSet::FieldByName(std::string_view utf8) const {
+  TField* f = FindField(utf8);
+  if (!f) dberrors::fieldNotFound(UnicodeString::fromUtf8(utf8));
+  return f;
+}
