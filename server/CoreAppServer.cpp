@@ -77,6 +77,7 @@ SqlValue Unquoted(SqlValue value) {
 std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<ParamValue>& params,
                            const std::string& user, const ProviderDef& def) {
   std::vector<SqlValue> values;
+  values.reserve(statement.parameters.size());
   for (const std::string& name : statement.parameters) {
     if (name == kSessionUserParameter) {
       values.emplace_back(user);
@@ -200,7 +201,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
     const auto statement = parsed_.get(def.statement, c);
     return ToPacket(c.run(statement->text, Bind(*statement, params, user, def)), def.shapes);
   }
-  const auto parsed = parsed_.get(commandText.toUtf8(), c);
+  const auto parsed = parsed_.get(commandText, c);
   const ClientStatement& statement = *parsed;
   if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Query))
     throw NotAllowed(name, refusal);
@@ -223,7 +224,7 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     if (def.kind != ProviderKind::Counter)
       throw NotAllowed(name, "execute through a read-only provider");
     auto c = storage_->acquire();
-    const auto parsed = parsed_.get(commandText.toUtf8(), *c);
+    const auto parsed = parsed_.get(commandText, *c);
     const ClientStatement& statement = *parsed;
     if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Change))
       throw NotAllowed(name, refusal);

@@ -9,12 +9,31 @@ std::shared_ptr<const ClientStatement> ParsedStatements::get(const std::string& 
     auto it = parsed_.find(sql);
     if (it != parsed_.end()) return it->second;
   }
-  auto statement = std::make_shared<const ClientStatement>(
-      ParseClientStatement(sql, [&](int n) { return connection.placeholder(n); }));
+  Parsed statement = parse(sql, connection);
   std::lock_guard lock(mutex_);
   if (parsed_.size() >= kCapacity) parsed_.clear();
   parsed_.emplace(sql, statement);
   return statement;
+}
+
+std::shared_ptr<const ClientStatement> ParsedStatements::get(const UnicodeString& sql,
+                                                             const Connection& connection) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = byText_.find(sql.view());
+    if (it != byText_.end()) return it->second;
+  }
+  Parsed statement = parse(sql.toUtf8(), connection);
+  std::lock_guard lock(mutex_);
+  if (byText_.size() >= kCapacity) byText_.clear();
+  byText_.emplace(sql.view(), statement);
+  return statement;
+}
+
+ParsedStatements::Parsed ParsedStatements::parse(const std::string& sql,
+                                                 const Connection& connection) const {
+  return std::make_shared<const ClientStatement>(
+      ParseClientStatement(sql, [&](int n) { return connection.placeholder(n); }));
 }
 
 }  // namespace zuvararu

@@ -65,4 +65,22 @@ std::string TokenHash(const std::string& token) {
   return Hex(digest, sizeof digest);
 }
 
+TokenTag RecentTokenTag(const std::string& token) {
+  static const std::array<unsigned char, crypto_shorthash_siphashx24_KEYBYTES> key = [] {
+    EnsureSodium();
+    std::array<unsigned char, crypto_shorthash_siphashx24_KEYBYTES> bytes;
+    randombytes_buf(bytes.data(), bytes.size());
+    return bytes;
+  }();
+  static_assert(std::tuple_size_v<TokenTag> == crypto_shorthash_siphashx24_BYTES);
+  TokenTag tag;
+  crypto_shorthash_siphashx24(tag.data(), reinterpret_cast<const unsigned char*>(token.data()),
+                              token.size(), key.data());
+  return tag;
+}
+
+bool SameTokenTag(const TokenTag& a, const TokenTag& b) noexcept {
+  return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
 }  // namespace zuvararu

@@ -2,6 +2,7 @@
 // Passwords are stored only as Argon2id hashes (libsodium, interactive limits).
 // Thread rule: pure functions; libsodium is initialised on first use.
 
+#include <array>
 #include <string>
 
 #include "server/ServerExport.h"
@@ -26,5 +27,13 @@ ZUVARARU_EXPORT PasswordCheck CheckPassword(const std::string& stored, const std
 // 32 random bytes as 64 hex digits, and the BLAKE2b-256 hash of a text as hex.
 std::string RandomToken();
 std::string TokenHash(const std::string& token);
+
+// A token's tag for this process's own memory of recent sessions: SipHash-2-4 (128 bits)
+// under a random key made when the process first asks, so that nobody outside can choose
+// tokens whose tags collide; far cheaper than TokenHash, and never stored or sent.
+using TokenTag = std::array<unsigned char, 16>;
+TokenTag RecentTokenTag(const std::string& token);
+// Compares two tags in constant time.
+bool SameTokenTag(const TokenTag& a, const TokenTag& b) noexcept;
 
 }  // namespace zuvararu

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <optional>
 
@@ -84,10 +85,9 @@ std::string SessionStore::signOn(const std::string& user, const std::string& pas
 }
 
 void SessionStore::signOff(const std::string& token) {
-  const std::string tokenHash = TokenHash(token);
-  forget(tokenHash);
+  forget(RecentTokenTag(token));
   auto c = storage_.acquire();
-  c->run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c->placeholder(1), {tokenHash});
+  c->run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c->placeholder(1), {TokenHash(token)});
 }
 
 std::string SessionStore::check(const std::string& token) {
@@ -96,30 +96,42 @@ std::string SessionStore::check(const std::string& token) {
   return settle(*c, inspect(*c, token));
 }
 
-std::string SessionStore::recentUser(const std::string& token) {
-  const std::string tokenHash = TokenHash(token);
-  const int64_t t = now();
-  std::lock_guard lock(recentMutex_);
-  const auto it = recent_.find(tokenHash);
-  return it != recent_.end() && it->second.at == t ? it->second.user : std::string();
+uint64_t SessionStore::slotOf(const TokenTag& tag) noexcept {
+  uint64_t slot = 0;
+  std::memcpy(&slot, tag.data(), sizeof slot);
+  return slot;
 }
 
-void SessionStore::remember(const std::string& tokenHash, const std::string& user, int64_t at) {
+std::string SessionStore::recentUser(const std::string& token) {
+  const TokenTag tag = RecentTokenTag(token);
+  const int64_t t = now();
+  std::lock_guard lock(recentMutex_);
+  const auto it = recent_.find(slotOf(tag));
+  return it != recent_.end() && it->second.at == t && SameTokenTag(it->second.tag, tag)
+             ? it->second.user
+             : std::string();
+}
+
+void SessionStore::remember(const TokenTag& tag, const std::string& user, int64_t at) {
   std::lock_guard lock(recentMutex_);
   // Entries of past seconds are of no use any more; drop them before the map grows.
   if (recent_.size() >= 4096)
     std::erase_if(recent_, [at](const auto& e) { return e.second.at != at; });
-  recent_[tokenHash] = Recent{user, at};
+  recent_[slotOf(tag)] = Recent{tag, user, at};
 }
 
-void SessionStore::forget(const std::string& tokenHash) {
+void SessionStore::forget(const TokenTag& tag) {
   std::lock_guard lock(recentMutex_);
-  recent_.erase(tokenHash);
+  // Another token's entry in the same slot stays.
+  if (const auto it = recent_.find(slotOf(tag));
+      it != recent_.end() && SameTokenTag(it->second.tag, tag))
+    recent_.erase(it);
 }
 
 SessionCheck SessionStore::inspect(Connection& c, const std::string& token) const {
   SessionCheck check;
   check.tokenHash = TokenHash(token);
+  check.tag = RecentTokenTag(token);
   const SqlResult r =
       c.run("SELECT USER_CODE, CREATED_AT, LAST_USED_AT FROM ZR_SESSIONS WHERE TOKEN_HASH = " +
                 c.placeholder(1),
@@ -138,7 +150,7 @@ SessionCheck SessionStore::inspect(Connection& c, const std::string& token) cons
 std::string SessionStore::settle(Connection& c, const SessionCheck& check) {
   if (check.user.empty()) throw UserError(server_text::kExpired);
   if (check.expired) {
-    forget(check.tokenHash);
+    forget(check.tag);
     c.run("DELETE FROM ZR_SESSIONS WHERE TOKEN_HASH = " + c.placeholder(1), {check.tokenHash});
     throw UserError(server_text::kExpired);
   }
@@ -146,7 +158,7 @@ std::string SessionStore::settle(Connection& c, const SessionCheck& check) {
     c.run("UPDATE ZR_SESSIONS SET LAST_USED_AT = " + c.placeholder(1) +
               " WHERE TOKEN_HASH = " + c.placeholder(2),
           {check.at, check.tokenHash});
-  remember(check.tokenHash, check.user, check.at);
+  remember(check.tag, check.user, check.at);
   return check.user;
 }
 

@@ -4,7 +4,9 @@
 // with an idle and an absolute time-out. A session this process found valid is taken
 // as valid for the rest of that second of the store's clock without asking the
 // database again, so a clerk's burst of look-ups costs one session read a second; a
-// sign-off through another process therefore takes effect here within a second.
+// sign-off through another process therefore takes effect here within a second. Those
+// sessions are remembered by their tokens' tags (RecentTokenTag, compared in constant
+// time), so that a request found in them hashes nothing else.
 // Time-outs: a session last used exactly idleSeconds ago (or created exactly
 // absoluteSeconds ago) is still valid; one second later it has expired. The clean-up at
 // each sign-on removes only the sessions expired by that rule, whoever they belong to.
@@ -21,6 +23,7 @@
 #include <unordered_map>
 
 #include "server/HashingPool.h"
+#include "server/PasswordHash.h"
 #include "server/ServerExport.h"
 #include "server/SignOnSettings.h"
 #include "server/SignOnThrottle.h"
@@ -39,6 +42,7 @@ struct SessionLimits {
 struct SessionCheck {
   std::string user;  // empty: no such session
   std::string tokenHash;
+  TokenTag tag{};  // RecentTokenTag of the token
   bool expired = true;
   bool touch = false;  // the last use moves to `at`
   int64_t at = 0;
@@ -73,12 +77,16 @@ class ZUVARARU_EXPORT SessionStore {
 
  private:
   struct Recent {
+    TokenTag tag{};
     std::string user;
     int64_t at = 0;  // the second of the clock it was found valid in
   };
+  // Where a tag's entry is kept in recent_: its first eight bytes; the entry holds the
+  // whole tag, which is what decides.
+  static uint64_t slotOf(const TokenTag& tag) noexcept;
   int64_t now() const;
-  void remember(const std::string& tokenHash, const std::string& user, int64_t at);
-  void forget(const std::string& tokenHash);
+  void remember(const TokenTag& tag, const std::string& user, int64_t at);
+  void forget(const TokenTag& tag);
 
   Storage& storage_;
   SessionLimits limits_;
@@ -86,7 +94,7 @@ class ZUVARARU_EXPORT SessionStore {
   HashingPool& pool_;
   SignOnThrottle throttle_;
   std::mutex recentMutex_;
-  std::unordered_map<std::string, Recent> recent_;  // by token hash; guarded by recentMutex_
+  std::unordered_map<uint64_t, Recent> recent_;  // by slotOf; guarded by recentMutex_
 };
 
 }  // namespace zuvararu

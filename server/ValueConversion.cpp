@@ -152,11 +152,38 @@ TFieldType TypeOfValue(const SqlValue& value) {
   return TFieldType::ftString;
 }
 
-// Takes the text over: plain ASCII, most stored text, is the same bytes in code page 1252.
+// Whether text[i] begins a letter of U+00A0 to U+00FF in UTF-8 (two bytes).
+bool Latin1At(const std::string& text, size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (i + 1 >= text.size() || (lead != 0xC2 && lead != 0xC3)) return false;
+  const auto next = static_cast<unsigned char>(text[i + 1]);
+  return (next & 0xC0u) == 0x80 && (lead == 0xC3 || next >= 0xA0);
+}
+
+// Takes the text over: plain ASCII, most stored text, is the same bytes in code page 1252,
+// and the Latin-1 letters of Spanish names (U+00A0 to U+00FF) are one byte each there, so
+// such text is rewritten in place. Any other text goes through UTF-16.
 AnsiString AnsiOfUtf8(std::string text) {
-  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
-    return AnsiString(std::move(text));
-  return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
+  bool latin1 = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((text[i] & 0x80) == 0) continue;
+    if (!Latin1At(text, i)) return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
+    latin1 = true;
+    ++i;
+  }
+  if (!latin1) return AnsiString(std::move(text));
+  size_t out = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      text[out++] = static_cast<char>(c);
+    } else {
+      text[out++] = static_cast<char>(((c & 0x1Fu) << 6) | (text[i + 1] & 0x3F));
+      ++i;
+    }
+  }
+  text.resize(out);
+  return AnsiString(std::move(text));
 }
 
 // The year, month, day, hour, minute, second and millisecond of "YYYY-MM-DD HH:MM:SS.mmm"
@@ -226,9 +253,11 @@ TDateTime TimestampValue(const std::string& text) {
 
 namespace {
 
-// ToVariant on a value it takes over, so that texts and blobs move into the variant.
-Variant Converted(SqlValue&& value, TFieldType type, const std::string& field) {
-  if (IsNull(value)) return Variant::Null();
+// ToVariant on a value it takes over, so that texts and blobs move into the variant, which
+// `make` builds from the arguments of its constructor (in place, for a packet's values).
+template <typename Make>
+decltype(auto) Converted(SqlValue&& value, TFieldType type, const std::string& field, Make&& make) {
+  if (IsNull(value)) return make(Variant::Null());
   switch (type) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger: {
@@ -239,47 +268,49 @@ Variant Converted(SqlValue&& value, TFieldType type, const std::string& field) {
         whole = WholeInRange(*d, type, field);
       else
         break;
-      if (type == TFieldType::ftSmallint) return Variant(static_cast<int16_t>(whole));
-      return Variant(static_cast<int32_t>(whole));
+      if (type == TFieldType::ftSmallint) return make(static_cast<int16_t>(whole));
+      return make(static_cast<int32_t>(whole));
     }
     case TFieldType::ftBoolean:
-      if (auto v = std::get_if<int64_t>(&value)) return Variant(*v != 0);
+      if (auto v = std::get_if<int64_t>(&value)) return make(*v != 0);
       break;
     case TFieldType::ftFloat:
-      if (auto v = std::get_if<int64_t>(&value)) return Variant(ExactDouble(*v, field));
-      if (auto d = std::get_if<double>(&value)) return Variant(*d);
+      if (auto v = std::get_if<int64_t>(&value)) return make(ExactDouble(*v, field));
+      if (auto d = std::get_if<double>(&value)) return make(*d);
       break;
     case TFieldType::ftDateTime:
       if (auto t = std::get_if<std::string>(&value))
-        return Variant::fromDateTime(TimestampValue(*t));
+        return make(Variant::fromDateTime(TimestampValue(*t)));
       break;
     case TFieldType::ftBlob:
-      if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(std::move(b->bytes)));
+      if (auto b = std::get_if<SqlBlob>(&value)) return make(AnsiString(std::move(b->bytes)));
       break;
     case TFieldType::ftFixedChar:
       if (auto t = std::get_if<std::string>(&value)) {
         const size_t end = t->find_last_not_of(' ');
         t->erase(end == std::string::npos ? 0 : end + 1);
-        return Variant(AnsiOfUtf8(std::move(*t)));
+        return make(AnsiOfUtf8(std::move(*t)));
       }
       break;
     default:
       break;
   }
-  if (auto v = std::get_if<int64_t>(&value)) return Variant(AnsiOfUtf8(std::to_string(*v)));
-  if (auto d = std::get_if<double>(&value)) return Variant(*d);
-  if (auto b = std::get_if<SqlBlob>(&value)) return Variant(AnsiString(std::move(b->bytes)));
-  return Variant(AnsiOfUtf8(std::move(std::get<std::string>(value))));
+  if (auto v = std::get_if<int64_t>(&value)) return make(AnsiOfUtf8(std::to_string(*v)));
+  if (auto d = std::get_if<double>(&value)) return make(*d);
+  if (auto b = std::get_if<SqlBlob>(&value)) return make(AnsiString(std::move(b->bytes)));
+  return make(AnsiOfUtf8(std::move(std::get<std::string>(value))));
 }
 
 }  // namespace
 
 Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field) {
-  return Converted(SqlValue(value), type, field);
+  return Converted(SqlValue(value), type, field,
+                   [](auto&& made) { return Variant(std::forward<decltype(made)>(made)); });
 }
 
 DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
   DataPacket packet;
+  packet.fields.reserve(result.columns.size());
   for (size_t c = 0; c < result.columns.size(); ++c) {
     const SqlColumn& column = result.columns[c];
     FieldDef field{column.name, TypeOfColumn(column), column.size, false};
@@ -312,13 +343,15 @@ DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
           field.size = std::max(field.size, AnsiOfUtf8(*t).length());
       field.size = std::max(field.size, 1);
     }
-    packet.fields.push_back(field);
+    packet.fields.push_back(std::move(field));
   }
   packet.values.reserve(result.rows.size() * packet.fields.size());
   for (auto& row : result.rows) {
     for (size_t c = 0; c < row.size(); ++c)
-      packet.values.push_back(
-          Converted(std::move(row[c]), packet.fields[c].type, packet.fields[c].name));
+      Converted(std::move(row[c]), packet.fields[c].type, packet.fields[c].name,
+                [&](auto&& made) -> Variant& {
+                  return packet.values.emplace_back(std::forward<decltype(made)>(made));
+                });
     std::vector<SqlValue>().swap(row);
   }
   return packet;

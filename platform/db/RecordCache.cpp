@@ -103,9 +103,12 @@ void RecordCache::write(size_t row, size_t column, const Variant& v) {
     case TFieldType::ftString:
     case TFieldType::ftFixedChar:
     case TFieldType::ftBlob: {
-      AnsiString text = v.toAnsi();
-      slot = uint64_t(arena_.size()) | (uint64_t(text.bytes().size()) << 32);
-      arena_ += text.bytes();
+      // A text column's value is AnsiText already (appendRow, convertRow): no copy.
+      const std::string* bytes = v.ansiBytes();
+      const AnsiString converted = bytes ? AnsiString() : v.toAnsi();
+      const std::string& text = bytes ? *bytes : converted.bytes();
+      slot = uint64_t(arena_.size()) | (uint64_t(text.size()) << 32);
+      arena_ += text;
       break;
     }
     case TFieldType::ftSmallint:

@@ -1,8 +1,10 @@
 #include "platform/db/TDataSet.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/db/DbErrors.h"
+#include "platform/db/DbText.h"
 
 void TDataSet::attach(TField* field) {
   fields_.push_back(field);
@@ -29,12 +31,19 @@ std::vector<TFieldType> TDataSet::BindFields(const std::vector<FieldDef>& defs) 
       defaultFields_.push_back(std::move(f));
     }
   }
-  DataPacket names{defs, {}};
+  // Each column's name in UTF-16 once, for the fields to find theirs among.
+  std::vector<UnicodeString> names;
+  names.reserve(defs.size());
+  for (const FieldDef& d : defs) names.push_back(UnicodeString::fromUtf8(d.name));
   calcCount_ = 0;
   for (TField* f : fields_) {
     if (f->kind_ == TFieldKind::fkData) {
-      int column = names.fieldIndex(f->FieldName().toUtf8());
-      if (column < 0) dberrors::fieldNotFound(f->FieldName());
+      const std::u16string_view wanted = f->FieldName().view();
+      const auto named = std::find_if(names.begin(), names.end(), [&](const UnicodeString& n) {
+        return dbtext::sameName(n.view(), wanted);
+      });
+      if (named == names.end()) dberrors::fieldNotFound(f->FieldName());
+      const auto column = static_cast<int>(named - names.begin());
       f->column_ = column;
       types[static_cast<size_t>(column)] = f->DataType();
     } else if (f->kind_ == TFieldKind::fkCalculated) {

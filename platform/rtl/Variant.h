@@ -114,6 +114,11 @@ class YRTL_EXPORT Variant {
   bool toBool() const;
   UnicodeString toString() const;  // floats in shortest form, dates in the short date form
   AnsiString toAnsi() const;
+  // The bytes an AnsiText variant holds, read in place; null for any other kind. Valid
+  // until the variant changes.
+  const std::string* ansiBytes() const noexcept {
+    return type_ == VarType::AnsiText ? &ansi_.bytes() : nullptr;
+  }
   TDateTime toDateTime() const;
   // A copy converted to `type`; Empty and Null convert only to themselves.
   Variant convertTo(VarType type) const;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "server/storage/AnswerBudget.h"
 #include "server/storage/SqliteWords.h"
@@ -291,8 +292,9 @@ void SqliteConnection::fail(sqlite3* handle, int code, const std::string& what) 
 
 SqliteConnection::Prepared& SqliteConnection::prepare(sqlite3* handle, const std::string& sql,
                                                       Access access) {
-  auto key = std::make_tuple(handle, access, sql);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(std::make_tuple(handle, access, std::string_view(sql)));
+      it != cache_.end())
+    return it->second;
   access_ = access;
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
@@ -307,7 +309,8 @@ SqliteConnection::Prepared& SqliteConnection::prepare(sqlite3* handle, const std
                    [](unsigned char c) { return c <= ' ' || c == ';'; }) ||
       (rest.find(';') != std::string::npos && access != Access::Server))
     throw StorageError(StorageFailure::Refused, "text after the first statement");
-  return cache_.emplace(std::move(key), Prepared{std::move(statement), {}}).first->second;
+  return cache_.emplace(std::make_tuple(handle, access, sql), Prepared{std::move(statement), {}})
+      .first->second;
 }
 
 // The value of column `c` of the current row, counted against `budget` before it is copied.
@@ -341,7 +344,7 @@ SqlResult SqliteConnection::execute(Prepared& prepared, const std::vector<SqlVal
                                     Access access) {
   sqlite3_stmt* statement = prepared.statement.get();
   sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
+  // Every placeholder is bound below, so no value of the last run is left to clear.
   if (static_cast<size_t>(sqlite3_bind_parameter_count(statement)) > params.size())
     throw StorageError(StorageFailure::Other, "fewer values than placeholders");
   for (size_t i = 0; i < params.size(); ++i) {

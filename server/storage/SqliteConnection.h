@@ -118,7 +118,8 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   StorageLimits limits_;
   // When the running client statement is interrupted; none while no client statement runs.
   std::optional<std::chrono::steady_clock::time_point> deadline_;
-  std::map<std::tuple<sqlite3*, Access, std::string>, Prepared> cache_;
+  // Found by a view of the text, so that a hit copies nothing.
+  std::map<std::tuple<sqlite3*, Access, std::string>, Prepared, std::less<>> cache_;
   // The transaction statements of db_, prepared once.
   Statement beginWrite_;
   Statement beginRead_;

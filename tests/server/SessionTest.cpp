@@ -82,6 +82,19 @@ TEST_P(SessionTest, ASignOffEndsTheSessionAtOnceOnItsOwnServer) {
   EXPECT_FALSE(works(token_));
 }
 
+TEST_P(SessionTest, ASignOffInTheSecondOfUseEndsThatSessionOnly) {
+  const std::string other = signOn("ana", "clave secreta");
+  EXPECT_TRUE(works(token_));
+  EXPECT_TRUE(works(other));
+  server_->signOff(token_);
+  EXPECT_FALSE(works(token_));
+  EXPECT_TRUE(works(other));
+  // A token one digit away from a session found valid in this second is no session.
+  std::string near = other;
+  near.back() = near.back() == '0' ? '1' : '0';
+  EXPECT_EQ(MessageOf([&] { server_->getRecords(near, "DtsPError", {}, {}); }), kExpired);
+}
+
 MethodCall ProgramLinks(const std::string& credentials) {
   Variant programs = Variant::array(0, 0);
   programs.at(0) = Variant(u"\"YNmContr\", \"YBiEmple\", \"YBiFamil\", \"YGnTerce\", \"YNmConce\"");
