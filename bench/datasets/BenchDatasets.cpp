@@ -92,7 +92,28 @@ void walk_100k_typed(benchmark::State& state) {
 }
 BENCHMARK(walk_100k_typed)->Unit(benchmark::kMillisecond);
 
+// Every field's display text, as a grid paints its cells: each text written into one
+// string that the walk keeps, so that a text is a block of its own only when it outgrows
+// the one before.
 void walk_100k_display_text(benchmark::State& state) {
+  TClientDataSet ds(nullptr);
+  ds.setData(PlanPacket());
+  int fields = ds.FieldCount();
+  UnicodeString text;
+  for (auto _ : state) {
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+      for (int i = 0; i < fields; ++i) {
+        ds.Fields(i)->DisplayText(text);
+        benchmark::DoNotOptimize(text);
+      }
+    }
+  }
+}
+BENCHMARK(walk_100k_display_text)->Unit(benchmark::kMillisecond);
+
+// Every field's display text as a string of its own, as a caller that keeps the texts gets
+// them.
+void walk_100k_display_text_values(benchmark::State& state) {
   TClientDataSet ds(nullptr);
   ds.setData(PlanPacket());
   int fields = ds.FieldCount();
@@ -101,7 +122,7 @@ void walk_100k_display_text(benchmark::State& state) {
       for (int i = 0; i < fields; ++i) benchmark::DoNotOptimize(ds.Fields(i)->DisplayText());
   }
 }
-BENCHMARK(walk_100k_display_text)->Unit(benchmark::kMillisecond);
+BENCHMARK(walk_100k_display_text_values)->Unit(benchmark::kMillisecond);
 
 void locate_100k(benchmark::State& state) {
   TClientDataSet ds(nullptr);

@@ -5,6 +5,8 @@
 #include "platform/db/DbErrors.h"
 #include "platform/db/FormatFloat.h"
 #include "platform/db/TDataSet.h"
+#include "platform/rtl/AnsiString.h"
+#include "platform/rtl/DateTimePattern.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StringUtils.h"
 
@@ -108,25 +110,7 @@ void TField::setValue(const Variant& value) {
 
 bool TField::IsNull() const { return valueView().isNull(); }
 
-// Direct reads of a browsed stored row; false when the slow path must answer.
-bool TField::fastText(UnicodeString& out) const {
-  if (!dataSet_ || (type_ != TFieldType::ftString && type_ != TFieldType::ftFixedChar))
-    return false;
-  int row = dataSet_->browsedRow(*this);
-  if (row < 0) return false;
-  std::string_view bytes;
-  if (!dataSet_->storedText(row, column_, bytes)) {
-    out = UnicodeString();
-    return true;
-  }
-  char16_t buffer[256];
-  if (bytes.size() > std::size(buffer)) return false;
-  for (size_t i = 0; i < bytes.size(); ++i)
-    buffer[i] = fromCp1252(static_cast<unsigned char>(bytes[i]));
-  out = UnicodeString(buffer, static_cast<int>(bytes.size()));
-  return true;
-}
-
+// A direct read of a browsed stored row; false when the slow path must answer.
 bool TField::fastNumber(double& out, bool& null) const {
   if (!dataSet_ || type_ == TFieldType::ftUnknown || isText(type_)) return false;
   int row = dataSet_->browsedRow(*this);
@@ -135,25 +119,36 @@ bool TField::fastNumber(double& out, bool& null) const {
   return true;
 }
 
-UnicodeString TField::AsString() const {
-  UnicodeString fast;
-  if (fastText(fast)) return fast;
-  ValueView v = valueView();
-  switch (v.type()) {
+void TField::textOf(const ValueView& value, UnicodeString& text) {
+  switch (value.type()) {
     case VarType::Empty:
     case VarType::Null:
-      return UnicodeString();
+      text.assign({});
+      return;
     case VarType::SmallInt:
-      return IntToStr(v.asSmallInt());
+      IntToStr(value.asSmallInt(), text);
+      return;
     case VarType::Integer:
-      return IntToStr(v.asInteger());
+      IntToStr(value.asInteger(), text);
+      return;
     case VarType::Double:
-      return FloatToStr(v.asDouble());
+      FloatToStr(value.asDouble(), text);
+      return;
     case VarType::Date:
-      return DateTimeToStr(v.asDouble());
+      DateTimeToStr(value.asDouble(), text);
+      return;
+    case VarType::AnsiText:
+      fromCp1252(value.bytes(), text);
+      return;
     default:
-      return v.toVariant().toString();
+      text = value.toVariant().toString();
   }
+}
+
+UnicodeString TField::AsString() const {
+  UnicodeString text;
+  textOf(valueView(), text);
+  return text;
 }
 
 void TField::setAsString(const UnicodeString& text) {
@@ -212,10 +207,49 @@ bool TField::AsBoolean() const {
 UnicodeString TField::Text() const { return AsString(); }
 
 UnicodeString TField::DisplayText() const {
-  if (isText(type_) || displayFormat_.isEmpty()) return Text();
-  Variant v = Value();
-  if (v.isEmptyOrNull()) return UnicodeString();
-  if (type_ == TFieldType::ftDateTime) return FormatDateTime(displayFormat_, v.toDateTime());
-  if (type_ == TFieldType::ftBoolean) return Text();
-  return FormatFloat(displayFormat_, v.toDouble());
+  UnicodeString text;
+  DisplayText(text);
+  return text;
+}
+
+void TField::DisplayText(UnicodeString& text) const {
+  const ValueView v = valueView();
+  if (isText(type_) || type_ == TFieldType::ftBoolean || displayFormat_.isEmpty() || v.isNull()) {
+    textOf(v, text);
+    return;
+  }
+  double number;
+  switch (v.type()) {
+    case VarType::SmallInt:
+      number = v.asSmallInt();
+      break;
+    case VarType::Integer:
+      number = v.asInteger();
+      break;
+    case VarType::Double:
+    case VarType::Date:
+      number = v.asDouble();
+      break;
+    default:
+      number =
+          type_ == TFieldType::ftDateTime ? v.toVariant().toDateTime() : v.toVariant().toDouble();
+  }
+  if (type_ == TFieldType::ftDateTime)
+    FormatDateTime(datePattern(), number, text);
+  else
+    floatFormat().write(number, text);
+}
+
+const FloatFormat& TField::floatFormat() const {
+  // A kept format holds a reference to its text's block, so that block cannot be reused
+  // for another text while it is kept: the same block means the same text.
+  if (!floatFormat_ || floatFormat_->format().counted() != displayFormat_.counted())
+    floatFormat_ = std::make_unique<const FloatFormat>(displayFormat_);
+  return *floatFormat_;
+}
+
+const DateTimePattern& TField::datePattern() const {
+  if (!datePattern_ || datePattern_->format().counted() != displayFormat_.counted())
+    datePattern_ = std::make_unique<const DateTimePattern>(displayFormat_);
+  return *datePattern_;
 }

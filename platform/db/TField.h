@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "platform/db/DbExport.h"
@@ -47,6 +48,8 @@
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Variant.h"
 
+class DateTimePattern;
+class FloatFormat;
 class TDataSet;
 
 enum class TFieldKind : uint8_t { fkData, fkCalculated, fkLookup };
@@ -110,6 +113,9 @@ class YDB_EXPORT TField : public TComponent {
   UnicodeString Text() const;
   void setText(const UnicodeString& text) { setAsString(text); }
   UnicodeString DisplayText() const;
+  // The same text written into `text` through UnicodeString::assign, which keeps the block
+  // of a string that is its sole owner: a walk showing many values reuses one string.
+  void DisplayText(UnicodeString& text) const;
 
   // Look-up fields: ';'-separated key fields of this dataset matched against the look-up
   // dataset's key fields; the value is the result field of the first matching row of the
@@ -131,8 +137,12 @@ class YDB_EXPORT TField : public TComponent {
 
  private:
   friend class TDataSet;
-  bool fastText(UnicodeString& out) const;
   bool fastNumber(double& out, bool& null) const;
+  // The text of `value` (a value of this field) as AsString gives it.
+  static void textOf(const ValueView& value, UnicodeString& text);
+  // DisplayFormat read once, kept while DisplayFormat stays the same text.
+  const FloatFormat& floatFormat() const;
+  const DateTimePattern& datePattern() const;
 
   UnicodeString fieldName_;
   UnicodeString displayLabel_;
@@ -149,6 +159,8 @@ class YDB_EXPORT TField : public TComponent {
   // stored bytes to view, and a value computed when read (a look-up).
   mutable AnsiString viewBytes_;
   mutable Variant viewValue_;
+  mutable std::unique_ptr<const FloatFormat> floatFormat_;
+  mutable std::unique_ptr<const DateTimePattern> datePattern_;
   int column_ = -1;    // storage column of a data field while the dataset is open
   int calcSlot_ = -1;  // slot of a calculated field while the dataset is open
   bool required_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -46,6 +47,17 @@ std::u16string fromCp1252(std::string_view bytes) {
   out.reserve(bytes.size());
   for (const char b : bytes) out += fromCp1252(static_cast<unsigned char>(b));
   return out;
+}
+
+void fromCp1252(std::string_view bytes, UnicodeString& text) {
+  char16_t local[256];
+  if (bytes.size() > std::size(local)) {
+    text.assign(fromCp1252(bytes));
+    return;
+  }
+  for (size_t i = 0; i < bytes.size(); ++i)
+    local[i] = fromCp1252(static_cast<unsigned char>(bytes[i]));
+  text.assign(std::u16string_view(local, bytes.size()));
 }
 
 AnsiString AnsiString::fromUnicode(std::u16string_view text) { return AnsiString(toCp1252(text)); }

@@ -36,3 +36,6 @@ YRTL_EXPORT char toCp1252(char16_t c) noexcept;
 YRTL_EXPORT char16_t fromCp1252(unsigned char c) noexcept;
 YRTL_EXPORT std::string toCp1252(std::u16string_view text);
 YRTL_EXPORT std::u16string fromCp1252(std::string_view bytes);
+// The same text written into `text` through UnicodeString::assign, which keeps the block
+// of a string that is its sole owner: a caller converting many texts reuses one string.
+YRTL_EXPORT void fromCp1252(std::string_view bytes, UnicodeString& text);

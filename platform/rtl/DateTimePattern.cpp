@@ -37,6 +37,13 @@ const Token* tokenOf(char16_t lower) {
 
 // `value` in decimal, zeros in front up to `width` digits (in front of a minus sign too).
 char16_t* writeNumber(int value, int width, char16_t* out) {
+  if (value >= 0 && value < 10000) {  // every part of a date from year 1 to 9999
+    const int count = value < 10 ? 1 : value < 100 ? 2 : value < 1000 ? 3 : 4;
+    if (count < width) out = std::fill_n(out, width - count, u'0');
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+      out[i] = static_cast<char16_t>(u'0' + value % 10);
+    return out + count;
+  }
   char buffer[kMaxNumberLength];
   const char* begin = buffer;
   const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;

@@ -70,10 +70,10 @@ DateTimeParts partsOf(TDateTime value) {
   return p;
 }
 
-// The text that write(begin) puts at `begin` and ends at the pointer it returns, written
-// on the stack unless it may be longer than every usual format gives.
+// Puts into `text` what write(begin) puts at `begin` and ends at the pointer it returns,
+// written on the stack unless it may be longer than every usual format gives.
 template <class Write>
-UnicodeString written(size_t maxLength, Write write) {
+void written(size_t maxLength, UnicodeString& text, Write write) {
   char16_t local[256];
   std::unique_ptr<char16_t[]> heap;
   char16_t* begin = local;
@@ -82,15 +82,14 @@ UnicodeString written(size_t maxLength, Write write) {
     begin = heap.get();
   }
   const char16_t* end = write(begin);
-  return UnicodeString(begin, static_cast<int>(end - begin));
+  text.assign(std::u16string_view(begin, static_cast<size_t>(end - begin)));
 }
 
-UnicodeString formatted(const DateTimePattern& pattern, TDateTime value) {
-  const DateTimeParts parts = partsOf(value);
-  const TFormatSettings& fs = FormatSettings();
-  return written(pattern.maxLength(), [&](char16_t* out) {
-    return pattern.write(parts, fs.DateSeparator, fs.TimeSeparator, out);
-  });
+template <class Function>
+UnicodeString returned(Function function) {
+  UnicodeString text;
+  function(text);
+  return text;
 }
 
 std::shared_ptr<const DateTimePattern> settingsPattern(DateTimePatternCache::Slot slot) {
@@ -145,22 +144,37 @@ TDateTime Now() {
 
 TDateTime Date() { return std::floor(Now()); }
 
+void FormatDateTime(const DateTimePattern& pattern, TDateTime value, UnicodeString& text) {
+  const DateTimeParts parts = partsOf(value);
+  const TFormatSettings& fs = FormatSettings();
+  written(pattern.maxLength(), text, [&](char16_t* out) {
+    return pattern.write(parts, fs.DateSeparator, fs.TimeSeparator, out);
+  });
+}
+
 UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value) {
-  return formatted(DateTimePattern(format), value);
+  return returned(
+      [&](UnicodeString& text) { FormatDateTime(DateTimePattern(format), value, text); });
 }
 
 UnicodeString DateToStr(TDateTime value) {
-  return formatted(*settingsPattern(DateTimePatternCache::Slot::ShortDate), value);
+  return returned([&](UnicodeString& text) {
+    FormatDateTime(*settingsPattern(DateTimePatternCache::Slot::ShortDate), value, text);
+  });
 }
 
 UnicodeString DateTimeToStr(TDateTime value) {
+  return returned([&](UnicodeString& text) { DateTimeToStr(value, text); });
+}
+
+void DateTimeToStr(TDateTime value, UnicodeString& text) {
   const DateTimeParts parts = partsOf(value);
   const TFormatSettings& fs = FormatSettings();
   const auto date = settingsPattern(DateTimePatternCache::Slot::ShortDate);
   const auto time = parts.hasTime() ? settingsPattern(DateTimePatternCache::Slot::LongTime)
                                     : std::shared_ptr<const DateTimePattern>();
   const size_t maxLength = date->maxLength() + (time ? 1 + time->maxLength() : 0);
-  return written(maxLength, [&](char16_t* out) {
+  written(maxLength, text, [&](char16_t* out) {
     out = date->write(parts, fs.DateSeparator, fs.TimeSeparator, out);
     if (time) {
       *out++ = u' ';

@@ -4,6 +4,8 @@
 #include "platform/rtl/RtlExport.h"
 #include "platform/rtl/Variant.h"
 
+class DateTimePattern;
+
 // Raise EConvertError "Argumento no válido para codificar fecha" (years 1 to 9999) and
 // "Argumento no válido para codificar hora".
 YRTL_EXPORT TDateTime EncodeDate(int year, int month, int day);
@@ -19,6 +21,12 @@ YRTL_EXPORT TDateTime Date();  // local date
 YRTL_EXPORT UnicodeString FormatDateTime(const UnicodeString& format, TDateTime value);
 // The short date, and the long time too when the value has a time part.
 YRTL_EXPORT UnicodeString DateTimeToStr(TDateTime value);
+// The same texts written into `text` through UnicodeString::assign, which keeps the block
+// of a string that is its sole owner: a caller writing many values reuses one string. A
+// caller that formats many values with one format reads it once into a DateTimePattern.
+YRTL_EXPORT void FormatDateTime(const DateTimePattern& pattern, TDateTime value,
+                                UnicodeString& text);
+YRTL_EXPORT void DateTimeToStr(TDateTime value, UnicodeString& text);
 YRTL_EXPORT UnicodeString DateToStr(TDateTime value);
 // Reads a date (and optional time "h:n[:s[.z]]" after blanks) in the process's short
 // date order; "/" is accepted besides the date separator; two-digit years are 1950-2049.

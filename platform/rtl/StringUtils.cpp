@@ -128,15 +128,38 @@ int32_t StrToInt(const UnicodeString& s) {
 }
 
 UnicodeString IntToStr(int64_t value) {
-  char text[24];
-  const char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  return UnicodeString::fromUtf8(std::string_view(text, static_cast<size_t>(end - text)));
+  UnicodeString text;
+  IntToStr(value, text);
+  return text;
+}
+
+void IntToStr(int64_t value, UnicodeString& text) {
+  char digits[24];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  char16_t out[24];
+  const char16_t* outEnd = std::copy(static_cast<const char*>(digits), end, out);
+  text.assign(std::u16string_view(out, static_cast<size_t>(outEnd - out)));
 }
 
 UnicodeString FloatToStr(double value) {
-  if (std::isnan(value)) return u"NAN";
-  if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
-  if (value == 0) return u"0";
+  UnicodeString text;
+  FloatToStr(value, text);
+  return text;
+}
+
+void FloatToStr(double value, UnicodeString& text) {
+  if (std::isnan(value)) {
+    text.assign(u"NAN");
+    return;
+  }
+  if (std::isinf(value)) {
+    text.assign(value > 0 ? u"INF" : u"-INF");
+    return;
+  }
+  if (value == 0) {
+    text.assign(u"0");
+    return;
+  }
   const ShortestDigits d = shortestDigits(std::fabs(value));
   const char16_t decimal = FormatSettings().DecimalSeparator;
   // At most a sign, 17 digits, 15 zeros or "0." and four zeros, a separator and "E-324".
@@ -172,7 +195,7 @@ UnicodeString FloatToStr(double value) {
     *p++ = decimal;
     digits(d.exponent + 1, d.count);
   }
-  return UnicodeString(out, static_cast<int>(p - out));
+  text.assign(std::u16string_view(out, static_cast<size_t>(p - out)));
 }
 
 namespace {

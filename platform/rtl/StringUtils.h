@@ -23,11 +23,15 @@ YRTL_EXPORT bool SameText(const UnicodeString& a, const UnicodeString& b) noexce
 YRTL_EXPORT int32_t StrToInt(const UnicodeString& s);
 YRTL_EXPORT bool TryStrToInt(const UnicodeString& s, int32_t& value) noexcept;
 YRTL_EXPORT UnicodeString IntToStr(int64_t value);
+// The same text written into `text` through UnicodeString::assign, which keeps the block
+// of a string that is its sole owner: a caller writing many values reuses one string.
+YRTL_EXPORT void IntToStr(int64_t value, UnicodeString& text);
 // Shortest text that reads back as the same double, with the process's decimal
 // separator; integral values have no decimal part ("123", "0.5" or "0,5"). Magnitudes
 // from 1E-5 up to below 1E15 are written plainly, others with an exponent ("1E20",
 // "-2,5E-7"); "NAN", "INF" and "-INF" for the special values.
 YRTL_EXPORT UnicodeString FloatToStr(double value);
+YRTL_EXPORT void FloatToStr(double value, UnicodeString& text);  // as IntToStr(value, text)
 // Parses with the process's decimal separator; raises EConvertError
 // "'<s>' no es un valor de punto flotante válido".
 // Blanks around the number are allowed; an exponent ("1E20") too; thousands separators not.

@@ -105,6 +105,10 @@ int UnicodeString::capacity() const noexcept {
   return static_cast<int>(bytes / sizeof(char16_t)) - 1;  // less the NUL
 }
 
+bool UnicodeString::soleOwner() const noexcept {
+  return data_ && std::atomic_ref<int32_t>(rec()->refCount).load(std::memory_order_acquire) == 1;
+}
+
 UnicodeString::UnicodeString(const char16_t* text)
     : UnicodeString(text ? std::u16string_view(text) : std::u16string_view()) {}
 
@@ -191,6 +195,23 @@ std::string UnicodeString::toUtf8() const {
   return out;
 }
 
+UnicodeString& UnicodeString::assign(std::u16string_view text) {
+  const int newLength = static_cast<int>(text.size());
+  // The block always has room for the text it holds, so a shorter text needs no look at
+  // the allocator's size of the block.
+  if (newLength > 0 && soleOwner() && (newLength <= rec()->length || newLength <= capacity())) {
+    std::memmove(data_, text.data(), text.size() * sizeof(char16_t));
+    rec()->length = newLength;
+    data_[newLength] = u'\0';
+    return *this;
+  }
+  char16_t* fresh = allocate(newLength);
+  if (fresh) std::memcpy(fresh, text.data(), text.size() * sizeof(char16_t));
+  release(data_);  // only now: `text` may lie inside the old block
+  data_ = fresh;
+  return *this;
+}
+
 UnicodeString& UnicodeString::operator+=(const UnicodeString& other) {
   if (!data_) return *this = other;
   return *this += other.view();
@@ -200,9 +221,8 @@ UnicodeString& UnicodeString::operator+=(std::u16string_view other) {
   if (other.empty()) return *this;
   const int oldLength = length();
   const int newLength = oldLength + static_cast<int>(other.size());
-  const bool soleOwner =
-      data_ && std::atomic_ref<int32_t>(rec()->refCount).load(std::memory_order_acquire) == 1;
-  if (soleOwner && newLength <= capacity()) {
+  const bool inPlace = soleOwner();
+  if (inPlace && newLength <= capacity()) {
     // `other` may lie inside this block, but never past its old end, where it is written.
     std::memcpy(data_ + oldLength, other.data(), other.size() * sizeof(char16_t));
     rec()->length = newLength;
@@ -212,7 +232,7 @@ UnicodeString& UnicodeString::operator+=(std::u16string_view other) {
   // A string that keeps growing gets half as much room again as it needs, so that n
   // appends copy its text O(log n) times; the first append to a shared text is often the
   // last (a + b), so that one gets just the room it needs.
-  const int room = soleOwner ? std::max(newLength, oldLength + oldLength / 2) : newLength;
+  const int room = inPlace ? std::max(newLength, oldLength + oldLength / 2) : newLength;
   char16_t* fresh = allocate(newLength, room);
   if (oldLength > 0) std::memcpy(fresh, data_, static_cast<size_t>(oldLength) * sizeof(char16_t));
   std::memcpy(fresh + oldLength, other.data(), other.size() * sizeof(char16_t));

@@ -58,6 +58,12 @@ class YRTL_EXPORT UnicodeString {
   // 0-based. Requires: 0 <= index < length().
   char16_t operator[](int index) const noexcept { return data_[index]; }
 
+  // Replaces the text. A string that is its block's sole owner and has room keeps its
+  // block, so that a caller writing many texts one after another into one string (a walk
+  // showing every value) allocates only when a text outgrows the block; the empty text
+  // gives the block up. `text` may lie inside this string's block.
+  UnicodeString& assign(std::u16string_view text);
+
   UnicodeString& operator+=(const UnicodeString& other);
   UnicodeString& operator+=(std::u16string_view other);
   UnicodeString& operator+=(char16_t c);
@@ -116,6 +122,8 @@ class YRTL_EXPORT UnicodeString {
   static char16_t* allocate(int length, int room);
   // Characters this string's block can hold (without the NUL). Requires: a counted block.
   int capacity() const noexcept;
+  // Whether this string may write its block in place: it holds the block's one reference.
+  bool soleOwner() const noexcept;
   char16_t* data_ = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/rtl/DateTimePattern.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringUtils.h"
@@ -15,6 +16,15 @@
 namespace {
 
 constexpr double kMillisecond = 1.0 / 86400000.0;
+
+// A string that is its block's sole owner and holds a text longer than any case gives, as
+// a caller reusing one string for many values has it: the forms that write into a string
+// must leave none of it behind.
+UnicodeString reusedString() {
+  UnicodeString text(u"a text left from the value before, longer than every case");
+  text += u'.';
+  return text;
+}
 
 struct DateTimeCase {
   const char* name;
@@ -100,6 +110,15 @@ TEST_P(DateTimeText, ThroughACustomFormat) {
   EXPECT_EQ(FormatDateTime(kCustomFormat, GetParam().value).toUtf8(), GetParam().custom);
 }
 
+TEST_P(DateTimeText, IntoAReusedString) {
+  UnicodeString text = reusedString();
+  DateTimeToStr(GetParam().value, text);
+  EXPECT_EQ(text.toUtf8(), GetParam().colombian);
+  text = reusedString();
+  FormatDateTime(DateTimePattern(kCustomFormat), GetParam().value, text);
+  EXPECT_EQ(text.toUtf8(), GetParam().custom);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DateTimeText, testing::ValuesIn(kDateTimeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -162,6 +181,12 @@ TEST_P(FloatText, WithDecimalPoint) {
   EXPECT_EQ(FloatToStr(GetParam().value).toUtf8(), GetParam().point);
 }
 
+TEST_P(FloatText, IntoAReusedString) {
+  UnicodeString text = reusedString();
+  FloatToStr(GetParam().value, text);
+  EXPECT_EQ(text.toUtf8(), GetParam().comma);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FloatText, testing::ValuesIn(kFloatCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -179,7 +204,12 @@ TEST(IntegerText, WholeRangeOf64Bits) {
       {std::numeric_limits<int64_t>::max(), "9223372036854775807"},
       {std::numeric_limits<int64_t>::min(), "-9223372036854775808"},
   };
-  for (const Case& c : cases) EXPECT_EQ(IntToStr(c.value).toUtf8(), c.text) << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(IntToStr(c.value).toUtf8(), c.text) << c.value;
+    UnicodeString text = reusedString();
+    IntToStr(c.value, text);
+    EXPECT_EQ(text.toUtf8(), c.text) << c.value << " into a reused string";
+  }
 }
 
 }  // namespace

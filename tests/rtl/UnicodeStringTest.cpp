@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -185,5 +186,59 @@ TEST(UnicodeStringOps, SubstrIndexOfAndComparisons) {
   EXPECT_EQ(u"x" + UnicodeString(u"y") + u"z", u"xyz");
   EXPECT_EQ("ñ"_us, UnicodeString(u"\u00F1"));
 }
+
+// assign: how the string starts, what it is given, and whether it keeps its block.
+struct AssignCase {
+  const char* name;
+  const char16_t* before;  // the string's text; null: a copy of kLiteral
+  bool shared;             // another string holds the same block
+  const char16_t* text;    // null: a part of the string's own text (from its third character)
+  const char16_t* after;
+  bool keepsBlock;
+};
+
+const AssignCase kAssignCases[] = {
+    {"ShorterTextKeepsTheBlock", u"diecinueve letras..", false, u"A", u"A", true},
+    {"SameLengthKeepsTheBlock", u"1/01/2024", false, u"2/02/2025", u"2/02/2025", true},
+    {"TextBeyondRoomTakesANewBlock", u"ab", false,
+     u"un texto mucho más largo que cualquier bloque de dos letras", nullptr, false},
+    {"SharedBlockIsLeftToTheOtherOwner", u"compartido", true, u"otro", u"otro", false},
+    {"LiteralIsNeverWritten", nullptr, false, u"x", u"x", false},
+    {"EmptyTextGivesTheBlockUp", u"algo", false, u"", u"", false},
+    {"PartOfItsOwnText", u"abcdefgh", false, nullptr, u"cdefgh", true},
+};
+
+class UnicodeStringAssign : public testing::TestWithParam<AssignCase> {};
+
+TEST_P(UnicodeStringAssign, GivesTheTextAndKeepsTheBlockOnlyWhenItMay) {
+  const AssignCase& c = GetParam();
+  UnicodeString s =
+      c.before ? UnicodeString(c.before) : UnicodeString::shareCounted(kLiteral.text());
+  const std::u16string beforeText(s.view());
+  UnicodeString other;
+  if (c.shared) other = s;
+  const char16_t* block = s.counted();
+  const std::u16string_view text = c.text ? std::u16string_view(c.text) : s.view().substr(2);
+  const std::u16string expected = c.after ? std::u16string(c.after) : std::u16string(text);
+
+  s.assign(text);
+
+  EXPECT_EQ(s.view(), expected);
+  EXPECT_EQ(s.length(), static_cast<int>(expected.size()));
+  if (!s.isEmpty()) {
+    EXPECT_EQ(s.counted()[s.length()], u'\0');
+    EXPECT_EQ(refCount(s), 1);
+  }
+  EXPECT_EQ(s.counted() == block, c.keepsBlock);
+  if (c.shared) {
+    EXPECT_EQ(other.view(), beforeText);
+    EXPECT_EQ(refCount(other), 1);
+  }
+  EXPECT_EQ(std::u16string_view(kLiteral.text()), u"constante");
+  EXPECT_EQ(kLiteral.rec.refCount, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnicodeStringAssign, testing::ValuesIn(kAssignCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
