@@ -199,7 +199,9 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   if (def.kind == ProviderKind::ServerStatement || def.kind == ProviderKind::Notes) {
     checkCompanyParameter(c, def, params, user);
     const auto statement = parsed_.get(def.statement, c);
-    return ToPacket(c.run(statement->text, Bind(*statement, params, user, def)), def.shapes);
+    PacketReader packet(def.shapes);
+    c.runQuery(statement->text, Bind(*statement, params, user, def), packet);
+    return packet.take();
   }
   const auto parsed = parsed_.get(commandText, c);
   const ClientStatement& statement = *parsed;
@@ -209,7 +211,9 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   // The database shows the client's statement the rows of the user's companies only.
   const CompanyScope scope(c, readable_.of(user, [&] { return companies(c, user); }));
   try {
-    return ToPacket(c.runClient(statement.text, values, def.access, true), def.shapes);
+    PacketReader packet(def.shapes);
+    c.runClientQuery(statement.text, values, def.access, packet);
+    return packet.take();
   } catch (const StorageError& e) {
     throw RequestError(e, name, true);
   }

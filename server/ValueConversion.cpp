@@ -188,7 +188,7 @@ AnsiString AnsiOfUtf8(std::string text) {
 
 // The year, month, day, hour, minute, second and millisecond of "YYYY-MM-DD HH:MM:SS.mmm"
 // or "YYYY-MM-DD HH:MM:SS", as both back-ends write them; false for any other text.
-bool FixedTimestampParts(const std::string& text, std::array<int, 7>& parts) {
+bool FixedTimestampParts(std::string_view text, std::array<int, 7>& parts) {
   static constexpr std::string_view kLayout = "0000-00-00 00:00:00.000";
   if (text.size() != kLayout.size() && text.size() != kLayout.size() - 4) return false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -239,11 +239,11 @@ std::string TimestampText(TDateTime value) {
   return buffer;
 }
 
-TDateTime TimestampValue(const std::string& text) {
+TDateTime TimestampValue(std::string_view text) {
   std::array<int, 7> parts{};
   if (!FixedTimestampParts(text, parts))
-    std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d.%d", &parts[0], &parts[1], &parts[2], &parts[3],
-                &parts[4], &parts[5], &parts[6]);
+    std::sscanf(std::string(text).c_str(), "%d-%d-%d %d:%d:%d.%d", &parts[0], &parts[1], &parts[2],
+                &parts[3], &parts[4], &parts[5], &parts[6]);
   const auto [y, mo, d, h, mi, s, ms] = parts;
   const sys_days day{year(y) / month(static_cast<unsigned>(mo)) / static_cast<unsigned>(d)};
   // In 64 bits: a damaged text's parts may be any int.
@@ -253,108 +253,183 @@ TDateTime TimestampValue(const std::string& text) {
 
 namespace {
 
-// ToVariant on a value it takes over, so that texts and blobs move into the variant, which
-// `make` builds from the arguments of its constructor (in place, for a packet's values).
-template <typename Make>
-decltype(auto) Converted(SqlValue&& value, TFieldType type, const std::string& field, Make&& make) {
-  if (IsNull(value)) return make(Variant::Null());
+// The variant of `value` for a field of `type`, which `make` builds from the arguments of
+// its constructor (in place, for a packet's values); `take` gives the bytes of a text or
+// blob as a string of their own, so that a held value can move into the variant.
+template <typename Take, typename Make>
+decltype(auto) Converted(const SqlCell& value, Take&& take, TFieldType type,
+                         const std::string& field, Make&& make) {
+  using Kind = SqlCell::Kind;
+  if (value.kind == Kind::Null) return make(Variant::Null());
   switch (type) {
     case TFieldType::ftSmallint:
     case TFieldType::ftInteger: {
       int64_t whole = 0;
-      if (auto v = std::get_if<int64_t>(&value))
-        whole = InRange(*v, type, field);
-      else if (auto d = std::get_if<double>(&value))
-        whole = WholeInRange(*d, type, field);
+      if (value.kind == Kind::Integer)
+        whole = InRange(value.integer, type, field);
+      else if (value.kind == Kind::Real)
+        whole = WholeInRange(value.real, type, field);
       else
         break;
       if (type == TFieldType::ftSmallint) return make(static_cast<int16_t>(whole));
       return make(static_cast<int32_t>(whole));
     }
     case TFieldType::ftBoolean:
-      if (auto v = std::get_if<int64_t>(&value)) return make(*v != 0);
+      if (value.kind == Kind::Integer) return make(value.integer != 0);
       break;
     case TFieldType::ftFloat:
-      if (auto v = std::get_if<int64_t>(&value)) return make(ExactDouble(*v, field));
-      if (auto d = std::get_if<double>(&value)) return make(*d);
+      if (value.kind == Kind::Integer) return make(ExactDouble(value.integer, field));
+      if (value.kind == Kind::Real) return make(value.real);
       break;
     case TFieldType::ftDateTime:
-      if (auto t = std::get_if<std::string>(&value))
-        return make(Variant::fromDateTime(TimestampValue(*t)));
+      if (value.kind == Kind::Text) return make(Variant::fromDateTime(TimestampValue(value.bytes)));
       break;
     case TFieldType::ftBlob:
-      if (auto b = std::get_if<SqlBlob>(&value)) return make(AnsiString(std::move(b->bytes)));
+      if (value.kind == Kind::Blob) return make(AnsiString(take()));
       break;
     case TFieldType::ftFixedChar:
-      if (auto t = std::get_if<std::string>(&value)) {
-        const size_t end = t->find_last_not_of(' ');
-        t->erase(end == std::string::npos ? 0 : end + 1);
-        return make(AnsiOfUtf8(std::move(*t)));
+      if (value.kind == Kind::Text) {
+        std::string text = take();
+        const size_t end = text.find_last_not_of(' ');
+        text.erase(end == std::string::npos ? 0 : end + 1);
+        return make(AnsiOfUtf8(std::move(text)));
       }
       break;
     default:
       break;
   }
-  if (auto v = std::get_if<int64_t>(&value)) return make(AnsiOfUtf8(std::to_string(*v)));
-  if (auto d = std::get_if<double>(&value)) return make(*d);
-  if (auto b = std::get_if<SqlBlob>(&value)) return make(AnsiString(std::move(b->bytes)));
-  return make(AnsiOfUtf8(std::move(std::get<std::string>(value))));
+  if (value.kind == Kind::Integer) return make(AnsiOfUtf8(std::to_string(value.integer)));
+  if (value.kind == Kind::Real) return make(value.real);
+  if (value.kind == Kind::Blob) return make(AnsiString(take()));
+  return make(AnsiOfUtf8(take()));
+}
+
+// Whether a field's shape waits on its values (see SettleField).
+bool WaitsOnValues(const FieldDef& field, bool declared) {
+  if (declared) return false;
+  return field.type == TFieldType::ftUnknown || field.type == TFieldType::ftInteger ||
+         (field.type == TFieldType::ftString && field.size == 0);
+}
+
+// The shape of a field that waits on its values: for an expression the type of its first
+// non-null value; a 64-bit integer is Integer while every value fits, else Double, whole
+// either way; text without a declared width is as wide as its longest value.
+void SettleField(FieldDef& field, const std::vector<SqlValue>& values) {
+  if (field.type == TFieldType::ftUnknown) {
+    field.type = TFieldType::ftString;
+    for (const SqlValue& value : values)
+      if (!IsNull(value)) {
+        field.type = TypeOfValue(value);
+        break;
+      }
+  }
+  if (field.type == TFieldType::ftInteger) {
+    for (const SqlValue& value : values)
+      if (auto v = std::get_if<int64_t>(&value); v && !FitsInteger(*v)) {
+        field.type = TFieldType::ftFloat;
+        break;
+      }
+  }
+  if (field.type == TFieldType::ftString && field.size == 0) {
+    for (const SqlValue& value : values)
+      if (auto t = std::get_if<std::string>(&value))
+        field.size = std::max(field.size, AnsiOfUtf8(*t).length());
+    field.size = std::max(field.size, 1);
+  }
+}
+
+// Moves the bytes of a held text or blob out of it.
+std::string TakeBytes(SqlValue& value) {
+  if (auto t = std::get_if<std::string>(&value)) return std::move(*t);
+  return std::move(std::get<SqlBlob>(value).bytes);
 }
 
 }  // namespace
 
 Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field) {
-  return Converted(SqlValue(value), type, field,
-                   [](auto&& made) { return Variant(std::forward<decltype(made)>(made)); });
+  const SqlCell cell = CellOf(value);
+  return Converted(
+      cell, [&] { return std::string(cell.bytes); }, type, field,
+      [](auto&& made) { return Variant(std::forward<decltype(made)>(made)); });
 }
 
-DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
-  DataPacket packet;
-  packet.fields.reserve(result.columns.size());
-  for (size_t c = 0; c < result.columns.size(); ++c) {
-    const SqlColumn& column = result.columns[c];
+void PacketReader::columns(const std::vector<SqlColumn>& columns, size_t expectedRows) {
+  packet_.fields.reserve(columns.size());
+  packet_.values.reserve(expectedRows * columns.size());
+  waiting_.assign(columns.size(), -1);
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const SqlColumn& column = columns[c];
     FieldDef field{column.name, TypeOfColumn(column), column.size, false};
     bool found = false;
-    for (const FieldDef& d : declared)
+    for (const FieldDef& d : declared_)
       if (d.name == column.name) {
         field = d;
         found = true;
       }
-    if (!found && field.type == TFieldType::ftUnknown) {
-      field.type = TFieldType::ftString;
-      for (const auto& row : result.rows)
-        if (!IsNull(row[c])) {
-          field.type = TypeOfValue(row[c]);
-          break;
-        }
+    if (WaitsOnValues(field, found)) {
+      waiting_[c] = static_cast<int>(held_.size());
+      heldColumns_.push_back(c);
+      held_.emplace_back().reserve(expectedRows);
     }
-    if (!found && field.type == TFieldType::ftInteger) {
-      // A 64-bit integer: Integer while every value fits, else Double, whole either way.
-      for (const auto& row : result.rows)
-        if (auto v = std::get_if<int64_t>(&row[c]); v && !FitsInteger(*v)) {
-          field.type = TFieldType::ftFloat;
-          break;
-        }
-    }
-    if (!found && field.type == TFieldType::ftString && field.size == 0) {
-      // Text without a declared width: as wide as its longest value.
-      for (const auto& row : result.rows)
-        if (auto t = std::get_if<std::string>(&row[c]))
-          field.size = std::max(field.size, AnsiOfUtf8(*t).length());
-      field.size = std::max(field.size, 1);
-    }
-    packet.fields.push_back(std::move(field));
+    packet_.fields.push_back(std::move(field));
   }
-  packet.values.reserve(result.rows.size() * packet.fields.size());
+}
+
+void PacketReader::value(const SqlCell& cell) {
+  const size_t c = next_;
+  next_ = next_ + 1 == packet_.fields.size() ? 0 : next_ + 1;
+  if (waiting_[c] >= 0) {
+    held_[static_cast<size_t>(waiting_[c])].push_back(ValueOf(cell));
+    packet_.values.emplace_back();
+    return;
+  }
+  if (refusal_) {
+    packet_.values.emplace_back();
+    return;
+  }
+  const FieldDef& field = packet_.fields[c];
+  try {
+    Converted(
+        cell, [&] { return std::string(cell.bytes); }, field.type, field.name,
+        [&](auto&& made) -> Variant& {
+          return packet_.values.emplace_back(std::forward<decltype(made)>(made));
+        });
+  } catch (const EDatabaseError&) {
+    refusal_ = std::current_exception();
+    refusedAt_ = packet_.values.size();
+    packet_.values.emplace_back();
+  }
+}
+
+DataPacket PacketReader::take() {
+  const size_t width = packet_.fields.size();
+  for (size_t k = 0; k < held_.size(); ++k) SettleField(packet_.fields[heldColumns_[k]], held_[k]);
+  const size_t rows = width == 0 ? 0 : packet_.values.size() / width;
+  for (size_t r = 0; r < rows; ++r)
+    for (size_t k = 0; k < held_.size(); ++k) {
+      const size_t at = r * width + heldColumns_[k];
+      if (refusal_ && at > refusedAt_) std::rethrow_exception(refusal_);
+      SqlValue& value = held_[k][r];
+      const FieldDef& field = packet_.fields[heldColumns_[k]];
+      Converted(
+          CellOf(value), [&] { return TakeBytes(value); }, field.type, field.name,
+          [&](auto&& made) -> Variant& {
+            return packet_.values[at] = Variant(std::forward<decltype(made)>(made));
+          });
+    }
+  if (refusal_) std::rethrow_exception(refusal_);
+  held_.clear();
+  return std::move(packet_);
+}
+
+DataPacket ToPacket(SqlResult result, const std::vector<FieldDef>& declared) {
+  PacketReader reader(declared);
+  reader.columns(result.columns, result.rows.size());
   for (auto& row : result.rows) {
-    for (size_t c = 0; c < row.size(); ++c)
-      Converted(std::move(row[c]), packet.fields[c].type, packet.fields[c].name,
-                [&](auto&& made) -> Variant& {
-                  return packet.values.emplace_back(std::forward<decltype(made)>(made));
-                });
+    for (const SqlValue& value : row) reader.value(CellOf(value));
     std::vector<SqlValue>().swap(row);
   }
-  return packet;
+  return reader.take();
 }
 
 SqlValue ToSqlValue(const Variant& value, TFieldType type, const std::string& field) {

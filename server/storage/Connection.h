@@ -13,17 +13,36 @@
 
 namespace zuvararu {
 
+// Takes the rows of a query as they are read, so that they need not be held twice.
+class ZUVARARU_EXPORT RowSink {
+ public:
+  virtual ~RowSink() = default;
+  // The columns of the answer, before its first value, and the rows it likely holds (exactly
+  // where the back-end knows, else as many as the statement's last run gave), so that the
+  // sink makes room for them at once.
+  virtual void columns(const std::vector<SqlColumn>& columns, size_t expectedRows) = 0;
+  // The next value of the answer, row by row and column by column, already counted against
+  // the answer's budget.
+  virtual void value(const SqlCell& cell) = 0;
+};
+
 class ZUVARARU_EXPORT Connection {
  public:
   virtual ~Connection() = default;
 
   // The server's own statement, prepared once per connection and text.
   virtual SqlResult run(const std::string& sql, const std::vector<SqlValue>& params) = 0;
+  // run() of a query, its rows handed to `sink` as they are read. The default reads the
+  // whole answer first; a back-end that can does better.
+  virtual void runQuery(const std::string& sql, const std::vector<SqlValue>& params, RowSink& sink);
   // A client-written statement confined to `access`: `query` true for a statement that
   // returns rows (run read-only), false for a change. Raises StorageError Refused when
   // it reaches outside its kind or holds more than one statement.
   virtual SqlResult runClient(const std::string& sql, const std::vector<SqlValue>& params,
                               Access access, bool query) = 0;
+  // runClient() of a query, its rows handed to `sink` as they are read, like runQuery().
+  virtual void runClientQuery(const std::string& sql, const std::vector<SqlValue>& params,
+                              Access access, RowSink& sink);
   // Several statements of the server's own text (schema); no parameters.
   virtual void script(const std::string& sql) = 0;
 

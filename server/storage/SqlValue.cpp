@@ -4,6 +4,40 @@
 
 namespace zuvararu {
 
+SqlCell CellOf(const SqlValue& value) noexcept {
+  SqlCell cell;
+  if (auto v = std::get_if<int64_t>(&value)) {
+    cell.kind = SqlCell::Kind::Integer;
+    cell.integer = *v;
+  } else if (auto d = std::get_if<double>(&value)) {
+    cell.kind = SqlCell::Kind::Real;
+    cell.real = *d;
+  } else if (auto t = std::get_if<std::string>(&value)) {
+    cell.kind = SqlCell::Kind::Text;
+    cell.bytes = *t;
+  } else if (auto b = std::get_if<SqlBlob>(&value)) {
+    cell.kind = SqlCell::Kind::Blob;
+    cell.bytes = b->bytes;
+  }
+  return cell;
+}
+
+SqlValue ValueOf(const SqlCell& cell) {
+  switch (cell.kind) {
+    case SqlCell::Kind::Integer:
+      return cell.integer;
+    case SqlCell::Kind::Real:
+      return cell.real;
+    case SqlCell::Kind::Text:
+      return std::string(cell.bytes);
+    case SqlCell::Kind::Blob:
+      return SqlBlob{std::string(cell.bytes)};
+    case SqlCell::Kind::Null:
+      break;
+  }
+  return std::monostate{};
+}
+
 std::string UpperAscii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

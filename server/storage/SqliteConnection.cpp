@@ -313,35 +313,70 @@ SqliteConnection::Prepared& SqliteConnection::prepare(sqlite3* handle, const std
       .first->second;
 }
 
-// The value of column `c` of the current row, counted against `budget` before it is copied.
-SqlValue SqliteConnection::columnValue(sqlite3_stmt* statement, int c, AnswerBudget& budget) {
+// Column `c` of the current row, counted against `budget` before it is handed on.
+SqlCell SqliteConnection::columnCell(sqlite3_stmt* statement, int c, AnswerBudget& budget) {
+  SqlCell cell;
   switch (sqlite3_column_type(statement, c)) {
     case SQLITE_INTEGER:
       budget.bytes(AnswerBudget::kScalarBytes);
-      return static_cast<int64_t>(sqlite3_column_int64(statement, c));
+      cell.kind = SqlCell::Kind::Integer;
+      cell.integer = static_cast<int64_t>(sqlite3_column_int64(statement, c));
+      break;
     case SQLITE_FLOAT:
       budget.bytes(AnswerBudget::kScalarBytes);
-      return sqlite3_column_double(statement, c);
+      cell.kind = SqlCell::Kind::Real;
+      cell.real = sqlite3_column_double(statement, c);
+      break;
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
       const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, c));
       budget.bytes(static_cast<int64_t>(size));
-      return std::string(text ? text : "", size);
+      cell.kind = SqlCell::Kind::Text;
+      cell.bytes = text ? std::string_view(text, size) : std::string_view();
+      break;
     }
     case SQLITE_BLOB: {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
       const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, c));
       budget.bytes(static_cast<int64_t>(size));
-      return SqlBlob{std::string(bytes ? bytes : "", size)};
+      cell.kind = SqlCell::Kind::Blob;
+      cell.bytes = bytes ? std::string_view(bytes, size) : std::string_view();
+      break;
     }
     default:
       budget.bytes(AnswerBudget::kScalarBytes);
-      return std::monostate{};
+      break;
   }
+  return cell;
 }
 
-SqlResult SqliteConnection::execute(Prepared& prepared, const std::vector<SqlValue>& params,
-                                    Access access) {
+namespace {
+
+// Gathers an answer's rows into a result.
+class ResultRows : public RowSink {
+ public:
+  explicit ResultRows(SqlResult& result) : result_(result) {}
+
+  void columns(const std::vector<SqlColumn>& columns, size_t expectedRows) override {
+    result_.columns = columns;
+    result_.rows.reserve(expectedRows);
+  }
+  void value(const SqlCell& cell) override {
+    if (result_.rows.empty() || result_.rows.back().size() == result_.columns.size()) {
+      result_.rows.emplace_back();
+      result_.rows.back().reserve(result_.columns.size());
+    }
+    result_.rows.back().push_back(ValueOf(cell));
+  }
+
+ private:
+  SqlResult& result_;
+};
+
+}  // namespace
+
+int64_t SqliteConnection::execute(Prepared& prepared, const std::vector<SqlValue>& params,
+                                  Access access, RowSink& sink) {
   sqlite3_stmt* statement = prepared.statement.get();
   sqlite3_reset(statement);
   // Every placeholder is bound below, so no value of the last run is left to clear.
@@ -375,30 +410,36 @@ SqlResult SqliteConnection::execute(Prepared& prepared, const std::vector<SqlVal
           ColumnFromDeclaredType(sqlite3_column_name(statement, c), declared ? declared : ""));
     }
   }
-  SqlResult result;
-  result.columns = prepared.columns;
   access_ = access;
   AnswerBudget budget(limits_);
   try {
-    for (;;) {
+    sink.columns(prepared.columns, prepared.rows);
+    size_t rows = 0;
+    for (;; ++rows) {
       const int rc = sqlite3_step(statement);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) fail(sqlite3_db_handle(statement), rc, "step");
       budget.row();
-      std::vector<SqlValue> row;
-      row.reserve(static_cast<size_t>(columns));
-      for (int c = 0; c < columns; ++c) row.push_back(columnValue(statement, c, budget));
-      result.rows.push_back(std::move(row));
+      for (int c = 0; c < columns; ++c) sink.value(columnCell(statement, c, budget));
     }
+    prepared.rows = rows;
   } catch (...) {
     access_ = Access::Server;
     sqlite3_reset(statement);
     throw;
   }
   access_ = Access::Server;
-  result.changes =
+  const int64_t changes =
       sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes64(sqlite3_db_handle(statement));
   sqlite3_reset(statement);
+  return changes;
+}
+
+SqlResult SqliteConnection::execute(Prepared& prepared, const std::vector<SqlValue>& params,
+                                    Access access) {
+  SqlResult result;
+  ResultRows rows(result);
+  result.changes = execute(prepared, params, access, rows);
   return result;
 }
 
@@ -406,8 +447,14 @@ SqlResult SqliteConnection::run(const std::string& sql, const std::vector<SqlVal
   return execute(prepare(db_, sql, Access::Server), params, Access::Server);
 }
 
-SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<SqlValue>& params,
-                                      Access access, bool query) {
+void SqliteConnection::runQuery(const std::string& sql, const std::vector<SqlValue>& params,
+                                RowSink& sink) {
+  execute(prepare(db_, sql, Access::Server), params, Access::Server, sink);
+}
+
+// A client statement prepared on its handle and checked to be of the kind asked for.
+SqliteConnection::Prepared& SqliteConnection::prepareClient(const std::string& sql, Access access,
+                                                            bool query) {
   Prepared& prepared = prepare(query ? reader() : db_, sql, access);
   sqlite3_stmt* statement = prepared.statement.get();
   // The authorizer already confines the tables; a query must also be a plain read.
@@ -416,8 +463,21 @@ SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<
     throw StorageError(StorageFailure::Refused, "statement kind does not match the request");
   if (!query && ReplacesRows(SqliteWords(sql)))
     throw StorageError(StorageFailure::CounterNotIncreased, "client write replaces rows");
+  return prepared;
+}
+
+SqlResult SqliteConnection::runClient(const std::string& sql, const std::vector<SqlValue>& params,
+                                      Access access, bool query) {
+  Prepared& prepared = prepareClient(sql, access, query);
   const DeadlineScope deadline(deadline_, limits_.statementTimeoutMs);
   return execute(prepared, params, access);
+}
+
+void SqliteConnection::runClientQuery(const std::string& sql, const std::vector<SqlValue>& params,
+                                      Access access, RowSink& sink) {
+  Prepared& prepared = prepareClient(sql, access, true);
+  const DeadlineScope deadline(deadline_, limits_.statementTimeoutMs);
+  execute(prepared, params, access, sink);
 }
 
 void SqliteConnection::script(const std::string& sql) {

@@ -47,8 +47,12 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   ~SqliteConnection() override;
 
   SqlResult run(const std::string& sql, const std::vector<SqlValue>& params) override;
+  void runQuery(const std::string& sql, const std::vector<SqlValue>& params,
+                RowSink& sink) override;
   SqlResult runClient(const std::string& sql, const std::vector<SqlValue>& params, Access access,
                       bool query) override;
+  void runClientQuery(const std::string& sql, const std::vector<SqlValue>& params, Access access,
+                      RowSink& sink) override;
   void script(const std::string& sql) override;
   void permitCompanies(const std::vector<int64_t>& companies) override { companies_ = companies; }
   void clearCompanies() noexcept override { companies_.clear(); }
@@ -82,6 +86,7 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   struct Prepared {
     Statement statement;
     std::vector<SqlColumn> columns;
+    size_t rows = 0;  // of its last run
   };
 
   using Authorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
@@ -94,12 +99,16 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   // The name of the inner view of the reader that holds `table` to the companies.
   std::string innerView(const std::string& table) const;
   Prepared& prepare(sqlite3* handle, const std::string& sql, Access access);
+  Prepared& prepareClient(const std::string& sql, Access access, bool query);
+  // Runs the statement, its rows to `sink`; the rows it changed.
+  int64_t execute(Prepared& prepared, const std::vector<SqlValue>& params, Access access,
+                  RowSink& sink);
   SqlResult execute(Prepared& prepared, const std::vector<SqlValue>& params, Access access);
   // Runs one of the transaction statements of db_; SQLite's result code.
   int step(const Statement& statement) noexcept;
   // Finalizes every statement and closes both handles.
   void close() noexcept;
-  static SqlValue columnValue(sqlite3_stmt* statement, int c, AnswerBudget& budget);
+  static SqlCell columnCell(sqlite3_stmt* statement, int c, AnswerBudget& budget);
   [[noreturn]] void fail(sqlite3* handle, int code, const std::string& what) const;
   static int progress(void* self);
   static int authorize(void* self, int action, const char* a, const char* b, const char* db,
