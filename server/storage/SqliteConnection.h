@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -127,8 +128,16 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   StorageLimits limits_;
   // When the running client statement is interrupted; none while no client statement runs.
   std::optional<std::chrono::steady_clock::time_point> deadline_;
-  // Found by a view of the text, so that a hit copies nothing.
-  std::map<std::tuple<sqlite3*, Access, std::string>, Prepared, std::less<>> cache_;
+  // Orders keys whose text is a string or a view of one alike, so that a hit copies nothing.
+  struct PreparedKeyLess {
+    using is_transparent = void;
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+      return std::make_tuple(std::get<0>(a), std::get<1>(a), std::string_view(std::get<2>(a))) <
+             std::make_tuple(std::get<0>(b), std::get<1>(b), std::string_view(std::get<2>(b)));
+    }
+  };
+  std::map<std::tuple<sqlite3*, Access, std::string>, Prepared, PreparedKeyLess> cache_;
   // The transaction statements of db_, prepared once.
   Statement beginWrite_;
   Statement beginRead_;
