@@ -4,6 +4,7 @@
 
 #include "platform/protocol/AppServer.h"
 #include "server/ServerErrors.h"
+#include "server/ServerTexts.h"
 #include "server/http/HttpTexts.h"
 
 namespace zuvararu::http {
@@ -49,7 +50,7 @@ ErrorAnswer internal(const std::string& logged, std::string_view driverText) {
     case DriverCondition::Other:
       break;
   }
-  return answer(500, UnicodeString::fromUtf8(http_text::kInternal), {}, logged);
+  return answer(500, UnicodeString::fromUtf8(server_text::kInternal), {}, logged);
 }
 
 int refusalStatus(const EDatabaseError& error, const std::string& message) {

@@ -17,6 +17,7 @@
 #include "server/http/ApiDispatcher.h"
 #include "server/http/DispatchPool.h"
 #include "server/http/HealthProbe.h"
+#include "server/ServerTexts.h"
 #include "server/http/HttpTexts.h"
 #include "server/http/RequestDeadlines.h"
 
@@ -157,7 +158,7 @@ struct HttpServer::Callbacks {
     try {
       return ApiDispatcher(server.app_).handle(call, authorization, body, peer);
     } catch (const std::exception& fault) {
-      ApiDispatcher::Outcome outcome = ApiDispatcher::refusal(500, http_text::kInternal);
+      ApiDispatcher::Outcome outcome = ApiDispatcher::refusal(500, server_text::kInternal);
       outcome.reason = fault.what();
       return outcome;
     }

@@ -11,7 +11,6 @@ inline constexpr const char* kTooLarge = "La solicitud excede el tamaño permiti
 inline constexpr const char* kMalformed = "Solicitud mal formada";
 inline constexpr const char* kNoSession = "Falta la sesión en la solicitud";
 inline constexpr const char* kUnknownCall = "Llamada desconocida";
-inline constexpr const char* kInternal = "Error interno del servidor de aplicaciones";
 inline constexpr const char* kDatabaseBusy = "La base de datos está ocupada; intente de nuevo.";
 inline constexpr const char* kBadListenAddress = "Dirección de escucha no válida: ";
 inline constexpr const char* kTlsPair = "Se necesitan el certificado y la clave TLS";
