@@ -14,10 +14,10 @@
 #include <exception>
 #include <optional>
 
+#include "server/ServerTexts.h"
 #include "server/http/ApiDispatcher.h"
 #include "server/http/DispatchPool.h"
 #include "server/http/HealthProbe.h"
-#include "server/ServerTexts.h"
 #include "server/http/HttpTexts.h"
 #include "server/http/RequestDeadlines.h"
 
