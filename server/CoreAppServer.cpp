@@ -152,8 +152,8 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
     throw UserError(server_text::kMissingParameter + def.companyParameter);
   const auto company = static_cast<long>(
       std::get<int64_t>(ToSqlValue(p->value, TFieldType::ftSmallint, def.companyParameter)));
-  const std::vector<int64_t> permitted = readable_.of(user, [&] { return companies(c, user); });
-  if (std::find(permitted.begin(), permitted.end(), company) == permitted.end())
+  const auto permitted = readable_.of(user, [&] { return companies(c, user); });
+  if (std::find(permitted->begin(), permitted->end(), company) == permitted->end())
     throw NoPermission(company);
 }
 
@@ -209,7 +209,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
     throw NotAllowed(name, refusal);
   const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
-  const CompanyScope scope(c, readable_.of(user, [&] { return companies(c, user); }));
+  const CompanyScope scope(c, *readable_.of(user, [&] { return companies(c, user); }));
   try {
     PacketReader packet(def.shapes);
     c.runClientQuery(statement.text, values, def.access, packet);

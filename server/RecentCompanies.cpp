@@ -11,20 +11,21 @@ constexpr size_t kCapacity = 4096;
 
 RecentCompanies::RecentCompanies(ServerClock clock) : clock_(std::move(clock)) {}
 
-std::vector<int64_t> RecentCompanies::of(const std::string& user,
-                                         const std::function<std::vector<int64_t>()>& read) {
-  const int64_t t = clock_.seconds();
-  {
-    std::lock_guard lock(mutex_);
-    if (auto it = entries_.find(user); it != entries_.end() && it->second.at == t)
-      return it->second.companies;
-  }
-  std::vector<int64_t> companies = read();
+RecentCompanies::Companies RecentCompanies::find(const std::string& user, int64_t second) {
+  std::lock_guard lock(mutex_);
+  if (auto it = entries_.find(user); it != entries_.end() && it->second.at == second)
+    return it->second.companies;
+  return nullptr;
+}
+
+RecentCompanies::Companies RecentCompanies::keep(const std::string& user, int64_t second,
+                                                 std::vector<int64_t> companies) {
+  auto kept = std::make_shared<const std::vector<int64_t>>(std::move(companies));
   std::lock_guard lock(mutex_);
   if (entries_.size() >= kCapacity)
-    std::erase_if(entries_, [t](const auto& e) { return e.second.at != t; });
-  entries_[user] = Entry{companies, t};
-  return companies;
+    std::erase_if(entries_, [second](const auto& e) { return e.second.at != second; });
+  entries_[user] = Entry{kept, second};
+  return kept;
 }
 
 }  // namespace zuvararu

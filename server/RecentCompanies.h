@@ -8,7 +8,7 @@
 // Thread rule: safe from several threads (the entries are guarded by their own mutex).
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -20,17 +20,26 @@ namespace zuvararu {
 
 class RecentCompanies {
  public:
+  using Companies = std::shared_ptr<const std::vector<int64_t>>;
+
   explicit RecentCompanies(ServerClock clock);
 
-  // The user's companies: those `read` gave in this second, or else what it gives now.
-  std::vector<int64_t> of(const std::string& user,
-                          const std::function<std::vector<int64_t>()>& read);
+  // The user's companies: those `read()` gave in this second, or else what it gives now.
+  template <typename Read>
+  Companies of(const std::string& user, Read&& read) {
+    const int64_t second = clock_.seconds();
+    if (Companies kept = find(user, second)) return kept;
+    return keep(user, second, read());
+  }
 
  private:
   struct Entry {
-    std::vector<int64_t> companies;
+    Companies companies;
     int64_t at = 0;  // the second of the clock they were read in
   };
+  Companies find(const std::string& user, int64_t second);
+  Companies keep(const std::string& user, int64_t second, std::vector<int64_t> companies);
+
   ServerClock clock_;
   std::mutex mutex_;
   std::unordered_map<std::string, Entry> entries_;  // by user; guarded by mutex_

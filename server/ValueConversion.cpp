@@ -356,7 +356,7 @@ Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& fie
 void PacketReader::columns(const std::vector<SqlColumn>& columns, size_t expectedRows) {
   packet_.fields.reserve(columns.size());
   packet_.values.reserve(expectedRows * columns.size());
-  waiting_.assign(columns.size(), -1);
+  waiting_.clear();
   for (size_t c = 0; c < columns.size(); ++c) {
     const SqlColumn& column = columns[c];
     FieldDef field{column.name, TypeOfColumn(column), column.size, false};
@@ -367,6 +367,7 @@ void PacketReader::columns(const std::vector<SqlColumn>& columns, size_t expecte
         found = true;
       }
     if (WaitsOnValues(field, found)) {
+      waiting_.resize(columns.size(), -1);
       waiting_[c] = static_cast<int>(held_.size());
       heldColumns_.push_back(c);
       held_.emplace_back().reserve(expectedRows);
@@ -378,7 +379,7 @@ void PacketReader::columns(const std::vector<SqlColumn>& columns, size_t expecte
 void PacketReader::value(const SqlCell& cell) {
   const size_t c = next_;
   next_ = next_ + 1 == packet_.fields.size() ? 0 : next_ + 1;
-  if (waiting_[c] >= 0) {
+  if (!waiting_.empty() && waiting_[c] >= 0) {
     held_[static_cast<size_t>(waiting_[c])].push_back(ValueOf(cell));
     packet_.values.emplace_back();
     return;

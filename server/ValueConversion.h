@@ -54,7 +54,8 @@ class ZUVARARU_EXPORT PacketReader : public RowSink {
  private:
   const std::vector<FieldDef>& declared_;
   DataPacket packet_;
-  // Per column, the index into held_ of a field that waits on its values, or -1.
+  // Per column, the index into held_ of a field that waits on its values, or -1; empty
+  // while no field waits.
   std::vector<int> waiting_;
   // Per waiting field, its column and its values in row order.
   std::vector<size_t> heldColumns_;

@@ -1,11 +1,22 @@
 #include "platform/db/DbText.h"
 
+#include <algorithm>
+
 namespace dbtext {
 
 bool sameName(std::u16string_view a, std::u16string_view b) noexcept {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
     if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+  return true;
+}
+
+bool sameName(std::u16string_view a, std::string_view utf8) {
+  if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; }))
+    return sameName(a, Utf8Name(utf8).view());
+  if (a.size() != utf8.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (foldAscii(a[i]) != foldAscii(static_cast<char16_t>(utf8[i]))) return false;
   return true;
 }
 

@@ -18,6 +18,8 @@ constexpr char16_t foldAscii(char16_t c) noexcept {
 }
 
 bool sameName(std::u16string_view a, std::u16string_view b) noexcept;
+// The same for a name given as UTF-8; ASCII names need no conversion.
+bool sameName(std::u16string_view a, std::string_view utf8);
 
 struct NameHash {
   size_t operator()(std::u16string_view s) const noexcept;

@@ -43,6 +43,7 @@ VarType RecordCache::kindOf(TFieldType type) noexcept {
 void RecordCache::reset(std::vector<TFieldType> types) {
   types_ = std::move(types);
   kinds_.clear();
+  kinds_.reserve(types_.size());
   for (TFieldType t : types_) kinds_.push_back(kindOf(t));
   columns_ = types_.size();
   stride_ = columns_ + (columns_ + 63) / 64;
@@ -52,9 +53,14 @@ void RecordCache::reset(std::vector<TFieldType> types) {
   rows_ = 0;
 }
 
-void RecordCache::reserve(size_t rows) { words_.reserve(rows * stride_); }
+void RecordCache::reserve(size_t rows, size_t textBytes) {
+  words_.reserve(rows * stride_);
+  arena_.reserve(textBytes);
+}
 
-void RecordCache::shrink() { arena_.shrink_to_fit(); }
+void RecordCache::shrink() {
+  if (arena_.capacity() > arena_.size()) arena_.shrink_to_fit();
+}
 
 Variant RecordCache::convert(size_t column, const Variant& value) const {
   if (value.isEmptyOrNull()) return Variant::Null();

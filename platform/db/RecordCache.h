@@ -23,7 +23,8 @@
 class YDB_EXPORT RecordCache {
  public:
   void reset(std::vector<TFieldType> types);
-  void reserve(size_t rows);
+  // Room for `rows` rows holding `textBytes` bytes of text and blobs in all.
+  void reserve(size_t rows, size_t textBytes = 0);
   // Gives back spare capacity once filling is done.
   void shrink();
 

@@ -36,23 +36,34 @@ void TClientDataSet::InternalOpen() {
   } else if (createEmpty_) {
     load(DataPacket{defs_.items(), {}});
   } else if (OnDataRequest) {
-    DataPacket packet = OnDataRequest(*this);
-    load(packet);
+    load(OnDataRequest(*this));
   } else {
     dberrors::noData();
   }
 }
 
 void TClientDataSet::load(const DataPacket& packet) {
+  fill(packet);
+  defs_.Assign(packet.fields);
+}
+
+void TClientDataSet::load(DataPacket&& packet) {
+  fill(packet);
+  defs_.Assign(std::move(packet.fields));
+}
+
+void TClientDataSet::fill(const DataPacket& packet) {
   RecordCache cache;
   cache.reset(BindFields(packet.fields));
   size_t rows = packet.rowCount();
   size_t width = packet.fields.size();
-  cache.reserve(rows);
+  size_t textBytes = 0;
+  for (const Variant& value : packet.values)
+    if (const std::string* bytes = value.ansiBytes()) textBytes += bytes->size();
+  cache.reserve(rows, textBytes);
   for (size_t r = 0; r < rows; ++r) cache.appendRow(&packet.values[r * width]);
   cache.shrink();
   cache_ = std::move(cache);
-  defs_.Assign(packet.fields);
   log_.clear();
 }
 
@@ -63,8 +74,7 @@ void TClientDataSet::InternalClose() {
 
 void TClientDataSet::InternalRefresh() {
   if (!OnDataRequest) return;
-  DataPacket packet = OnDataRequest(*this);
-  load(packet);
+  load(OnDataRequest(*this));
 }
 
 std::vector<Variant> TClientDataSet::rowValues(int row) const {

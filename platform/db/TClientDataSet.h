@@ -78,7 +78,11 @@ class YDB_EXPORT TClientDataSet : public TDataSet {
   void InternalDelete(int row) override;
 
  private:
+  // Fills the cache from `packet` and takes its definitions (moved out of a packet
+  // given to keep).
   void load(const DataPacket& packet);
+  void load(DataPacket&& packet);
+  void fill(const DataPacket& packet);
   std::vector<Variant> rowValues(int row) const;
 
   RecordCache cache_;

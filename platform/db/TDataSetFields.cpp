@@ -31,19 +31,15 @@ std::vector<TFieldType> TDataSet::BindFields(const std::vector<FieldDef>& defs) 
       defaultFields_.push_back(std::move(f));
     }
   }
-  // Each column's name in UTF-16 once, for the fields to find theirs among.
-  std::vector<UnicodeString> names;
-  names.reserve(defs.size());
-  for (const FieldDef& d : defs) names.push_back(UnicodeString::fromUtf8(d.name));
   calcCount_ = 0;
   for (TField* f : fields_) {
     if (f->kind_ == TFieldKind::fkData) {
       const std::u16string_view wanted = f->FieldName().view();
-      const auto named = std::find_if(names.begin(), names.end(), [&](const UnicodeString& n) {
-        return dbtext::sameName(n.view(), wanted);
+      const auto named = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) {
+        return dbtext::sameName(wanted, d.name);
       });
-      if (named == names.end()) dberrors::fieldNotFound(f->FieldName());
-      const auto column = static_cast<int>(named - names.begin());
+      if (named == defs.end()) dberrors::fieldNotFound(f->FieldName());
+      const auto column = static_cast<int>(named - defs.begin());
       f->column_ = column;
       types[static_cast<size_t>(column)] = f->DataType();
     } else if (f->kind_ == TFieldKind::fkCalculated) {

@@ -170,6 +170,13 @@ UnicodeString UnicodeString::fromUtf8(std::string_view utf8) {
 
 std::string UnicodeString::toUtf8() const {
   const std::u16string_view s = view();
+  // ASCII, the usual case of names, is its own UTF-8, sized exactly (short names stay in
+  // the string's own buffer).
+  if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) {
+    std::string ascii(s.size(), '\0');
+    std::transform(s.begin(), s.end(), ascii.begin(), [](char16_t c) { return static_cast<char>(c); });
+    return ascii;
+  }
   // Three bytes cover any UTF-16 unit, and a surrogate pair takes four for two units.
   std::string out(s.size() * 3, '\0');
   char* p = out.data();
