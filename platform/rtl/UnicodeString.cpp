@@ -174,7 +174,8 @@ std::string UnicodeString::toUtf8() const {
   // the string's own buffer).
   if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) {
     std::string ascii(s.size(), '\0');
-    std::transform(s.begin(), s.end(), ascii.begin(), [](char16_t c) { return static_cast<char>(c); });
+    std::transform(s.begin(), s.end(), ascii.begin(),
+                   [](char16_t c) { return static_cast<char>(c); });
     return ascii;
   }
   // Three bytes cover any UTF-16 unit, and a surrogate pair takes four for two units.
