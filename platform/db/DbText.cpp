@@ -12,11 +12,13 @@ bool sameName(std::u16string_view a, std::u16string_view b) noexcept {
 }
 
 bool sameName(std::u16string_view a, std::string_view utf8) {
-  if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) != 0; }))
-    return sameName(a, Utf8Name(utf8).view());
-  if (a.size() != utf8.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (foldAscii(a[i]) != foldAscii(static_cast<char16_t>(utf8[i]))) return false;
+  // UTF-8 takes at least one byte for each UTF-16 unit, and exactly one for ASCII.
+  if (utf8.size() < a.size()) return false;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((utf8[i] & 0x80) != 0) return sameName(a, Utf8Name(utf8).view());
+    if (i >= a.size() || foldAscii(a[i]) != foldAscii(static_cast<char16_t>(utf8[i])))
+      return false;
+  }
   return true;
 }
 

@@ -94,6 +94,7 @@ SqliteConnection::SqliteConnection(const std::string& path, const StorageLimits&
 SqliteConnection::~SqliteConnection() { close(); }
 
 void SqliteConnection::close() noexcept {
+  recent_.fill(nullptr);
   cache_.clear();
   for (Statement* statement : {&beginWrite_, &beginRead_, &commit_, &rollback_}) statement->reset();
   sqlite3_close(reader_);
@@ -292,9 +293,13 @@ void SqliteConnection::fail(sqlite3* handle, int code, const std::string& what) 
 
 SqliteConnection::Prepared& SqliteConnection::prepare(sqlite3* handle, const std::string& sql,
                                                       Access access) {
+  for (Cache::value_type* entry : recent_)
+    if (entry && std::get<0>(entry->first) == handle && std::get<1>(entry->first) == access &&
+        std::get<2>(entry->first) == sql)
+      return entry->second;
   if (auto it = cache_.find(std::make_tuple(handle, access, std::string_view(sql)));
       it != cache_.end())
-    return it->second;
+    return remember(*it);
   access_ = access;
   sqlite3_stmt* raw = nullptr;
   const char* tail = nullptr;
@@ -309,8 +314,15 @@ SqliteConnection::Prepared& SqliteConnection::prepare(sqlite3* handle, const std
                    [](unsigned char c) { return c <= ' ' || c == ';'; }) ||
       (rest.find(';') != std::string::npos && access != Access::Server))
     throw StorageError(StorageFailure::Refused, "text after the first statement");
-  return cache_.emplace(std::make_tuple(handle, access, sql), Prepared{std::move(statement), {}})
-      .first->second;
+  return remember(
+      *cache_.emplace(std::make_tuple(handle, access, sql), Prepared{std::move(statement), {}})
+           .first);
+}
+
+SqliteConnection::Prepared& SqliteConnection::remember(Cache::value_type& entry) {
+  recent_[nextRecent_] = &entry;
+  nextRecent_ = (nextRecent_ + 1) % recent_.size();
+  return entry.second;
 }
 
 // Column `c` of the current row, counted against `budget` before it is handed on.

@@ -20,6 +20,7 @@
 // any guard. An upsert's update passes through the counter guard like any update.
 // Thread rule: one thread at a time.
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -137,7 +138,13 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
              std::make_tuple(std::get<0>(b), std::get<1>(b), std::string_view(std::get<2>(b)));
     }
   };
-  std::map<std::tuple<sqlite3*, Access, std::string>, Prepared, PreparedKeyLess> cache_;
+  using Cache = std::map<std::tuple<sqlite3*, Access, std::string>, Prepared, PreparedKeyLess>;
+  Cache cache_;
+  // The statements found last, tried before the cache: a clerk's window repeats a few
+  // look-ups, whose texts differ mostly in length. Entries of cache_ (whose nodes stay put).
+  std::array<Cache::value_type*, 8> recent_{};
+  size_t nextRecent_ = 0;
+  Prepared& remember(Cache::value_type& entry);
   // The transaction statements of db_, prepared once.
   Statement beginWrite_;
   Statement beginRead_;
