@@ -211,7 +211,12 @@ bool FixedTimestampParts(std::string_view text, std::array<int, 7>& parts) {
 }
 
 std::string Utf8OfVariant(const Variant& value) {
-  if (value.type() == VarType::AnsiText) return value.toAnsi().toUnicode().toUtf8();
+  if (const std::string* bytes = value.ansiBytes()) {
+    // ASCII is the same in code page 1252 and in UTF-8.
+    if (std::all_of(bytes->begin(), bytes->end(), [](char c) { return (c & 0x80) == 0; }))
+      return *bytes;
+    return value.toAnsi().toUnicode().toUtf8();
+  }
   return value.toString().toUtf8();
 }
 
