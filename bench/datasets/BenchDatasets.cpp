@@ -9,7 +9,7 @@
 #include <iostream>
 #include <vector>
 
-#include "bench/datasets/DatasetTargets.h"
+#include "bench/support/RatioTargets.h"
 #include "bench/datasets/PlanPacket.h"
 #include "platform/db/TClientDataSet.h"
 
@@ -147,12 +147,13 @@ BENCHMARK(field_by_name);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  DatasetTargets targets({{"walk_100k", 10.0},
-                          {"walk_100k_display_text", 2.0},
-                          {"fill_100k", 2.0},
-                          {"locate_100k", 2.0}});
+  SteadyArguments arguments(argc, argv);
+  benchmark::Initialize(arguments.argc(), arguments.argv());
+  if (benchmark::ReportUnrecognizedArguments(*arguments.argc(), arguments.argv())) return 1;
+  RatioTargets targets({{"walk_100k", "reference_walk_100k", 10.0},
+                        {"walk_100k_display_text", "reference_walk_100k_display_text", 2.0},
+                        {"fill_100k", "reference_fill_100k", 2.0},
+                        {"locate_100k", "reference_locate_100k", 2.0}});
   benchmark::RunSpecifiedBenchmarks(&targets);
   std::cout.flush();
   targets.print(stdout);

@@ -17,9 +17,9 @@
 #include <string>
 
 #include "bench/lookup/BareHttpServer.h"
-#include "bench/lookup/LookupTargets.h"
 #include "bench/rules/HealthClient.h"
 #include "bench/rules/SqliteLookup.h"
+#include "bench/support/RatioTargets.h"
 #include "module/data/DtmNmPledu.h"
 #include "module/data/LookupRun.h"
 #include "module/window/FrmNmPledu.h"
@@ -240,11 +240,15 @@ BENCHMARK(open_10k_plans_embedded)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
+  SteadyArguments arguments(argc, argv);
+  benchmark::Initialize(arguments.argc(), arguments.argv());
+  if (benchmark::ReportUnrecognizedArguments(*arguments.argc(), arguments.argv())) return 1;
   Environment environment;
   env = &environment;
   Application->setTag(1);
-  LookupTargets targets;
+  RatioTargets targets({{"lookup_embedded", "reference_lookup_sqlite", 1.5},
+                        {"lookup_http", "reference_http_round_trip", 1.5},
+                        {"open_10k_plans_embedded", "reference_open_10k_sqlite", 1.3}});
   benchmark::RunSpecifiedBenchmarks(&targets);
   targets.print(stdout);
   benchmark::Shutdown();
