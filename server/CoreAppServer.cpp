@@ -55,11 +55,12 @@ SessionLimits LimitsOf(const AppServerOptions& options) {
 }
 
 // A parameter value by name, letter case ignored.
-// `name` is upper case already.
+// `name` is upper case already. Names are compared from their ends, where the names of
+// one statement differ (PSMCOD_EMPR, PSMCOD_EMPL).
 const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::string& name) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const ParamValue& p : params)
-    if (std::equal(p.name.begin(), p.name.end(), name.begin(), name.end(),
+    if (std::equal(p.name.rbegin(), p.name.rend(), name.rbegin(), name.rend(),
                    [&](char a, char b) { return upper(a) == b; }))
       return &p;
   return nullptr;
