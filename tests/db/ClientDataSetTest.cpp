@@ -69,6 +69,46 @@ TEST(ClientDataSetFillTest, PersistentFieldsBindByNameAndAMissingOneRaises) {
   EXPECT_FALSE(ds.Active());
 }
 
+// A declared field finds its column by name, letter case of a to z ignored, whatever the
+// columns' order; a name that differs in any other letter, or in its length, does not.
+struct NameCase {
+  const char* label;
+  const char16_t* field;
+  const char* column;  // UTF-8, as packets carry names
+  bool binds;
+};
+
+const NameCase kNameCases[] = {
+    {"same name", u"NOM_EMPL", "NOM_EMPL", true},
+    {"other letter case", u"nom_empl", "NOM_EMPL", true},
+    {"name outside ASCII", u"A\u00D1O_PLAN", "A\u00D1O_PLAN", true},
+    {"ASCII case of a name outside ASCII", u"a\u00D1o_plan", "A\u00D1O_PLAN", true},
+    {"accented letters keep their case", u"A\u00F1O_PLAN", "A\u00D1O_PLAN", false},
+    {"last letter differs", u"NOM_EMPR", "NOM_EMPL", false},
+    {"column name longer", u"NOM_EMP", "NOM_EMPL", false},
+    {"column name shorter", u"NOM_EMPLE", "NOM_EMPL", false},
+    {"one letter outside ASCII in the column", u"ANO_PLAN", "A\u00D1O_PLAN", false},
+};
+
+TEST(ClientDataSetFillTest, DeclaredFieldsFindTheirColumnByName) {
+  for (const NameCase& c : kNameCases) {
+    TComponent module(nullptr);
+    TClientDataSet ds(&module);
+    auto* field = new TField(&module, TFieldType::ftString, 10);
+    field->setFieldName(c.field);
+    field->setDataSet(&ds);
+    DataPacket p;
+    p.fields = {{"OTRO", TFieldType::ftString, 10, false}, {c.column, TFieldType::ftString, 10, false}};
+    p.values = {Text("otro"), Text("valor")};
+    if (c.binds) {
+      ds.setData(p);
+      EXPECT_EQ(field->AsString().toUtf8(), "valor") << c.label;
+    } else {
+      EXPECT_THROW(ds.setData(p), EDatabaseError) << c.label;
+    }
+  }
+}
+
 TEST(ClientDataSetFillTest, OpenAsksForTheDataAndRefreshAsksAgain) {
   TClientDataSet ds(nullptr);
   EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Open(); }),
