@@ -98,7 +98,8 @@ TEST(ClientDataSetFillTest, DeclaredFieldsFindTheirColumnByName) {
     field->setFieldName(c.field);
     field->setDataSet(&ds);
     DataPacket p;
-    p.fields = {{"OTRO", TFieldType::ftString, 10, false}, {c.column, TFieldType::ftString, 10, false}};
+    p.fields = {{"OTRO", TFieldType::ftString, 10, false},
+                {c.column, TFieldType::ftString, 10, false}};
     p.values = {Text("otro"), Text("valor")};
     if (c.binds) {
       ds.setData(p);
