@@ -1,5 +1,7 @@
 #include "platform/db/RecordCache.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 namespace {
@@ -47,10 +49,20 @@ void RecordCache::reset(std::vector<TFieldType> types) {
   for (TFieldType t : types_) kinds_.push_back(kindOf(t));
   columns_ = types_.size();
   stride_ = columns_ + (columns_ + 63) / 64;
-  words_ = {};
-  arena_ = {};
-  others_ = {};
+  words_.clear();
+  arena_.clear();
+  others_.clear();
   rows_ = 0;
+}
+
+void RecordCache::clear(size_t keptBytes) {
+  reset({});
+  if (allocatedBytes() <= keptBytes) return;
+  // Swapped with empty ones: a string moved onto keeps its own block.
+  std::vector<uint64_t>().swap(words_);
+  std::string().swap(arena_);
+  std::vector<Variant>().swap(others_);
+  std::vector<VarType>().swap(kinds_);
 }
 
 void RecordCache::reserve(size_t rows, size_t textBytes) {
@@ -59,7 +71,9 @@ void RecordCache::reserve(size_t rows, size_t textBytes) {
 }
 
 void RecordCache::shrink() {
-  if (arena_.capacity() > arena_.size()) arena_.shrink_to_fit();
+  constexpr size_t kSmallSpare = 4096;
+  if (arena_.capacity() - arena_.size() > std::max(arena_.size(), kSmallSpare))
+    arena_.shrink_to_fit();
 }
 
 Variant RecordCache::convert(size_t column, const Variant& value) const {

@@ -22,10 +22,14 @@
 
 class YDB_EXPORT RecordCache {
  public:
+  // Sets the columns and empties the rows; the room the rows took stays for the next ones.
   void reset(std::vector<TFieldType> types);
+  // Empties the rows and columns, keeping the room only when it is at most `keptBytes`,
+  // so that a small dataset opened again and again fills without allocating.
+  void clear(size_t keptBytes);
   // Room for `rows` rows holding `textBytes` bytes of text and blobs in all.
   void reserve(size_t rows, size_t textBytes = 0);
-  // Gives back spare capacity once filling is done.
+  // Gives back spare capacity once filling is done, when it is more than the rows use.
   void shrink();
 
   size_t rowCount() const noexcept { return rows_; }

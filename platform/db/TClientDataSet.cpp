@@ -30,6 +30,14 @@ void TClientDataSet::CreateDataSet() {
   createEmpty_ = false;
 }
 
+namespace {
+
+// The room of a closed dataset's rows that is kept for its next opening: that of a look-up,
+// not of a list of thousands of rows.
+constexpr size_t kKeptCacheBytes = 64 * 1024;
+
+}  // namespace
+
 void TClientDataSet::InternalOpen() {
   if (pending_) {
     load(*pending_);
@@ -53,7 +61,21 @@ void TClientDataSet::load(DataPacket&& packet) {
 }
 
 void TClientDataSet::fill(const DataPacket& packet) {
+  if (!Active()) {
+    try {
+      fill(packet, cache_);
+    } catch (...) {
+      cache_.clear(kKeptCacheBytes);
+      throw;
+    }
+    return;
+  }
   RecordCache cache;
+  fill(packet, cache);
+  cache_ = std::move(cache);
+}
+
+void TClientDataSet::fill(const DataPacket& packet, RecordCache& cache) {
   cache.reset(BindFields(packet.fields));
   size_t rows = packet.rowCount();
   size_t width = packet.fields.size();
@@ -63,12 +85,11 @@ void TClientDataSet::fill(const DataPacket& packet) {
   cache.reserve(rows, textBytes);
   for (size_t r = 0; r < rows; ++r) cache.appendRow(&packet.values[r * width]);
   cache.shrink();
-  cache_ = std::move(cache);
   log_.clear();
 }
 
 void TClientDataSet::InternalClose() {
-  cache_.reset({});
+  cache_.clear(kKeptCacheBytes);
   log_.clear();
 }
 

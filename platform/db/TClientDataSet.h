@@ -82,6 +82,9 @@ class YDB_EXPORT TClientDataSet : public TDataSet {
   // given to keep).
   void load(const DataPacket& packet);
   void load(DataPacket&& packet);
+  // Fills `cache` from `packet`: cache_ itself while closed, a fresh one on refresh so
+  // that a failure keeps the rows shown.
+  void fill(const DataPacket& packet, RecordCache& cache);
   void fill(const DataPacket& packet);
   std::vector<Variant> rowValues(int row) const;
 

@@ -69,6 +69,46 @@ TEST(ClientDataSetFillTest, PersistentFieldsBindByNameAndAMissingOneRaises) {
   EXPECT_FALSE(ds.Active());
 }
 
+// A packet of one text column T holding `texts` (null for a null).
+DataPacket TextPacket(const std::vector<const char*>& texts) {
+  DataPacket p;
+  p.fields = {{"T", TFieldType::ftString, 40, false}};
+  for (const char* t : texts) p.values.push_back(t ? Text(t) : Variant::Null());
+  return p;
+}
+
+std::vector<std::string> TextsOf(TClientDataSet& ds) {
+  std::vector<std::string> texts;
+  for (ds.First(); !ds.Eof(); ds.Next())
+    texts.push_back(ds.FieldByName("T")->IsNull() ? "(null)" : ds.FieldByName("T")->AsString().toUtf8());
+  return texts;
+}
+
+// A dataset opened again, as a look-up is, shows only what the new packet holds, whatever
+// it held before or whatever an opening that failed had read; a closed list of many rows
+// gives back the room its rows took.
+TEST(ClientDataSetFillTest, OpenedAgainItShowsOnlyTheNewRows) {
+  TClientDataSet ds(nullptr);
+  ds.setData(TextPacket({"un texto bastante largo", "otro", nullptr}));
+  ds.Close();
+  ds.setData(TextPacket({"corto"}));
+  EXPECT_EQ(TextsOf(ds), std::vector<std::string>{"corto"});
+
+  DataPacket refused = TextPacket({"bien"});
+  refused.values.push_back(Variant::array(0, 1));
+  refused.values.push_back(Text("nunca"));
+  EXPECT_THROW(ds.setData(refused), EVariantTypeCastError);
+  EXPECT_FALSE(ds.Active());
+  ds.setData(TextPacket({nullptr, "después"}));
+  EXPECT_EQ(TextsOf(ds), (std::vector<std::string>{"(null)", "después"}));
+
+  std::vector<const char*> many(20000, "una fila de la lista de planes");
+  ds.setData(TextPacket(many));
+  const size_t open = ds.CacheBytes();
+  ds.Close();
+  EXPECT_LT(ds.CacheBytes(), open / 10);
+}
+
 // A declared field finds its column by name, letter case of a to z ignored, whatever the
 // columns' order; a name that differs in any other letter, or in its length, does not.
 struct NameCase {
