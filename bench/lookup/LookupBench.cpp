@@ -3,9 +3,11 @@
 // (lookup_embedded) against its statement prepared on SQLite (reference_lookup_sqlite); the
 // same look-up against a server process on loopback (lookup_http) against a bare libcurl
 // GET to a bare libmicrohttpd server answering a body of the look-up's answer's size
-// (reference_http_round_trip); 10,000 plans opened on the embedded server
-// (open_10k_plans_embedded) against the same rows stepped through on SQLite, every column
-// read (reference_open_10k_sqlite). The targets' ratios are printed after the cases.
+// (reference_http_round_trip), beside the serve process's cheapest answer, GET /health
+// (health_http, no target: the floor of the server's own HTTP handling); 10,000 plans
+// opened on the embedded server (open_10k_plans_embedded) against the same rows stepped
+// through on SQLite, every column read (reference_open_10k_sqlite). The targets' ratios,
+// of medians of interleaved repetitions, are printed after the cases.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -143,6 +145,7 @@ class Environment {
   }
 
   const std::string& path() const { return path_; }
+  int port() const { return port_; }
   double employee() const { return employee_; }
   const std::string& contract() const { return contract_; }
   TDtmNmPledu& dataModule() { return *dm_; }
@@ -209,6 +212,14 @@ void lookup_http(benchmark::State& state) {
   for (auto _ : state)
     if (!env->lookUpContract()) state.SkipWithError("the contract was not found");
 }
+
+void health_http(benchmark::State& state) {
+  env->useNetwork();
+  HealthClient client(env->port());
+  for (auto _ : state)
+    if (client.get() != 200) state.SkipWithError("the server's health was not 200");
+}
+BENCHMARK(health_http);
 
 void reference_open_10k_sqlite(benchmark::State& state) {
   Database db(env->path());

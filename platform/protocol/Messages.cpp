@@ -1,6 +1,7 @@
 #include "platform/protocol/Messages.h"
 
 #include "platform/protocol/detail/JsonCodec.h"
+#include "platform/protocol/detail/JsonWriter.h"
 
 namespace yanuva::protocol {
 
@@ -18,9 +19,7 @@ std::string encodeSignOn(const SignOnRequest& request) {
 
 std::string encodeStatementRequest(const std::string& provider, const UnicodeString& commandText,
                                    const std::vector<ParamValue>& params) {
-  return detail::dump(Json{{"provider", provider},
-                           {"commandText", commandText.toUtf8()},
-                           {"params", detail::toJson(params)}});
+  return detail::writeStatementRequest(provider, commandText, params);
 }
 
 std::string encodeChangeRequest(const std::string& provider, const ChangeRecord& change) {
@@ -31,7 +30,7 @@ std::string encodeMethodCall(const MethodCall& call) { return detail::dump(detai
 
 std::string encodeSession(const SessionInfo& info) { return detail::dump(detail::toJson(info)); }
 
-std::string encodePacket(const DataPacket& packet) { return detail::dump(detail::toJson(packet)); }
+std::string encodePacket(const DataPacket& packet) { return detail::writePacket(packet); }
 
 std::string encodeMethodResult(const MethodResult& result) {
   return detail::dump(detail::toJson(result));

@@ -386,4 +386,61 @@ TEST(ProtocolJsonErrors, MalformedInputIsRefusedWhole) {
   }
 }
 
+// Packets and statement requests are written straight to text: the text must be the one
+// the same document dumps to, or the two ends would read different messages.
+struct TextCase {
+  const char* label;
+  Variant value;
+};
+
+std::vector<TextCase> TextCases() {
+  return {
+      {"null", Variant::Null()},
+      {"empty", Variant()},
+      {"small integer", Variant(int16_t{-32768})},
+      {"integer", Variant(int32_t{-2147483647 - 1})},
+      {"boolean", Variant(true)},
+      {"whole double", Variant(3.0)},
+      {"double", Variant(0.1)},
+      {"huge double", Variant(1e300)},
+      {"not a number", Variant(std::numeric_limits<double>::quiet_NaN())},
+      {"date", Variant::fromDateTime(45000.5)},
+      {"plain text", ansi("MARIA JOSE")},
+      {"text with quotes and backslashes", ansi("say \"hi\" C:\\x")},
+      {"text with control characters",
+       Variant(AnsiString(std::string("a\tb\nc\rd\be\ff\x01g\x1f\x7f")))},
+      {"text outside ASCII", ansi("RODRÍGUEZ PEÑA")},
+      {"bytes that are no plain text", Variant(AnsiString(std::string("\x81\x8d")))},
+      {"unicode string", Variant(UnicodeString::fromUtf8("año \"x\"\n"))},
+      {"array", arrayOf(1, {Variant(int32_t{1}), ansi("ñ")})},
+  };
+}
+
+std::string Redumped(const std::string& text) {
+  return Json::parse(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+TEST(WrittenMessagesTest, PacketsAndStatementRequestsAreTheirDocumentsText) {
+  for (const TextCase& c : TextCases()) {
+    for (const TFieldType type : {TFieldType::ftString, TFieldType::ftBlob}) {
+      DataPacket packet;
+      packet.fields = {{"CAMPO \"Ñ\"", type, 25, true}, {"OTRO", TFieldType::ftInteger, 0, false}};
+      packet.values = {c.value, Variant(int32_t{7}), Variant::Null(), c.value};
+      const std::string text = protocol::encodePacket(packet);
+      EXPECT_EQ(text, Redumped(text)) << c.label;
+      expectSamePacket(packet, protocol::AnswerBody(text).packet());
+
+      const std::vector<ParamValue> params = {
+          {"PSMCOD_EMPR", TFieldType::ftSmallint, Variant(int16_t{1})}, {"P\"2", type, c.value}};
+      const std::string request = protocol::encodeStatementRequest(
+          "DtsP\"x", UnicodeString::fromUtf8("SELECT \"A\"\n FROM T WHERE B = 'ñ'"), params);
+      EXPECT_EQ(request, Redumped(request)) << c.label;
+      const auto back = protocol::RequestBody(request).params();
+      ASSERT_EQ(back.size(), 2u) << c.label;
+      expectSameVariant(c.value, back[1].value, c.label);
+    }
+  }
+  EXPECT_EQ(protocol::encodePacket(DataPacket{}), R"({"fields":[],"rows":[]})");
+}
+
 }  // namespace

@@ -225,11 +225,13 @@ Variant valueAt(const Json& json, int depth) {
 
 }  // namespace
 
-Json toJson(TFieldType type) {
+const char* fieldTypeName(TFieldType type) {
   for (const auto& entry : kFieldTypes)
-    if (entry.type == type) return Json(entry.name);
+    if (entry.type == type) return entry.name;
   malformed("unknown field type");
 }
+
+Json toJson(TFieldType type) { return Json(fieldTypeName(type)); }
 
 TFieldType fieldTypeFromJson(const Json& json) {
   if (json.is_string())
@@ -252,18 +254,6 @@ FieldDef fieldDefFromJson(const Json& json) {
   field.size = int32Of(member(json, "size"), "size");
   field.required = boolMember(json, "required");
   return field;
-}
-
-Json toJson(const DataPacket& packet) {
-  Json rows = Json::array();
-  size_t width = packet.fields.size();
-  for (size_t r = 0; r < packet.rowCount(); ++r) {
-    Json row = Json::array();
-    for (size_t f = 0; f < width; ++f)
-      row.push_back(toJson(packet.value(r, f), packet.fields[f].type == TFieldType::ftBlob));
-    rows.push_back(std::move(row));
-  }
-  return Json{{"fields", fieldsToJson(packet.fields)}, {"rows", std::move(rows)}};
 }
 
 DataPacket dataPacketFromJson(const Json& json) {
@@ -326,24 +316,12 @@ SessionInfo sessionInfoFromJson(const Json& json) {
                      stringMember(json, "serverGuid")};
 }
 
-Json toJson(const ParamValue& param) {
-  return Json{{"name", param.name},
-              {"type", toJson(param.type)},
-              {"value", toJson(param.value, param.type == TFieldType::ftBlob)}};
-}
-
 ParamValue paramValueFromJson(const Json& json) {
   ParamValue param;
   param.name = stringMember(json, "name");
   param.type = fieldTypeFromJson(member(json, "type"));
   param.value = variantFromJson(member(json, "value"));
   return param;
-}
-
-Json toJson(const std::vector<ParamValue>& params) {
-  Json out = Json::array();
-  for (const ParamValue& param : params) out.push_back(toJson(param));
-  return out;
 }
 
 std::vector<ParamValue> paramValuesFromJson(const Json& json) {

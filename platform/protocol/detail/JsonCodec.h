@@ -31,13 +31,15 @@ using Json = nlohmann::json;
 Json toJson(const Variant& value, bool asBytes = false);
 Variant variantFromJson(const Json& json);
 
+// The name a field type travels as; "Mensaje mal formado" for a type without one.
+const char* fieldTypeName(TFieldType type);
 Json toJson(TFieldType type);
 TFieldType fieldTypeFromJson(const Json& json);
 
 Json toJson(const FieldDef& field);
 FieldDef fieldDefFromJson(const Json& json);
 
-Json toJson(const DataPacket& packet);
+// Packets and statement requests are written straight to text (JsonWriter.h).
 DataPacket dataPacketFromJson(const Json& json);
 
 Json toJson(const ChangeRecord& change);
@@ -49,9 +51,7 @@ SignOnRequest signOnRequestFromJson(const Json& json);
 Json toJson(const SessionInfo& info);
 SessionInfo sessionInfoFromJson(const Json& json);
 
-Json toJson(const ParamValue& param);
 ParamValue paramValueFromJson(const Json& json);
-Json toJson(const std::vector<ParamValue>& params);
 std::vector<ParamValue> paramValuesFromJson(const Json& json);
 
 Json toJson(const MethodCall& call);
