@@ -219,8 +219,6 @@ void health_http(benchmark::State& state) {
   for (auto _ : state)
     if (client.get() != 200) state.SkipWithError("the server's health was not 200");
 }
-BENCHMARK(health_http);
-
 void reference_open_10k_sqlite(benchmark::State& state) {
   Database db(env->path());
   SqliteLookup plans(db.db, kBigCompanyPlans, {});
@@ -244,6 +242,7 @@ BENCHMARK(reference_lookup_sqlite);
 BENCHMARK(lookup_embedded);
 BENCHMARK(reference_http_round_trip);
 BENCHMARK(lookup_http);
+BENCHMARK(health_http);
 BENCHMARK(reference_open_10k_sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK(open_10k_plans_embedded)->Unit(benchmark::kMillisecond);
 
