@@ -111,7 +111,12 @@ class Environment {
     std::filesystem::remove_all(dir_);
   }
 
-  void useEmbedded() { reconnect(u"local", UnicodeString::fromUtf8(path_)); }
+  // The serve process stops while the embedded cases run, so that they run as they do
+  // alone, with no other process holding the file.
+  void useEmbedded() {
+    reconnect(u"local", UnicodeString::fromUtf8(path_));
+    server_.reset();
+  }
 
   void useNetwork() {
     if (!server_) {

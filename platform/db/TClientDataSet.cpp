@@ -79,10 +79,12 @@ void TClientDataSet::fill(const DataPacket& packet, RecordCache& cache) {
   cache.reset(BindFields(packet.fields));
   size_t rows = packet.rowCount();
   size_t width = packet.fields.size();
-  size_t textBytes = 0;
-  for (const Variant& value : packet.values)
-    if (const std::string* bytes = value.ansiBytes()) textBytes += bytes->size();
-  cache.reserve(rows, textBytes);
+  // Room for texts as long as the first row's in every row: exact for a look-up's one
+  // row, a start for a list, whose rows are not read twice for it.
+  size_t firstRowText = 0;
+  for (size_t c = 0; rows > 0 && c < width; ++c)
+    if (const std::string* bytes = packet.values[c].ansiBytes()) firstRowText += bytes->size();
+  cache.reserve(rows, rows * firstRowText);
   for (size_t r = 0; r < rows; ++r) cache.appendRow(&packet.values[r * width]);
   cache.shrink();
   log_.clear();
