@@ -5,6 +5,8 @@
 // raiseIfError turns into an EDatabaseError; a result one that decodes into what the call
 // returns and encodes again into the same text. A body the decoder cannot read is a
 // refusal (400), never an internal error (500): the echoing server raises nothing else.
+// Whatever the readers without a document take, as request or as answer, the document
+// reads too, and into the same values.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -74,6 +76,39 @@ void checkAnswer(std::string_view call, const ApiDispatcher::Outcome& outcome,
   if (call == "applyChange") checkChangeRoundTrip(app.lastChange());
 }
 
+// `text` read without a document, when the readers take it, is what its document gives.
+void checkReadersWithoutDocument(std::string_view text) {
+  if (std::optional<protocol::StatementRequest> fast = protocol::readStatementRequest(text)) {
+    std::string byDocument;
+    try {
+      const protocol::RequestBody body(text);
+      byDocument =
+          protocol::encodeStatementRequest(body.provider(), body.commandText(), body.params());
+    } catch (const EDatabaseError& e) {
+      FuzzFail("a statement read without its document is refused by it",
+               std::string(text) + "\n" + e.detail());
+    }
+    const std::string byReader =
+        protocol::encodeStatementRequest(fast->provider, fast->commandText, fast->params);
+    FuzzCheck(byReader == byDocument, "a statement reads otherwise without its document",
+              [&] { return byReader + "\n" + byDocument; });
+  }
+  if (std::optional<DataPacket> fast = protocol::readPacket(text)) {
+    std::string byDocument;
+    try {
+      const protocol::AnswerBody body(text);
+      body.raiseIfError();
+      byDocument = protocol::encodePacket(body.packet());
+    } catch (const EDatabaseError& e) {
+      FuzzFail("a packet read without its document is refused by it",
+               std::string(text) + "\n" + e.detail());
+    }
+    const std::string byReader = protocol::encodePacket(*fast);
+    FuzzCheck(byReader == byDocument, "a packet reads otherwise without its document",
+              [&] { return byReader + "\n" + byDocument; });
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -84,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
   EchoAppServer app;
   ApiDispatcher dispatcher(app);
-  checkAnswer(call, dispatcher.handle(call, "Bearer fuzz", body), app);
+  const ApiDispatcher::Outcome outcome = dispatcher.handle(call, "Bearer fuzz", body);
+  checkAnswer(call, outcome, app);
+  checkReadersWithoutDocument(body);
+  checkReadersWithoutDocument(outcome.body);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/protocol/Messages.h"
 
 #include "platform/protocol/detail/JsonCodec.h"
+#include "platform/protocol/detail/JsonReader.h"
 #include "platform/protocol/detail/JsonWriter.h"
 
 namespace yanuva::protocol {
@@ -43,5 +44,11 @@ std::string encodeError(const UnicodeString& message, const std::string& reason)
 }
 
 std::string encodeEmpty() { return detail::dump(Json::object()); }
+
+std::optional<StatementRequest> readStatementRequest(std::string_view text) {
+  return detail::readStatementRequest(text);
+}
+
+std::optional<DataPacket> readPacket(std::string_view text) { return detail::readPacket(text); }
 
 }  // namespace yanuva::protocol

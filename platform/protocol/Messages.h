@@ -14,6 +14,7 @@
 // Invalid UTF-16 in texts is replaced, never refused.
 // Thread rule: free functions on values; safe from any thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,19 @@ YPROTOCOL_EXPORT std::string encodeError(const UnicodeString& message,
 
 // The body of a request or an answer that carries nothing (signOff, applyChange): "{}".
 YPROTOCOL_EXPORT std::string encodeEmpty();
+
+// What a getRecords or execute request carries.
+struct StatementRequest {
+  std::string provider;
+  UnicodeString commandText;
+  std::vector<ParamValue> params;
+};
+
+// The statement request and the packet read at less cost when their text has the form the
+// encoders above give it; nothing otherwise, malformed text included. Read a text these
+// give nothing for through RequestBody or AnswerBody, which accept or refuse it as always;
+// what these give is what those would.
+YPROTOCOL_EXPORT std::optional<StatementRequest> readStatementRequest(std::string_view text);
+YPROTOCOL_EXPORT std::optional<DataPacket> readPacket(std::string_view text);
 
 }  // namespace yanuva::protocol

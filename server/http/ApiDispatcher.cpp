@@ -58,6 +58,17 @@ std::string dispatch(AppServer& app, std::string_view call, std::string_view aut
     return protocol::encodeEmpty();
   }
   app.checkSession(token);
+  if (call == "getRecords" || call == "execute") {
+    if (std::optional<protocol::StatementRequest> statement =
+            protocol::readStatementRequest(body)) {
+      target = statement->provider;
+      if (call == "getRecords")
+        return protocol::encodePacket(
+            app.getRecords(token, target, statement->commandText, statement->params));
+      return protocol::encodeRowsAffected(
+          app.execute(token, target, statement->commandText, statement->params));
+    }
+  }
   const protocol::RequestBody request = parsed(body);
   if (call == "callMethod") {
     MethodCall method = decoded([&] { return request.methodCall(); });

@@ -10,6 +10,8 @@
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 
 #include "platform/protocol/AnswerBody.h"
 #include "platform/protocol/RequestBody.h"
@@ -410,7 +412,8 @@ std::vector<TextCase> TextCases() {
       {"text with control characters",
        Variant(AnsiString(std::string("a\tb\nc\rd\be\ff\x01g\x1f\x7f")))},
       {"text outside ASCII", ansi("RODRÍGUEZ PEÑA")},
-      {"bytes that are no plain text", Variant(AnsiString(std::string("\x81\x8d")))},
+      {"bytes undefined in code page 1252", Variant(AnsiString(std::string("\x81\x8d")))},
+      {"bytes that are not text", Variant(AnsiString(std::string("\x00\xff\x81\x9d", 4)))},
       {"unicode string", Variant(UnicodeString::fromUtf8("año \"x\"\n"))},
       {"array", arrayOf(1, {Variant(int32_t{1}), ansi("ñ")})},
   };
@@ -441,6 +444,86 @@ TEST(WrittenMessagesTest, PacketsAndStatementRequestsAreTheirDocumentsText) {
     }
   }
   EXPECT_EQ(protocol::encodePacket(DataPacket{}), R"({"fields":[],"rows":[]})");
+}
+
+// The packet and the statement request read without a document give what the document
+// gives, or nothing; they give something for every text of the usual kinds the encoders
+// write, and nothing for any text of another form, which the document then reads or refuses.
+TEST(ReadMessagesTest, ReadWithoutADocumentTheyAreWhatTheDocumentGives) {
+  const std::set<std::string> usual = {"null",
+                                       "small integer",
+                                       "integer",
+                                       "boolean",
+                                       "whole double",
+                                       "double",
+                                       "huge double",
+                                       "plain text",
+                                       "text with quotes and backslashes",
+                                       "text with control characters",
+                                       "text outside ASCII",
+                                       "bytes undefined in code page 1252",
+                                       "bytes that are not text",
+                                       "unicode string"};
+  for (const TextCase& c : TextCases()) {
+    DataPacket packet;
+    packet.fields = {{"CAMPO \"Ñ\"", TFieldType::ftString, 25, true},
+                     {"OTRO", TFieldType::ftInteger, 0, false}};
+    packet.values = {c.value, Variant(int32_t{7}), Variant::Null(), c.value};
+    const std::string text = protocol::encodePacket(packet);
+    const std::optional<DataPacket> read = protocol::readPacket(text);
+    EXPECT_EQ(read.has_value(), usual.count(c.label) == 1) << c.label;
+    if (read) expectSamePacket(protocol::AnswerBody(text).packet(), *read);
+
+    const std::vector<ParamValue> params = {
+        {"PSMCOD_EMPR", TFieldType::ftSmallint, Variant(int16_t{1})},
+        {"P2", TFieldType::ftString, c.value}};
+    const std::string request = protocol::encodeStatementRequest(
+        "DtsPNmContr", UnicodeString::fromUtf8("SELECT \"A\"\n FROM T WHERE B = 'ñ'"), params);
+    const auto statement = protocol::readStatementRequest(request);
+    EXPECT_EQ(statement.has_value(), usual.count(c.label) == 1) << c.label;
+    if (!statement) continue;
+    const protocol::RequestBody body(request);
+    EXPECT_EQ(statement->provider, body.provider()) << c.label;
+    EXPECT_EQ(statement->commandText, body.commandText()) << c.label;
+    const auto params2 = body.params();
+    ASSERT_EQ(statement->params.size(), params2.size()) << c.label;
+    for (size_t i = 0; i < params2.size(); ++i) {
+      EXPECT_EQ(statement->params[i].name, params2[i].name) << c.label;
+      EXPECT_EQ(statement->params[i].type, params2[i].type) << c.label;
+      expectSameVariant(params2[i].value, statement->params[i].value, c.label);
+    }
+  }
+
+  const char* const otherForms[] = {
+      "",
+      "no JSON",
+      R"({"fields":[],"rows":[]} trailing)",
+      R"({"rows":[],"fields":[]})",
+      R"({"fields":[],"rows":[],"more":1})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"Texto"}],"rows":[]})",
+      R"({"fields":[{"name":"A","required":false,"size":4294967296,"type":"String"}],"rows":[]})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"String"}],"rows":[[1,2]]})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"String"}],"rows":[[]]})",
+      R"({"fields":[],"rows":[[]]})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"String"}],"rows":[[2147483648]]})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"String"}],"rows":[[{"smallint":40000}]]})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"String"}],"rows":[[{"ansi":"a","x":1}]]})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"String"}],"rows":[[[1]]]})",
+      R"({"fields":[{"name":"A","required":false,"size":1,"type":"String"}],"rows":[[[[[[1]]]]]]})",
+      R"({"error":{"message":"No"}})",
+      R"({"fields":[{"name":"B","required":false,"size":0,"type":"Blob"}],"rows":[[{"bytes":"YQ=="}]]})",
+  };
+  for (const char* text : otherForms) {
+    EXPECT_FALSE(protocol::readPacket(text).has_value()) << text;
+    EXPECT_FALSE(protocol::readStatementRequest(text).has_value()) << text;
+  }
+  EXPECT_FALSE(
+      protocol::readStatementRequest(R"({"provider":"P","commandText":"SELECT 1","params":[]})")
+          .has_value());
+  EXPECT_FALSE(
+      protocol::readStatementRequest(
+          R"({"commandText":"S","params":[{"name":"A","type":"Blob","value":{"bytes":"YQ=="}}],"provider":"P"})")
+          .has_value());
 }
 
 }  // namespace

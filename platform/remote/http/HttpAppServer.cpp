@@ -44,11 +44,18 @@ class HttpAppServer::Connection {
   // Sends one call and returns its answer; raises the server's refusal as EDatabaseError.
   protocol::AnswerBody call(const std::string& name, const std::string& request,
                             const std::string& token) {
-    HttpConnection::Answer answer;
-    {
-      std::lock_guard lock(mutex_);
-      answer = http_.post(name, request, token);
-    }
+    return read(post(name, request, token));
+  }
+
+  // Sends one call and returns its answer as it came.
+  HttpConnection::Answer post(const std::string& name, const std::string& request,
+                              const std::string& token) {
+    std::lock_guard lock(mutex_);
+    return http_.post(name, request, token);
+  }
+
+  // The answer's body read; raises the server's refusal as EDatabaseError.
+  static protocol::AnswerBody read(const HttpConnection::Answer& answer) {
     std::optional<protocol::AnswerBody> body;
     try {
       body.emplace(answer.body);
@@ -104,9 +111,12 @@ void HttpAppServer::signOff(const std::string& token) {
 DataPacket HttpAppServer::getRecords(const std::string& token, const std::string& provider,
                                      const UnicodeString& commandText,
                                      const std::vector<ParamValue>& params) {
-  protocol::AnswerBody answer = connection_->call(
+  HttpConnection::Answer answer = connection_->post(
       "getRecords", protocol::encodeStatementRequest(provider, commandText, params), token);
-  return decodeAnswer(answer, &protocol::AnswerBody::packet);
+  if (answer.status == 200)
+    if (std::optional<DataPacket> packet = protocol::readPacket(answer.body))
+      return std::move(*packet);
+  return decodeAnswer(Connection::read(answer), &protocol::AnswerBody::packet);
 }
 
 void HttpAppServer::applyChange(const std::string& token, const std::string& provider,
