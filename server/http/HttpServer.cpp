@@ -45,6 +45,16 @@ struct RequestState {
   bool dispatched = false;  // handed to the dispatch pool, its connection suspended
   // The pool's answer, written before the connection is resumed.
   std::optional<ApiDispatcher::Outcome> outcome;
+  // The request's log line, written once its answer has gone, off the client's wait.
+  struct LogLine {
+    std::string call;
+    std::string target;
+    int64_t micros = 0;
+    int status = 0;
+    std::string result;
+    std::string reason;
+  };
+  std::optional<LogLine> logLine;
 };
 
 struct AddressInfo {
@@ -74,13 +84,13 @@ std::string peerOf(MHD_Connection* connection) {
 }  // namespace
 
 struct HttpServer::Callbacks {
-  static MHD_Result answer(HttpServer& server, MHD_Connection* connection, RequestState& state,
-                           const std::string& call, const ApiDispatcher::Outcome& outcome) {
+  static MHD_Result answer(MHD_Connection* connection, RequestState& state, const std::string& call,
+                           const ApiDispatcher::Outcome& outcome) {
     state.answered = true;
     auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state.start).count();
-    server.log_.record(call, outcome.target, micros, outcome.status, outcome.result,
-                       outcome.reason);
+    state.logLine = RequestState::LogLine{call,           outcome.target, micros,
+                                          outcome.status, outcome.result, outcome.reason};
     MHD_Response* response = MHD_create_response_from_buffer(
         outcome.body.size(), const_cast<char*>(outcome.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
@@ -108,11 +118,11 @@ struct HttpServer::Callbacks {
       }
       auto& state = *static_cast<RequestState*>(*requestState);
       if (std::strcmp(method, healthRequest ? MHD_HTTP_METHOD_GET : MHD_HTTP_METHOD_POST) != 0)
-        return answer(server, connection, state, call, notAllowed());
+        return answer(connection, state, call, notAllowed());
       const char* length =
           MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
       if (length && std::strtoull(length, nullptr, 10) > server.options_.maxBodyBytes)
-        return answer(server, connection, state, call, tooLarge());
+        return answer(connection, state, call, tooLarge());
       return MHD_YES;
     }
     auto& state = *static_cast<RequestState*>(*requestState);
@@ -128,17 +138,17 @@ struct HttpServer::Callbacks {
       *uploadSize = 0;
       return MHD_YES;
     }
-    if (state.outcome) return answer(server, connection, state, call, *state.outcome);
+    if (state.outcome) return answer(connection, state, call, *state.outcome);
     if (state.answered || state.dispatched) return MHD_YES;
     server.deadlines_->received(connection);
     // Answered once the request is complete, as the API is, so the connection stays open.
-    if (healthRequest) return answer(server, connection, state, call, health(*server.health_));
+    if (healthRequest) return answer(connection, state, call, health(*server.health_));
     const char* authorization =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
     std::string token(authorization ? authorization : "");
     // Alone on its thread, the request holds no other connection up: answered here.
     if (aloneOnItsThread(connection))
-      return answer(server, connection, state, call,
+      return answer(connection, state, call,
                     outcomeOf(server, call, token, state.body, peerOf(connection)));
     // The request is answered on the dispatch pool; this thread goes back to its other
     // connections, and libmicrohttpd calls again with the answer once it is resumed.
@@ -196,7 +206,11 @@ struct HttpServer::Callbacks {
     auto& server = *static_cast<HttpServer*>(self);
     server.deadlines_->answered(connection);
     if (!*requestState) return;
-    delete static_cast<RequestState*>(*requestState);
+    auto* state = static_cast<RequestState*>(*requestState);
+    if (const auto& line = state->logLine)
+      server.log_.record(line->call, line->target, line->micros, line->status, line->result,
+                         line->reason);
+    delete state;
     *requestState = nullptr;
     std::lock_guard lock(server.mutex_);
     --server.inFlight_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <stdexcept>
@@ -47,9 +48,17 @@ class HttpTransport : public ::testing::Test {
     return "http://127.0.0.1:" + std::to_string(server_->port()) + path;
   }
   std::string url(const std::string& call) const { return at("/api/v1/" + call); }
-  std::vector<std::string> logLines() {
-    std::lock_guard lock(logMutex_);
-    return lines_;
+  // The log's lines once it holds `count` of them (a line is written once its answer has
+  // gone, so it may follow the answer by a moment), or after five seconds those it holds.
+  std::vector<std::string> logLines(size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+      {
+        std::lock_guard lock(logMutex_);
+        if (lines_.size() >= count || std::chrono::steady_clock::now() > deadline) return lines_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
 
   RecordingAppServer app_;
@@ -161,7 +170,7 @@ TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
   EXPECT_THROW(remote->callMethod(kToken, {"Boom", {}}), EDatabaseError);
   EXPECT_THROW(remote->signOn({"ZUVARARU", "DEMO", "clave-erronea"}), EDatabaseError);
 
-  auto lines = logLines();
+  auto lines = logLines(5);
   ASSERT_EQ(lines.size(), 5u);
   const std::pair<const char*, const char*> expected[] = {
       {"api call=signOn target=- us=", "status=200 outcome=ok"},
@@ -253,7 +262,7 @@ TEST_F(HttpTransport, HealthAnswersFromTheDatabaseCheckWithoutASession) {
     HttpServerOptions options;
     options.healthCheck = c.check;
     start(std::move(options));
-    const size_t before = logLines().size();
+    const size_t before = logLines(0).size();
     RawHttp raw;
     for (long request = 0; request < 2; ++request) {
       RawHttp::Answer answer = raw.send("GET", at("/health"), "");
@@ -262,7 +271,7 @@ TEST_F(HttpTransport, HealthAnswersFromTheDatabaseCheckWithoutASession) {
       EXPECT_EQ(answer.contentType, "application/json");
       EXPECT_EQ(answer.newConnections, request == 0) << "a polling monitor keeps its connection";
     }
-    const auto lines = logLines();
+    const auto lines = logLines(before + 2);
     ASSERT_EQ(lines.size(), before + 2);
     EXPECT_EQ(lines.back().rfind("api call=/health target=- us=", 0), 0u) << lines.back();
     EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
