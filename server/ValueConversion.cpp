@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 
+#include "platform/rtl/Ascii.h"
 #include "platform/rtl/Exceptions.h"
 #include "server/ServerTexts.h"
 
@@ -164,14 +165,12 @@ bool Latin1At(const std::string& text, size_t i) {
 // and the Latin-1 letters of Spanish names (U+00A0 to U+00FF) are one byte each there, so
 // such text is rewritten in place. Any other text goes through UTF-16.
 AnsiString AnsiOfUtf8(std::string text) {
-  bool latin1 = false;
+  if (IsAscii(text)) return AnsiString(std::move(text));
   for (size_t i = 0; i < text.size(); ++i) {
     if ((text[i] & 0x80) == 0) continue;
     if (!Latin1At(text, i)) return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
-    latin1 = true;
     ++i;
   }
-  if (!latin1) return AnsiString(std::move(text));
   size_t out = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -213,8 +212,7 @@ bool FixedTimestampParts(std::string_view text, std::array<int, 7>& parts) {
 std::string Utf8OfVariant(const Variant& value) {
   if (const std::string* bytes = value.ansiBytes()) {
     // ASCII is the same in code page 1252 and in UTF-8.
-    if (std::all_of(bytes->begin(), bytes->end(), [](char c) { return (c & 0x80) == 0; }))
-      return *bytes;
+    if (IsAscii(*bytes)) return *bytes;
     return value.toAnsi().toUnicode().toUtf8();
   }
   return value.toString().toUtf8();

@@ -1,6 +1,7 @@
 #include "platform/rtl/UnicodeString.h"
 
 #include <algorithm>
+#include "platform/rtl/Ascii.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -146,7 +147,7 @@ UnicodeString& UnicodeString::operator=(UnicodeString&& other) noexcept {
 }
 
 UnicodeString UnicodeString::fromUtf8(std::string_view utf8) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+  if (IsAscii(utf8)) {
     UnicodeString result;
     if (utf8.empty()) return result;
     result.data_ = allocate(static_cast<int>(utf8.size()));
@@ -172,7 +173,7 @@ std::string UnicodeString::toUtf8() const {
   const std::u16string_view s = view();
   // ASCII, the usual case of names, is its own UTF-8, sized exactly (short names stay in
   // the string's own buffer).
-  if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) {
+  if (IsAscii(s)) {
     std::string ascii(s.size(), '\0');
     std::transform(s.begin(), s.end(), ascii.begin(),
                    [](char16_t c) { return static_cast<char>(c); });

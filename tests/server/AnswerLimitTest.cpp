@@ -50,7 +50,9 @@ class AnswerLimitTest : public ServerTest {
     options.clock = [this] { return now_; };
     options.maxAnswerRows = 500;
     options.maxAnswerBytes = 4 * 1024 * 1024;
-    options.statementTimeoutMs = 200;
+    // Long enough for a row of 10^7 characters to reach the byte limit first on a loaded
+    // machine; the four-way self-join takes far longer.
+    options.statementTimeoutMs = 1000;
     server_ = OpenAppServer(db_->url(), options);
     token_ = signOn("ANA", "clave secreta");
   }

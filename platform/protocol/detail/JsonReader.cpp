@@ -1,12 +1,12 @@
 #include "platform/protocol/detail/JsonReader.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/protocol/detail/JsonCodec.h"
+#include "platform/rtl/Ascii.h"
 
 namespace yanuva::protocol::detail {
 
@@ -180,10 +180,8 @@ class Cursor {
     if (!take(Kind::BeginObject)) return false;
     if (key("ansi")) {
       if (!string(text)) return false;
-      const bool ascii =
-          std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-      out = Variant(ascii ? AnsiString(std::move(text))
-                          : AnsiString::fromUnicode(UnicodeString::fromUtf8(text)));
+      out = Variant(IsAscii(text) ? AnsiString(std::move(text))
+                                  : AnsiString::fromUnicode(UnicodeString::fromUtf8(text)));
     } else if (key("smallint")) {
       if (!integer(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
                    number))

@@ -1,18 +1,14 @@
 #include "platform/protocol/detail/JsonWriter.h"
 
-#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "platform/protocol/detail/JsonCodec.h"
+#include "platform/rtl/Ascii.h"
 
 namespace yanuva::protocol::detail {
 
 namespace {
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-}
 
 // A JSON string of `text`. ASCII is escaped here as dump() escapes it; any other text goes
 // through dump(), which also replaces what is not UTF-8.
