@@ -1,5 +1,7 @@
 #include "server/http/ApiDispatcher.h"
 
+#include <optional>
+
 #include "platform/protocol/Messages.h"
 #include "platform/protocol/RequestBody.h"
 #include "server/http/ErrorAnswer.h"
@@ -58,34 +60,31 @@ std::string dispatch(AppServer& app, std::string_view call, std::string_view aut
     return protocol::encodeEmpty();
   }
   app.checkSession(token);
-  if (call == "getRecords" || call == "execute") {
-    if (std::optional<protocol::StatementRequest> statement =
-            protocol::readStatementRequest(body)) {
-      target = statement->provider;
-      if (call == "getRecords")
-        return protocol::encodePacket(
-            app.getRecords(token, target, statement->commandText, statement->params));
-      return protocol::encodeRowsAffected(
-          app.execute(token, target, statement->commandText, statement->params));
+  // A statement request in the form the client writes is read without a document.
+  std::optional<protocol::StatementRequest> statement;
+  if (call == "getRecords" || call == "execute") statement = protocol::readStatementRequest(body);
+  if (!statement) {
+    const protocol::RequestBody request = parsed(body);
+    if (call == "callMethod") {
+      MethodCall method = decoded([&] { return request.methodCall(); });
+      target = method.name;
+      return protocol::encodeMethodResult(app.callMethod(token, method));
     }
+    target = decoded([&] { return request.provider(); });
+    if (call == "applyChange") {
+      ChangeRecord change = decoded([&] { return request.change(); });
+      app.applyChange(token, target, change);
+      return protocol::encodeEmpty();
+    }
+    statement = protocol::StatementRequest{target, decoded([&] { return request.commandText(); }),
+                                           decoded([&] { return request.params(); })};
   }
-  const protocol::RequestBody request = parsed(body);
-  if (call == "callMethod") {
-    MethodCall method = decoded([&] { return request.methodCall(); });
-    target = method.name;
-    return protocol::encodeMethodResult(app.callMethod(token, method));
-  }
-  target = decoded([&] { return request.provider(); });
-  if (call == "applyChange") {
-    ChangeRecord change = decoded([&] { return request.change(); });
-    app.applyChange(token, target, change);
-    return protocol::encodeEmpty();
-  }
-  UnicodeString commandText = decoded([&] { return request.commandText(); });
-  std::vector<ParamValue> params = decoded([&] { return request.params(); });
+  target = statement->provider;
   if (call == "getRecords")
-    return protocol::encodePacket(app.getRecords(token, target, commandText, params));
-  return protocol::encodeRowsAffected(app.execute(token, target, commandText, params));
+    return protocol::encodePacket(
+        app.getRecords(token, target, statement->commandText, statement->params));
+  return protocol::encodeRowsAffected(
+      app.execute(token, target, statement->commandText, statement->params));
 }
 
 }  // namespace

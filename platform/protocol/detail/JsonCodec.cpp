@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/protocol/ProtocolTexts.h"
 
@@ -233,10 +234,15 @@ const char* fieldTypeName(TFieldType type) {
 
 Json toJson(TFieldType type) { return Json(fieldTypeName(type)); }
 
+std::optional<TFieldType> fieldTypeOfName(std::string_view name) {
+  for (const auto& entry : kFieldTypes)
+    if (name == entry.name) return entry.type;
+  return std::nullopt;
+}
+
 TFieldType fieldTypeFromJson(const Json& json) {
   if (json.is_string())
-    for (const auto& entry : kFieldTypes)
-      if (json.get<std::string>() == entry.name) return entry.type;
+    if (auto type = fieldTypeOfName(json.get_ref<const std::string&>())) return *type;
   malformed("unknown field type");
 }
 

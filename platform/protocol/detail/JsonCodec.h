@@ -18,7 +18,9 @@
 // Thread rule: free functions on values; safe from any thread.
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/protocol/AppServer.h"
@@ -33,6 +35,8 @@ Variant variantFromJson(const Json& json);
 
 // The name a field type travels as; "Mensaje mal formado" for a type without one.
 const char* fieldTypeName(TFieldType type);
+// The field type a name stands for; none for a name no type has.
+std::optional<TFieldType> fieldTypeOfName(std::string_view name);
 Json toJson(TFieldType type);
 TFieldType fieldTypeFromJson(const Json& json);
 

@@ -141,13 +141,10 @@ class Cursor {
     return true;
   }
   bool fieldType(TFieldType& out) {
-    std::string name;
-    if (!string(name)) return false;
-    try {
-      out = fieldTypeFromJson(Json(name));
-    } catch (const EDatabaseError&) {
-      return false;
-    }
+    std::optional<TFieldType> type;
+    if (!at(Kind::String) || !(type = fieldTypeOfName(tokens_[next_].text))) return false;
+    out = *type;
+    ++next_;
     return true;
   }
   // A value of the usual kinds, as variantFromJson gives it.
