@@ -1,7 +1,5 @@
 #include "platform/db/DbText.h"
 
-#include <algorithm>
-
 namespace dbtext {
 
 bool sameName(std::u16string_view a, std::u16string_view b) noexcept {

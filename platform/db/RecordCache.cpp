@@ -1,7 +1,6 @@
 #include "platform/db/RecordCache.h"
 
 #include <algorithm>
-
 #include <cstring>
 
 namespace {

@@ -1,14 +1,14 @@
 #include "platform/rtl/UnicodeString.h"
 
-#include <algorithm>
-#include "platform/rtl/Ascii.h"
+#include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include <malloc.h>
+#include "platform/rtl/Ascii.h"
 
 namespace {
 
