@@ -48,6 +48,7 @@ class ConcurrentPosting : public ::testing::TestWithParam<std::string> {
     db_ = std::make_unique<TestDatabase>(GetParam());
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
     InitializeDatabase(db_->url(), true);
+    LetTheServerQueueEveryFleetSignOn();
     server_ = serve("");
     const int port = server_->waitForPort();
     ASSERT_NE(port, 0) << server_->log();

@@ -21,6 +21,12 @@
 
 extern char** environ;
 
+// A fleet's workstations sign on all at once. A server a test starts for many of them is
+// given a password-hashing queue that holds all their sign-ons (call this before starting
+// it), so that a loaded machine's slow hashing does not make a test of posting one of the
+// sign-on's patience.
+inline void LetTheServerQueueEveryFleetSignOn() { setenv("YANUVA_SIGNON_HASH_QUEUE", "64", 1); }
+
 // What one workstation reported.
 struct PosterReport {
   struct Posted {

@@ -13,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "server/DatabaseAdmin.h"
@@ -36,6 +37,10 @@ constexpr const char* kTooMuch =
 constexpr int kLookUps = 20;
 constexpr const char16_t* kSelfJoin =
     u"SELECT COUNT(*) AS N FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d";
+
+std::chrono::milliseconds Elapsed(Clock::time_point since, Clock::time_point until) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(until - since);
+}
 
 struct Outcome {
   std::string message;  // the refusal; empty when answered
@@ -67,14 +72,19 @@ class HeavyQueryServeTest : public ::testing::TestWithParam<std::string> {
     std::filesystem::remove_all(dir_);
   }
 
-  // A client of its own, signed on as the demo user.
-  std::pair<std::unique_ptr<HttpAppServer>, std::string> clerk() const {
+  // A client of its own, on a connection of its own.
+  std::unique_ptr<HttpAppServer> client() const {
     HttpClientOptions options;
     options.server = "127.0.0.1:" + std::to_string(port_);
     options.totalTimeoutMs = 60000;
-    auto client = std::make_unique<HttpAppServer>(options);
-    std::string token = client->signOn({"ZUVARARU", "DEMO", "demo"}).token;
-    return {std::move(client), std::move(token)};
+    return std::make_unique<HttpAppServer>(options);
+  }
+
+  // A client signed on as the demo user.
+  std::pair<std::unique_ptr<HttpAppServer>, std::string> clerk() const {
+    auto signedOn = client();
+    std::string token = signedOn->signOn({"ZUVARARU", "DEMO", "demo"}).token;
+    return {std::move(signedOn), std::move(token)};
   }
 
   using Clerk = std::pair<std::unique_ptr<HttpAppServer>, std::string>;
@@ -95,15 +105,15 @@ class HeavyQueryServeTest : public ::testing::TestWithParam<std::string> {
                       });
   }
 
-  // Makes kLookUps light look-ups as `clerk`; when the last was answered.
-  static Clock::time_point lookUps(const Clerk& clerk) {
+  // Makes kLookUps light look-ups as `clerk`; how long after `since` the last was answered.
+  static std::chrono::milliseconds lookUps(const Clerk& clerk, Clock::time_point since) {
     const auto& [client, token] = clerk;
     for (int i = 0; i < kLookUps; ++i)
       EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
                     .rowCount(),
                 1u)
           << "look-up " << i;
-    return Clock::now();
+    return Elapsed(since, Clock::now());
   }
 
   std::string dir_;
@@ -117,15 +127,16 @@ TEST_P(HeavyQueryServeTest, OtherClerksAreAnsweredWhileHeavyStatementsRunIntoThe
   const Clerk looking = clerk();
   Clerk joining = clerk();
   Clerk listing = clerk();
+  const Clock::time_point start = Clock::now();
   std::future<Outcome> slow = heavy(std::move(joining), kSelfJoin);
   std::future<Outcome> large =
       heavy(std::move(listing), u"SELECT a.NOM_EMPL FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c");
-  const Clock::time_point lookedUp = lookUps(looking);
+  const std::chrono::milliseconds lookedUp = lookUps(looking, start);
   const Outcome slowEnd = slow.get();
   const Outcome largeEnd = large.get();
   EXPECT_EQ(slowEnd.message, kTooSlow);
   EXPECT_EQ(largeEnd.message, kTooMuch);
-  EXPECT_LT(lookedUp, slowEnd.ended) << "the look-ups waited for the self-join";
+  EXPECT_LT(lookedUp, Elapsed(start, slowEnd.ended)) << "the look-ups waited for the self-join";
   // The server goes on answering the clerks whose statements were stopped.
   const auto& [client, token] = looking;
   EXPECT_EQ(client->getRecords(token, "DtsPTemporal", u"SELECT COUNT(*) AS N FROM NM_CONCE", {})
@@ -136,11 +147,16 @@ TEST_P(HeavyQueryServeTest, OtherClerksAreAnsweredWhileHeavyStatementsRunIntoThe
 TEST_P(HeavyQueryServeTest, AClerkWhoConnectsWhileAHeavyStatementRunsIsAnsweredMeanwhile) {
   // The heavy clerk's connection is the only one the server has: its statement may run on
   // the thread that serves that connection, which must not keep a new connection waiting.
-  std::future<Outcome> slow = heavy(clerk(), kSelfJoin);
-  const Clock::time_point lookedUp = lookUps(clerk());
+  // Both clerks sign on beforehand, as a sign-on takes its password's hashing time.
+  Clerk joining = clerk();
+  const std::string token = clerk().second;
+  const Clock::time_point start = Clock::now();
+  std::future<Outcome> slow = heavy(std::move(joining), kSelfJoin);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the self-join is under way
+  const std::chrono::milliseconds lookedUp = lookUps({client(), token}, start);
   const Outcome slowEnd = slow.get();
   EXPECT_EQ(slowEnd.message, kTooSlow);
-  EXPECT_LT(lookedUp, slowEnd.ended) << "the new clerk waited for the self-join";
+  EXPECT_LT(lookedUp, Elapsed(start, slowEnd.ended)) << "the new clerk waited for the self-join";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, HeavyQueryServeTest, ::testing::Values("sqlite", "postgresql"),
