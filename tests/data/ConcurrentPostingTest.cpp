@@ -6,6 +6,7 @@
 // for workstations spread over two servers of one database.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -136,9 +137,13 @@ TEST_P(ConcurrentPosting, SixteenWorkstationsOverTwoServersGetNumbersOfTheirOwnW
   ASSERT_TRUE(fleet.ready()) << fleet.early();
   fleet.go();
   expectEveryPlanNumberedOnce(fleet.wait(), kPlans);
-  // Half of the plans went through each server.
-  for (const ServeProcess* server : {server_.get(), second.get()})
+  // Half of the plans went through each server. A request's log line is written once its
+  // answer has gone, so each server is stopped before its log is read.
+  for (ServeProcess* server : {server_.get(), second.get()}) {
+    server->signal(SIGTERM);
+    EXPECT_EQ(server->wait(), 0) << server->log();
     EXPECT_EQ(PlansPostedThrough(*server), kPosters / 2 * kPlans) << server->log();
+  }
 }
 
 TEST_P(ConcurrentPosting, AServerStoppedMidStreamLosesNoAcknowledgedPlanAndStoresNoneTwice) {
