@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/rtl/Ascii.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -21,24 +22,6 @@ StrRec* mutableRecord(const char16_t* chars) noexcept {
 
 size_t blockSize(int length) {
   return sizeof(StrRec) + (static_cast<size_t>(length) + 1) * sizeof(char16_t);
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // Decodes one UTF-8 sequence at `i`; a malformed, overlong or surrogate sequence
@@ -191,12 +174,12 @@ std::string UnicodeString::toUtf8() const {
     std::string encoded;
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
         s[i + 1] <= 0xDFFF) {
-      appendUtf8(encoded, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
+      AppendUtf8(encoded, 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(s[i + 1]) - 0xDC00));
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
-      appendUtf8(encoded, kReplacement);  // a lone surrogate has no UTF-8 form
+      AppendUtf8(encoded, kReplacement);  // a lone surrogate has no UTF-8 form
     } else {
-      appendUtf8(encoded, c);
+      AppendUtf8(encoded, c);
     }
     p = std::copy(encoded.begin(), encoded.end(), p);
   }

@@ -526,4 +526,78 @@ TEST(ReadMessagesTest, ReadWithoutADocumentTheyAreWhatTheDocumentGives) {
           .has_value());
 }
 
+// Spellings of JSON the writer never uses, read without a document: what is read is what
+// the document reads; what the document refuses is not read.
+TEST(ReadMessagesTest, OtherSpellingsAreReadAsTheDocumentReadsThemAndFaultsAreNotRead) {
+  enum class Expect { Read, Refused, Either };
+  struct Case {
+    const char* name;
+    std::string value;  // the one value of the packet's one row
+    Expect expect;
+  };
+  const Case cases[] = {
+      {"escapes in lower and upper case", R"("\u00e9\u00C9\u20AC")", Expect::Read},
+      {"a surrogate pair", R"("\ud83d\uDE00")", Expect::Read},
+      {"every short escape", R"("a\/b\b\f\n\r\t\"\\")", Expect::Read},
+      {"an escaped NUL", R"("a\u0000b")", Expect::Read},
+      {"UTF-8 of two, three and four bytes", "\"\xC3\xB1\xE2\x82\xAC\xF0\x9F\x98\x80\"",
+       Expect::Read},
+      {"the last code point", "\"\xF4\x8F\xBF\xBF\"", Expect::Read},
+      {"minus zero", "-0", Expect::Read},
+      {"a capital exponent", "1E2", Expect::Read},
+      {"a negative fraction with an exponent", "-1.5e-3", Expect::Read},
+      {"the lowest integer", "-2147483648", Expect::Read},
+      {"a lone high surrogate", R"("\ud83d")", Expect::Refused},
+      {"a lone low surrogate", R"("\ude00")", Expect::Refused},
+      {"a high surrogate before a letter", R"("\ud83d\u0041")", Expect::Refused},
+      {"an unknown escape", R"("\x")", Expect::Refused},
+      {"a short unicode escape", R"("\u12G4")", Expect::Refused},
+      {"a raw control character", "\"a\x01\"", Expect::Refused},
+      {"an overlong slash", "\"\xC0\xAF\"", Expect::Refused},
+      {"an encoded surrogate", "\"\xED\xA0\x80\"", Expect::Refused},
+      {"past the last code point", "\"\xF4\x90\x80\x80\"", Expect::Refused},
+      {"a cut character", "\"\xE2\x82\"", Expect::Refused},
+      {"a lone continuation byte", "\"\x80\"", Expect::Refused},
+      {"a byte no UTF-8 has", "\"\xFF\"", Expect::Refused},
+      {"an unterminated text", "\"abc", Expect::Refused},
+      {"a leading zero", "01", Expect::Refused},
+      {"a point without digits", "1.", Expect::Refused},
+      {"a point first", ".5", Expect::Refused},
+      {"a minus alone", "-", Expect::Refused},
+      {"an exponent without digits", "1e", Expect::Refused},
+      {"a plus sign", "+1", Expect::Refused},
+      {"not a number", "NaN", Expect::Refused},
+      {"a cut literal", "tru", Expect::Refused},
+      {"a trailing comma", "1,", Expect::Refused},
+      {"a double out of range", "1e400", Expect::Refused},
+      {"an integer past 64 bits", "18446744073709551616", Expect::Either},
+      {"a subnormal double", "4.9e-324", Expect::Either},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text =
+        " \t\r\n{ \"fields\" : [ {\"name\":\"A\", \"required\":false, \"size\":1, "
+        "\"type\":\"String\"} ] ,\n\"rows\":[ [ " +
+        c.value + " ] ] }\n";
+    const std::optional<DataPacket> read = protocol::readPacket(text);
+    std::optional<DataPacket> document;
+    try {
+      document = protocol::AnswerBody(text).packet();
+    } catch (const EDatabaseError&) {
+    }
+    if (read) {
+      ASSERT_TRUE(document.has_value());
+      expectSamePacket(*document, *read);
+    }
+    if (c.expect == Expect::Read) {
+      EXPECT_TRUE(read.has_value());
+    } else if (c.expect == Expect::Refused) {
+      EXPECT_FALSE(read.has_value() || document.has_value());
+    }
+  }
+  // A byte-order mark, and nesting past the messages' depth, are left to the document.
+  EXPECT_FALSE(protocol::readPacket("\xEF\xBB\xBF{\"fields\":[],\"rows\":[]}").has_value());
+  EXPECT_TRUE(protocol::readPacket("{\"fields\":[],\"rows\":[]}").has_value());
+}
+
 }  // namespace
