@@ -2,12 +2,12 @@
 // reference in the same run: the look-up through the data module on the embedded server
 // (lookup_embedded) against its statement prepared on SQLite (reference_lookup_sqlite); the
 // same look-up against a server process on loopback (lookup_http) against a bare libcurl
-// GET to a bare libmicrohttpd server answering a body of the look-up's answer's size
-// (reference_http_round_trip), beside the serve process's cheapest answer, GET /health
-// (health_http, no target: the floor of the server's own HTTP handling); 10,000 plans
-// opened on the embedded server (open_10k_plans_embedded) against the same rows stepped
-// through on SQLite, every column read (reference_open_10k_sqlite). The targets' ratios,
-// of medians of interleaved repetitions, are printed after the cases.
+// POST of the look-up's request to a bare libmicrohttpd server answering with the
+// look-up's answer (reference_http_round_trip): the same bytes each way, beside the serve process's
+// cheapest answer, GET /health (health_http, no target: the floor of the server's own HTTP
+// handling); 10,000 plans opened on the embedded server (open_10k_plans_embedded) against the same
+// rows stepped through on SQLite, every column read (reference_open_10k_sqlite). The targets'
+// ratios, of medians of interleaved repetitions, are printed after the cases.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "bench/lookup/BareHttpServer.h"
 #include "bench/rules/HealthClient.h"
@@ -135,8 +136,9 @@ class Environment {
                                                   Variant(AnsiString(contract_))});
   }
 
-  // The body the server sends for the look-up: its packet in the protocol's JSON.
-  std::string lookupAnswer() {
+  // The bodies of the look-up's request and of the server's answer, in the protocol's
+  // JSON.
+  std::pair<std::string, std::string> lookupMessages() {
     useEmbedded();
     if (!lookUpContract()) throw std::runtime_error("the contract was not found");
     SClientDataSet& lookup = *dm_->QryNmContr;
@@ -144,9 +146,11 @@ class Environment {
     for (const auto& p : lookup.Params().items())
       params.push_back(ParamValue{p->Name().toUtf8(), p->DataType(), p->Value()});
     SDCOMConnection& connection = *window_->DCOMCnction();
-    const DataPacket packet = connection.server().getRecords(
-        connection.token(), lookup.ProviderName().toUtf8(), lookup.CommandText(), params);
-    return yanuva::protocol::encodePacket(packet);
+    const std::string provider = lookup.ProviderName().toUtf8();
+    const DataPacket packet =
+        connection.server().getRecords(connection.token(), provider, lookup.CommandText(), params);
+    return {yanuva::protocol::encodeStatementRequest(provider, lookup.CommandText(), params),
+            yanuva::protocol::encodePacket(packet)};
   }
 
   const std::string& path() const { return path_; }
@@ -206,8 +210,9 @@ void lookup_embedded(benchmark::State& state) {
 }
 
 void reference_http_round_trip(benchmark::State& state) {
-  const BareHttpServer server(env->lookupAnswer());
-  HealthClient client(server.port());
+  auto [request, answer] = env->lookupMessages();
+  const BareHttpServer server(std::move(answer));
+  HealthClient client(server.port(), std::move(request));
   for (auto _ : state)
     if (client.get() != 200) state.SkipWithError("the bare server did not answer 200");
 }

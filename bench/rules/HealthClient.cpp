@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
-HealthClient::HealthClient(int port)
-    : handle_(curl_easy_init()), url_("http://127.0.0.1:" + std::to_string(port) + "/health") {
+HealthClient::HealthClient(int port, std::string postBody)
+    : handle_(curl_easy_init()),
+      url_("http://127.0.0.1:" + std::to_string(port) + "/health"),
+      postBody_(std::move(postBody)) {
   if (!handle_) throw std::runtime_error("libcurl could not make a handle");
   CURL* h = handle_.get();
   curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
@@ -13,12 +15,19 @@ HealthClient::HealthClient(int port)
   curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, keepBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &body_);
+  if (postBody_.empty()) return;
+  headers_.reset(curl_slist_append(nullptr, "Content-Type: application/json"));
+  curl_slist_append(headers_.get(), "Expect:");
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers_.get());
+  curl_easy_setopt(h, CURLOPT_POSTFIELDS, postBody_.data());
+  curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody_.size()));
 }
 
 long HealthClient::get() {
   body_.clear();
   if (curl_easy_perform(handle_.get()) != CURLE_OK)
-    throw std::runtime_error("GET " + url_ + " failed: " + errorText_);
+    throw std::runtime_error((postBody_.empty() ? "GET " : "POST ") + url_ +
+                             " failed: " + errorText_);
   long status = 0;
   curl_easy_getinfo(handle_.get(), CURLINFO_RESPONSE_CODE, &status);
   return status;
