@@ -362,13 +362,12 @@ void PacketReader::columns(const std::vector<SqlColumn>& columns, size_t expecte
   waiting_.clear();
   for (size_t c = 0; c < columns.size(); ++c) {
     const SqlColumn& column = columns[c];
-    FieldDef field{column.name, TypeOfColumn(column), column.size, false};
-    bool found = false;
-    for (const FieldDef& d : declared_)
-      if (d.name == column.name) {
-        field = d;
-        found = true;
-      }
+    // The last declared shape of the column's name wins.
+    const auto named = std::find_if(declared_.rbegin(), declared_.rend(),
+                                    [&](const FieldDef& d) { return d.name == column.name; });
+    const bool found = named != declared_.rend();
+    FieldDef field =
+        found ? *named : FieldDef{column.name, TypeOfColumn(column), column.size, false};
     if (WaitsOnValues(field, found)) {
       waiting_.resize(columns.size(), -1);
       waiting_[c] = static_cast<int>(held_.size());

@@ -394,6 +394,12 @@ int64_t SqliteConnection::execute(Prepared& prepared, const std::vector<SqlValue
   // Every placeholder is bound below, so no value of the last run is left to clear.
   if (static_cast<size_t>(sqlite3_bind_parameter_count(statement)) > params.size())
     throw StorageError(StorageFailure::Other, "fewer values than placeholders");
+  // Texts and blobs are bound where they are, not copied: the statement lets go of them
+  // before this returns or throws.
+  struct Unbind {
+    sqlite3_stmt* statement;
+    ~Unbind() { sqlite3_clear_bindings(statement); }
+  } unbind{statement};
   for (size_t i = 0; i < params.size(); ++i) {
     const int index = static_cast<int>(i + 1);
     const SqlValue& value = params[i];
@@ -403,11 +409,9 @@ int64_t SqliteConnection::execute(Prepared& prepared, const std::vector<SqlValue
     else if (auto d = std::get_if<double>(&value))
       rc = sqlite3_bind_double(statement, index, *d);
     else if (auto t = std::get_if<std::string>(&value))
-      rc = sqlite3_bind_text64(statement, index, t->data(), t->size(), SQLITE_TRANSIENT,
-                               SQLITE_UTF8);
+      rc = sqlite3_bind_text64(statement, index, t->data(), t->size(), SQLITE_STATIC, SQLITE_UTF8);
     else if (auto b = std::get_if<SqlBlob>(&value))
-      rc =
-          sqlite3_bind_blob64(statement, index, b->bytes.data(), b->bytes.size(), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_blob64(statement, index, b->bytes.data(), b->bytes.size(), SQLITE_STATIC);
     else
       rc = sqlite3_bind_null(statement, index);
     if (rc != SQLITE_OK && rc != SQLITE_RANGE) fail(sqlite3_db_handle(statement), rc, "bind");
