@@ -153,38 +153,6 @@ TFieldType TypeOfValue(const SqlValue& value) {
   return TFieldType::ftString;
 }
 
-// Whether text[i] begins a letter of U+00A0 to U+00FF in UTF-8 (two bytes).
-bool Latin1At(const std::string& text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (i + 1 >= text.size() || (lead != 0xC2 && lead != 0xC3)) return false;
-  const auto next = static_cast<unsigned char>(text[i + 1]);
-  return (next & 0xC0u) == 0x80 && (lead == 0xC3 || next >= 0xA0);
-}
-
-// Takes the text over: plain ASCII, most stored text, is the same bytes in code page 1252,
-// and the Latin-1 letters of Spanish names (U+00A0 to U+00FF) are one byte each there, so
-// such text is rewritten in place. Any other text goes through UTF-16.
-AnsiString AnsiOfUtf8(std::string text) {
-  if (IsAscii(text)) return AnsiString(std::move(text));
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((text[i] & 0x80) == 0) continue;
-    if (!Latin1At(text, i)) return AnsiString::fromUnicode(UnicodeString::fromUtf8(text));
-    ++i;
-  }
-  size_t out = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      text[out++] = static_cast<char>(c);
-    } else {
-      text[out++] = static_cast<char>(((c & 0x1Fu) << 6) | (text[i + 1] & 0x3F));
-      ++i;
-    }
-  }
-  text.resize(out);
-  return AnsiString(std::move(text));
-}
-
 // The year, month, day, hour, minute, second and millisecond of "YYYY-MM-DD HH:MM:SS.mmm"
 // or "YYYY-MM-DD HH:MM:SS", as both back-ends write them; false for any other text.
 bool FixedTimestampParts(std::string_view text, std::array<int, 7>& parts) {
@@ -295,16 +263,16 @@ decltype(auto) Converted(const SqlCell& value, Take&& take, TFieldType type,
         std::string text = take();
         const size_t end = text.find_last_not_of(' ');
         text.erase(end == std::string::npos ? 0 : end + 1);
-        return make(AnsiOfUtf8(std::move(text)));
+        return make(AnsiString::fromUtf8(std::move(text)));
       }
       break;
     default:
       break;
   }
-  if (value.kind == Kind::Integer) return make(AnsiOfUtf8(std::to_string(value.integer)));
+  if (value.kind == Kind::Integer) return make(AnsiString::fromUtf8(std::to_string(value.integer)));
   if (value.kind == Kind::Real) return make(value.real);
   if (value.kind == Kind::Blob) return make(AnsiString(take()));
-  return make(AnsiOfUtf8(take()));
+  return make(AnsiString::fromUtf8(take()));
 }
 
 // Whether a field's shape waits on its values (see SettleField).
@@ -336,7 +304,7 @@ void SettleField(FieldDef& field, const std::vector<SqlValue>& values) {
   if (field.type == TFieldType::ftString && field.size == 0) {
     for (const SqlValue& value : values)
       if (auto t = std::get_if<std::string>(&value))
-        field.size = std::max(field.size, AnsiOfUtf8(*t).length());
+        field.size = std::max(field.size, AnsiString::fromUtf8(*t).length());
     field.size = std::max(field.size, 1);
   }
 }

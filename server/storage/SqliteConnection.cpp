@@ -94,7 +94,6 @@ SqliteConnection::SqliteConnection(const std::string& path, const StorageLimits&
 SqliteConnection::~SqliteConnection() { close(); }
 
 void SqliteConnection::close() noexcept {
-  recent_.fill(nullptr);
   cache_.clear();
   for (Statement* statement : {&beginWrite_, &beginRead_, &commit_, &rollback_}) statement->reset();
   sqlite3_close(reader_);

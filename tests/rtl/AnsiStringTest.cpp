@@ -69,4 +69,25 @@ TEST(AnsiStringValue, RawBytesAreKeptUnconverted) {
   EXPECT_EQ(AnsiString::fromUnicode(a.toUnicode()), a);
 }
 
+// The rewrite in place of ASCII and Latin-1 letters gives what the way through UTF-16 gives.
+TEST(AnsiStringValue, FromUtf8IsTheCodePageTextOfItsUnicode) {
+  const char* const texts[] = {
+      "",
+      "PLAN 17",
+      "Peña Núñez, Ángela",        // Latin-1 letters, upper and lower case
+      "\xC2\xA0\xC2\xBF\xC3\xBF",  // the first, a middle and the last Latin-1 letter
+      "\xC2\x80\xC2\x9F",          // C1 controls, which the code page uses otherwise
+      "\xC4\xA7",                  // past Latin-1: a letter the code page lacks
+      "cuota de 50 \xE2\x82\xAC",  // the euro sign, three bytes
+      "a\xF0\x9F\x98\x80z",        // a character outside the basic plane
+      "\xC3",                      // a lead byte at the end
+      "\xC3x",                     // a lead byte without its continuation
+      "\xC0\xAF\xFF",              // bytes that are no UTF-8
+  };
+  for (const char* text : texts)
+    EXPECT_EQ(AnsiString::fromUtf8(text).bytes(),
+              AnsiString::fromUnicode(UnicodeString::fromUtf8(text)).bytes())
+        << text;
+}
+
 }  // namespace

@@ -132,7 +132,7 @@ Variant taggedFromJson(const Json& json, int depth) {
   }
   if (auto it = json.find("ansi"); it != json.end()) {
     if (!it->is_string()) malformed("ansi is not a string");
-    return Variant(AnsiString::fromUnicode(UnicodeString::fromUtf8(it->get<std::string>())));
+    return Variant(AnsiString::fromUtf8(it->get<std::string>()));
   }
   if (auto it = json.find("bytes"); it != json.end()) {
     if (!it->is_string()) malformed("bytes is not a string");

@@ -6,7 +6,6 @@
 
 #include "platform/protocol/detail/JsonCodec.h"
 #include "platform/protocol/detail/JsonEvents.h"
-#include "platform/rtl/Ascii.h"
 
 namespace yanuva::protocol::detail {
 
@@ -95,8 +94,7 @@ class Cursor {
     if (!take(Kind::BeginObject)) return false;
     if (key("ansi")) {
       if (!string(text)) return false;
-      out = Variant(IsAscii(text) ? AnsiString(std::move(text))
-                                  : AnsiString::fromUnicode(UnicodeString::fromUtf8(text)));
+      out = Variant(AnsiString::fromUtf8(std::move(text)));
     } else if (key("smallint")) {
       if (!integer(std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
                    number))
