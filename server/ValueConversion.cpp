@@ -156,24 +156,32 @@ TFieldType TypeOfValue(const SqlValue& value) {
 // The year, month, day, hour, minute, second and millisecond of "YYYY-MM-DD HH:MM:SS.mmm"
 // or "YYYY-MM-DD HH:MM:SS", as both back-ends write them; false for any other text.
 bool FixedTimestampParts(std::string_view text, std::array<int, 7>& parts) {
-  static constexpr std::string_view kLayout = "0000-00-00 00:00:00.000";
-  if (text.size() != kLayout.size() && text.size() != kLayout.size() - 4) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kLayout[i] == '0' ? !digit : text[i] != kLayout[i]) return false;
-  }
+  constexpr size_t kWithMs = 23;  // "0000-00-00 00:00:00.000"
+  constexpr size_t kWithoutMs = 19;
+  if (text.size() != kWithMs && text.size() != kWithoutMs) return false;
+  if (text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':' ||
+      (text.size() == kWithMs && text[19] != '.'))
+    return false;
+  // Every other place holds a digit; a place out of 0-9 leaves a digit value above 9.
+  unsigned outOfRange = 0;
   auto number = [&](size_t from, size_t count) {
-    int value = 0;
-    for (size_t i = from; i < from + count; ++i) value = value * 10 + (text[i] - '0');
-    return value;
+    unsigned value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+      outOfRange |= digit > 9 ? 1u : 0u;
+      value = value * 10 + digit;
+    }
+    return static_cast<int>(value);
   };
-  parts = {number(0, 4),
-           number(5, 2),
-           number(8, 2),
-           number(11, 2),
-           number(14, 2),
-           number(17, 2),
-           text.size() == kLayout.size() ? number(20, 3) : 0};
+  const std::array<int, 7> read = {number(0, 4),
+                                   number(5, 2),
+                                   number(8, 2),
+                                   number(11, 2),
+                                   number(14, 2),
+                                   number(17, 2),
+                                   text.size() == kWithMs ? number(20, 3) : 0};
+  if (outOfRange != 0) return false;
+  parts = read;
   return true;
 }
 
@@ -260,9 +268,13 @@ decltype(auto) Converted(const SqlCell& value, Take&& take, TFieldType type,
       break;
     case TFieldType::ftFixedChar:
       if (value.kind == Kind::Text) {
+        const size_t end = value.bytes.find_last_not_of(' ');
+        const std::string_view trimmed =
+            value.bytes.substr(0, end == std::string_view::npos ? 0 : end + 1);
+        // ASCII is the same in code page 1252: made straight from the stored bytes.
+        if (IsAscii(trimmed)) return make(AnsiString(trimmed));
         std::string text = take();
-        const size_t end = text.find_last_not_of(' ');
-        text.erase(end == std::string::npos ? 0 : end + 1);
+        text.resize(trimmed.size());
         return make(AnsiString::fromUtf8(std::move(text)));
       }
       break;
@@ -272,6 +284,7 @@ decltype(auto) Converted(const SqlCell& value, Take&& take, TFieldType type,
   if (value.kind == Kind::Integer) return make(AnsiString::fromUtf8(std::to_string(value.integer)));
   if (value.kind == Kind::Real) return make(value.real);
   if (value.kind == Kind::Blob) return make(AnsiString(take()));
+  if (IsAscii(value.bytes)) return make(AnsiString(value.bytes));
   return make(AnsiString::fromUtf8(take()));
 }
 

@@ -54,10 +54,6 @@ Variant::Variant(const UnicodeString& v) : type_(VarType::String) {
 }
 Variant::Variant(const char16_t* v) : Variant(UnicodeString(v)) {}
 Variant::Variant(const AnsiString& v) : type_(VarType::AnsiText) { new (&ansi_) AnsiString(v); }
-Variant::Variant(AnsiString&& v) noexcept : type_(VarType::AnsiText) {
-  new (&ansi_) AnsiString(std::move(v));
-}
-
 Variant Variant::array(int low, int high) {
   const int64_t items = int64_t(high) - low + 1;
   if (items < 0) throw EVariantError(u"Límites de arreglo variant no válidos");
@@ -191,11 +187,11 @@ T Variant::toIntegral(VarType target) const {
   }
 }
 
-int16_t Variant::toSmallInt() const { return toIntegral<int16_t>(VarType::SmallInt); }
+int16_t Variant::convertedSmallInt() const { return toIntegral<int16_t>(VarType::SmallInt); }
 
-int32_t Variant::toInt() const { return toIntegral<int32_t>(VarType::Integer); }
+int32_t Variant::convertedInt() const { return toIntegral<int32_t>(VarType::Integer); }
 
-double Variant::toDouble() const {
+double Variant::convertedDouble() const {
   switch (type_) {
     case VarType::SmallInt:
       return small_;
@@ -272,7 +268,7 @@ AnsiString Variant::toAnsi() const {
   return AnsiString::fromUnicode(toString());
 }
 
-TDateTime Variant::toDateTime() const {
+TDateTime Variant::convertedDateTime() const {
   switch (type_) {
     case VarType::Date:
     case VarType::Double:

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/AnsiString.h"
@@ -58,7 +59,7 @@ class YRTL_EXPORT Variant {
   Variant(const char16_t* v);
   Variant(const char* v) = delete;  // would silently become a Boolean; use u"" or fromUtf8
   Variant(const AnsiString& v);
-  Variant(AnsiString&& v) noexcept;
+  Variant(AnsiString&& v) noexcept : type_(VarType::AnsiText), ansi_(std::move(v)) {}
   // 8-bit text made in place from its bytes (code page 1252, or a blob's raw bytes).
   static Variant fromAnsiBytes(std::string_view bytes) {
     Variant v;
@@ -107,10 +108,13 @@ class YRTL_EXPORT Variant {
   bool isEmptyOrNull() const noexcept { return isEmpty() || isNull(); }
   bool isNumeric() const noexcept;  // SmallInt, Integer or Double
 
-  // Conversions; raise EVariantTypeCastError when impossible (see above).
-  int16_t toSmallInt() const;
-  int32_t toInt() const;
-  double toDouble() const;
+  // Conversions; raise EVariantTypeCastError when impossible (see above). A value of the
+  // asked kind is read inline: datasets read millions of them.
+  int16_t toSmallInt() const { return type_ == VarType::SmallInt ? small_ : convertedSmallInt(); }
+  int32_t toInt() const { return type_ == VarType::Integer ? int_ : convertedInt(); }
+  double toDouble() const {
+    return type_ == VarType::Double || type_ == VarType::Date ? double_ : convertedDouble();
+  }
   bool toBool() const;
   UnicodeString toString() const;  // floats in shortest form, dates in the short date form
   AnsiString toAnsi() const;
@@ -119,7 +123,9 @@ class YRTL_EXPORT Variant {
   const std::string* ansiBytes() const noexcept {
     return type_ == VarType::AnsiText ? &ansi_.bytes() : nullptr;
   }
-  TDateTime toDateTime() const;
+  TDateTime toDateTime() const {
+    return type_ == VarType::Date || type_ == VarType::Double ? double_ : convertedDateTime();
+  }
   // A copy converted to `type`; Empty and Null convert only to themselves.
   Variant convertTo(VarType type) const;
 
@@ -151,6 +157,11 @@ class YRTL_EXPORT Variant {
   void destroy() noexcept;
   void copyFrom(const Variant& other);
   void moveFrom(Variant& other) noexcept;  // requires: this holds nothing yet
+  // The conversions of a value of another kind.
+  int16_t convertedSmallInt() const;
+  int32_t convertedInt() const;
+  double convertedDouble() const;
+  TDateTime convertedDateTime() const;
   // A whole number of type T; `target` names T in the conversion error.
   template <typename T>
   T toIntegral(VarType target) const;

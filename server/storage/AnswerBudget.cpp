@@ -4,15 +4,12 @@
 
 namespace zuvararu {
 
-void AnswerBudget::row() {
-  if (++rows_ > limits_.maxAnswerRows)
-    exceeded("more than " + std::to_string(limits_.maxAnswerRows) + " rows");
+void AnswerBudget::tooManyRows() const {
+  exceeded("more than " + std::to_string(limits_.maxAnswerRows) + " rows");
 }
 
-void AnswerBudget::bytes(int64_t bytes) {
-  bytes_ += bytes;
-  if (bytes_ > limits_.maxAnswerBytes)
-    exceeded("more than " + std::to_string(limits_.maxAnswerBytes) + " bytes");
+void AnswerBudget::tooManyBytes() const {
+  exceeded("more than " + std::to_string(limits_.maxAnswerBytes) + " bytes");
 }
 
 void AnswerBudget::exceeded(const std::string& what) const {

@@ -16,15 +16,23 @@ class AnswerBudget {
  public:
   explicit AnswerBudget(const StorageLimits& limits) : limits_(limits) {}
 
-  // A row is about to be read; raises when it would be one too many.
-  void row();
+  // A row is about to be read; raises when it would be one too many. Inline, as both are
+  // called for every row and value of an answer.
+  void row() {
+    if (++rows_ > limits_.maxAnswerRows) tooManyRows();
+  }
   // A value of `bytes` bytes (texts and blobs) is about to be read; raises when it would
   // pass the byte limit.
-  void bytes(int64_t bytes);
+  void bytes(int64_t bytes) {
+    bytes_ += bytes;
+    if (bytes_ > limits_.maxAnswerBytes) tooManyBytes();
+  }
   // The cost of a value other than a text or blob.
   static constexpr int64_t kScalarBytes = 8;
 
  private:
+  [[noreturn]] void tooManyRows() const;
+  [[noreturn]] void tooManyBytes() const;
   [[noreturn]] void exceeded(const std::string& what) const;
 
   const StorageLimits& limits_;
