@@ -362,6 +362,15 @@ void PacketReader::columns(const std::vector<SqlColumn>& columns, size_t expecte
 void PacketReader::value(const SqlCell& cell) {
   const size_t c = next_;
   next_ = next_ + 1 == packet_.fields.size() ? 0 : next_ + 1;
+  read(c, cell);
+}
+
+void PacketReader::row(const SqlCell* cells, size_t count) {
+  // A whole row leaves the next value's column where it was.
+  for (size_t c = 0; c < count; ++c) read(c, cells[c]);
+}
+
+void PacketReader::read(size_t c, const SqlCell& cell) {
   if (!waiting_.empty() && waiting_[c] >= 0) {
     held_[static_cast<size_t>(waiting_[c])].push_back(ValueOf(cell));
     packet_.values.emplace_back();

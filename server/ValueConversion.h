@@ -48,10 +48,15 @@ class ZUVARARU_EXPORT PacketReader : public RowSink {
 
   void columns(const std::vector<SqlColumn>& columns, size_t expectedRows) override;
   void value(const SqlCell& cell) override;
+  // At a row's start, with a value for each column.
+  void row(const SqlCell* cells, size_t count) override;
   // The packet of the values read; once.
   DataPacket take();
 
  private:
+  // Reads `cell` as the value of column `c`.
+  void read(size_t c, const SqlCell& cell);
+
   const std::vector<FieldDef>& declared_;
   DataPacket packet_;
   // Per column, the index into held_ of a field that waits on its values, or -1; empty

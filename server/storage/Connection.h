@@ -24,6 +24,10 @@ class ZUVARARU_EXPORT RowSink {
   // The next value of the answer, row by row and column by column, already counted against
   // the answer's budget.
   virtual void value(const SqlCell& cell) = 0;
+  // The next row's values, one for each column, as value() would take them one by one.
+  virtual void row(const SqlCell* cells, size_t count) {
+    for (size_t c = 0; c < count; ++c) value(cells[c]);
+  }
 };
 
 class ZUVARARU_EXPORT Connection {

@@ -429,13 +429,17 @@ int64_t SqliteConnection::execute(Prepared& prepared, const std::vector<SqlValue
   AnswerBudget budget(limits_);
   try {
     sink.columns(prepared.columns, prepared.rows);
+    std::vector<SqlCell>& cells = prepared.cells;
+    cells.resize(static_cast<size_t>(columns));
     size_t rows = 0;
     for (;; ++rows) {
       const int rc = sqlite3_step(statement);
       if (rc == SQLITE_DONE) break;
       if (rc != SQLITE_ROW) fail(sqlite3_db_handle(statement), rc, "step");
       budget.row();
-      for (int c = 0; c < columns; ++c) sink.value(columnCell(statement, c, budget));
+      for (int c = 0; c < columns; ++c)
+        cells[static_cast<size_t>(c)] = columnCell(statement, c, budget);
+      sink.row(cells.data(), cells.size());
     }
     prepared.rows = rows;
   } catch (...) {

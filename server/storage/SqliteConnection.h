@@ -89,6 +89,7 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
     Statement statement;
     std::vector<SqlColumn> columns;
     size_t rows = 0;  // of its last run
+    std::vector<SqlCell> cells;  // the row being read, kept from run to run
   };
 
   using Authorizer = int (*)(void*, int, const char*, const char*, const char*, const char*);
