@@ -1,7 +1,7 @@
 #include "platform/db/TParam.h"
 
 TParam::TParam(UnicodeString name, TFieldType type, TParamType paramType)
-    : name_(std::move(name)), type_(type), paramType_(paramType) {}
+    : name_(std::move(name)), nameUtf8_(name_.toUtf8()), type_(type), paramType_(paramType) {}
 
 UnicodeString TParam::AsString() const { return IsNull() ? UnicodeString() : value_.toString(); }
 

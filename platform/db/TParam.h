@@ -6,6 +6,7 @@
 // Owned by its TParams.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/db/DbExport.h"
@@ -19,7 +20,13 @@ class YDB_EXPORT TParam {
   TParam(UnicodeString name, TFieldType type, TParamType paramType = TParamType::ptInput);
 
   const UnicodeString& Name() const noexcept { return name_; }
-  void setName(const UnicodeString& name) { name_ = name; }
+  // The name in UTF-8, as the server's calls take it; kept beside the name, as a dataset
+  // sends its parameters at every open.
+  const std::string& NameUtf8() const noexcept { return nameUtf8_; }
+  void setName(const UnicodeString& name) {
+    name_ = name;
+    nameUtf8_ = name_.toUtf8();
+  }
   TFieldType DataType() const noexcept { return type_; }
   void setDataType(TFieldType type) noexcept { type_ = type; }
   TParamType ParamType() const noexcept { return paramType_; }
@@ -45,6 +52,7 @@ class YDB_EXPORT TParam {
 
  private:
   UnicodeString name_;
+  std::string nameUtf8_;
   TFieldType type_;
   TParamType paramType_;
   Variant value_ = Variant::Null();

@@ -5,11 +5,11 @@
 TRemoteDataSet::TRemoteDataSet(TComponent* owner) : TClientDataSet(owner) {
   OnDataRequest = [this](TClientDataSet&) {
     TRemoteConnection& c = connection();
-    return c.server().getRecords(c.token(), providerName_.toUtf8(), CommandText(), paramValues());
+    return c.server().getRecords(c.token(), providerNameUtf8_, CommandText(), paramValues());
   };
   OnResolve = [this](TClientDataSet&, const ChangeRecord& change) {
     TRemoteConnection& c = connection();
-    c.server().applyChange(c.token(), providerName_.toUtf8(), change);
+    c.server().applyChange(c.token(), providerNameUtf8_, change);
   };
 }
 
@@ -29,7 +29,7 @@ void TRemoteDataSet::Notification(TComponent* component, bool removing) {
 
 int TRemoteDataSet::Execute() {
   TRemoteConnection& c = connection();
-  return c.server().execute(c.token(), providerName_.toUtf8(), CommandText(), paramValues());
+  return c.server().execute(c.token(), providerNameUtf8_, CommandText(), paramValues());
 }
 
 TRemoteConnection& TRemoteDataSet::connection() const {
@@ -43,6 +43,6 @@ std::vector<ParamValue> TRemoteDataSet::paramValues() const {
   std::vector<ParamValue> values;
   values.reserve(static_cast<size_t>(Params().Count()));
   for (const auto& p : Params().items())
-    values.push_back(ParamValue{p->Name().toUtf8(), p->DataType(), p->Value()});
+    values.push_back(ParamValue{p->NameUtf8(), p->DataType(), p->Value()});
   return values;
 }

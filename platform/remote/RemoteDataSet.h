@@ -18,7 +18,10 @@ class YREMOTE_EXPORT TRemoteDataSet : public TClientDataSet {
   ~TRemoteDataSet() override;
 
   const UnicodeString& ProviderName() const noexcept { return providerName_; }
-  void setProviderName(const UnicodeString& name) { providerName_ = name; }
+  void setProviderName(const UnicodeString& name) {
+    providerName_ = name;
+    providerNameUtf8_ = name.toUtf8();
+  }
   TRemoteConnection* RemoteServer() const noexcept { return remoteServer_; }
   void setRemoteServer(TRemoteConnection* connection);
 
@@ -32,5 +35,6 @@ class YREMOTE_EXPORT TRemoteDataSet : public TClientDataSet {
   std::vector<ParamValue> paramValues() const;
 
   UnicodeString providerName_;
+  std::string providerNameUtf8_;  // as the server's calls take it
   TRemoteConnection* remoteServer_ = nullptr;
 };

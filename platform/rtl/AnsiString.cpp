@@ -64,34 +64,29 @@ void fromCp1252(std::string_view bytes, UnicodeString& text) {
 
 AnsiString AnsiString::fromUnicode(std::u16string_view text) { return AnsiString(toCp1252(text)); }
 
-namespace {
-
-// Whether text[i] begins a letter of U+00A0 to U+00FF in UTF-8 (two bytes).
-bool Latin1At(const std::string& text, size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (i + 1 >= text.size() || (lead != 0xC2 && lead != 0xC3)) return false;
-  const auto next = static_cast<unsigned char>(text[i + 1]);
-  return (next & 0xC0u) == 0x80 && (lead == 0xC3 || next >= 0xA0);
-}
-
-}  // namespace
-
 AnsiString AnsiString::fromUtf8(std::string text) {
   if (IsAscii(text)) return AnsiString(std::move(text));
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((text[i] & 0x80) == 0) continue;
-    if (!Latin1At(text, i)) return fromUnicode(UnicodeString::fromUtf8(text));
-    ++i;
-  }
+  // One pass, in place: each character written is no longer than it was read, so the bytes
+  // still to read are untouched.
   size_t out = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       text[out++] = static_cast<char>(c);
-    } else {
-      text[out++] = static_cast<char>(((c & 0x1Fu) << 6) | (text[i + 1] & 0x3F));
-      ++i;
+      continue;
     }
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0u;
+    const bool latin1 = (next & 0xC0u) == 0x80 && (c == 0xC3 || (c == 0xC2 && next >= 0xA0));
+    if (!latin1) {
+      // What is written so far is whole characters, and UTF-8 read from a character's start
+      // reads as it would within the whole text: the rest goes the long way.
+      const std::string rest =
+          fromUnicode(UnicodeString::fromUtf8(std::string_view(text).substr(i))).bytes_;
+      text.resize(out);
+      return AnsiString(std::move(text) + rest);
+    }
+    text[out++] = static_cast<char>(((c & 0x1Fu) << 6) | (next & 0x3Fu));
+    ++i;
   }
   text.resize(out);
   return AnsiString(std::move(text));

@@ -21,7 +21,7 @@ class YRTL_EXPORT AnsiString {
   static AnsiString fromUnicode(const UnicodeString& text) { return fromUnicode(text.view()); }
   // The code page 1252 text of UTF-8 `text`, as fromUnicode(UnicodeString::fromUtf8(text))
   // gives it, taking the text over: ASCII keeps its bytes, and the Latin-1 letters of
-  // Spanish names (U+00A0 to U+00FF) are rewritten in place.
+  // Spanish names (U+00A0 to U+00FF) are rewritten in place, in one pass.
   static AnsiString fromUtf8(std::string text);
   UnicodeString toUnicode() const;
 

@@ -83,6 +83,9 @@ TEST(AnsiStringValue, FromUtf8IsTheCodePageTextOfItsUnicode) {
       "\xC3",                      // a lead byte at the end
       "\xC3x",                     // a lead byte without its continuation
       "\xC0\xAF\xFF",              // bytes that are no UTF-8
+      "Ñandú \xE2\x82\xAC ñ",      // letters rewritten before and after the long way
+      "é\xC3",                     // a letter, then a lead byte at the end
+      "ñ\xC2\x80",                 // a letter, then a C1 control
   };
   for (const char* text : texts)
     EXPECT_EQ(AnsiString::fromUtf8(text).bytes(),
