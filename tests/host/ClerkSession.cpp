@@ -111,6 +111,16 @@ void ClerkSession::showPage(const char* sheet) {
 void ClerkSession::typeInto(const char* name, const QString& text) {
   auto* edit = widget<QLineEdit>(name);
   ASSERT_NE(edit, nullptr) << name;
+  // An X server without a window manager may leave the input focus where a closed dialog
+  // had it, ignoring the window's own request under load; a clerk clicks into the window.
+  QWidget* window = edit->window();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [window] {
+        if (!window->isActiveWindow()) window->activateWindow();
+        return window->isActiveWindow();
+      },
+      kWaitMs))
+      << name << ": its window does not become active";
   edit->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWaitMs)) << name;
   QTest::keyClicks(edit, text);
