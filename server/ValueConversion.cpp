@@ -232,6 +232,17 @@ TDateTime TimestampValue(std::string_view text) {
 
 namespace {
 
+// The code page 1252 text of stored UTF-8 `bytes`, the whole of a cell's text or the start of
+// it: ASCII, the same in both, is made straight from the bytes; other text is taken over
+// (`take` gives the cell's whole text) and rewritten.
+template <typename Take>
+AnsiString AnsiOfStored(std::string_view bytes, Take& take) {
+  if (IsAscii(bytes)) return AnsiString(bytes);
+  std::string text = take();
+  text.resize(bytes.size());
+  return AnsiString::fromUtf8(std::move(text));
+}
+
 // The variant of `value` for a field of `type`, which `make` builds from the arguments of
 // its constructor (in place, for a packet's values); `take` gives the bytes of a text or
 // blob as a string of their own, so that a held value can move into the variant.
@@ -269,13 +280,8 @@ decltype(auto) Converted(const SqlCell& value, Take&& take, TFieldType type,
     case TFieldType::ftFixedChar:
       if (value.kind == Kind::Text) {
         const size_t end = value.bytes.find_last_not_of(' ');
-        const std::string_view trimmed =
-            value.bytes.substr(0, end == std::string_view::npos ? 0 : end + 1);
-        // ASCII is the same in code page 1252: made straight from the stored bytes.
-        if (IsAscii(trimmed)) return make(AnsiString(trimmed));
-        std::string text = take();
-        text.resize(trimmed.size());
-        return make(AnsiString::fromUtf8(std::move(text)));
+        return make(
+            AnsiOfStored(value.bytes.substr(0, end == std::string_view::npos ? 0 : end + 1), take));
       }
       break;
     default:
@@ -284,8 +290,7 @@ decltype(auto) Converted(const SqlCell& value, Take&& take, TFieldType type,
   if (value.kind == Kind::Integer) return make(AnsiString::fromUtf8(std::to_string(value.integer)));
   if (value.kind == Kind::Real) return make(value.real);
   if (value.kind == Kind::Blob) return make(AnsiString(take()));
-  if (IsAscii(value.bytes)) return make(AnsiString(value.bytes));
-  return make(AnsiString::fromUtf8(take()));
+  return make(AnsiOfStored(value.bytes, take));
 }
 
 // Whether a field's shape waits on its values (see SettleField).
