@@ -60,8 +60,9 @@ SessionLimits LimitsOf(const AppServerOptions& options) {
 const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::string& name) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const ParamValue& p : params)
-    if (std::equal(p.name.rbegin(), p.name.rend(), name.rbegin(), name.rend(),
-                   [&](char a, char b) { return upper(a) == b; }))
+    if (p.name.size() == name.size() &&
+        (p.name == name || std::equal(p.name.rbegin(), p.name.rend(), name.rbegin(),
+                                      [&](char a, char b) { return upper(a) == b; })))
       return &p;
   return nullptr;
 }

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace zuvararu {
@@ -80,7 +82,14 @@ TokenTag RecentTokenTag(const std::string& token) {
 }
 
 bool SameTokenTag(const TokenTag& a, const TokenTag& b) noexcept {
-  return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
+  // Both words of both tags are read and folded whatever their first difference.
+  static_assert(std::tuple_size_v<TokenTag> == 2 * sizeof(uint64_t));
+  uint64_t a0, a1, b0, b1;
+  std::memcpy(&a0, a.data(), sizeof a0);
+  std::memcpy(&a1, a.data() + sizeof a0, sizeof a1);
+  std::memcpy(&b0, b.data(), sizeof b0);
+  std::memcpy(&b1, b.data() + sizeof b0, sizeof b1);
+  return ((a0 ^ b0) | (a1 ^ b1)) == 0;
 }
 
 }  // namespace zuvararu

@@ -32,8 +32,8 @@ std::string TokenHash(const std::string& token);
 // under a random key made when the process first asks, so that nobody outside can choose
 // tokens whose tags collide; far cheaper than TokenHash, and never stored or sent.
 using TokenTag = std::array<unsigned char, 16>;
-TokenTag RecentTokenTag(const std::string& token);
+ZUVARARU_EXPORT TokenTag RecentTokenTag(const std::string& token);
 // Compares two tags in constant time.
-bool SameTokenTag(const TokenTag& a, const TokenTag& b) noexcept;
+ZUVARARU_EXPORT bool SameTokenTag(const TokenTag& a, const TokenTag& b) noexcept;
 
 }  // namespace zuvararu

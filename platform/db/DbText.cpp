@@ -12,7 +12,10 @@ bool sameName(std::u16string_view a, std::u16string_view b) noexcept {
 bool sameName(std::u16string_view a, std::string_view utf8) {
   // UTF-8 takes at least one byte for each UTF-16 unit, and exactly one for ASCII.
   if (utf8.size() < a.size()) return false;
-  for (size_t i = 0; i < utf8.size(); ++i) {
+  // Names are mostly spelt alike, letter for letter: that start needs no folding.
+  size_t i = 0;
+  while (i < a.size() && a[i] < 0x80 && a[i] == static_cast<unsigned char>(utf8[i])) ++i;
+  for (; i < utf8.size(); ++i) {
     if ((utf8[i] & 0x80) != 0) return sameName(a, Utf8Name(utf8).view());
     if (i >= a.size() || foldAscii(a[i]) != foldAscii(static_cast<char16_t>(utf8[i])))
       return false;

@@ -121,6 +121,8 @@ struct NameCase {
 const NameCase kNameCases[] = {
     {"same name", u"NOM_EMPL", "NOM_EMPL", true},
     {"other letter case", u"nom_empl", "NOM_EMPL", true},
+    {"other letter case after the same start", u"NOM_empl", "NOM_EMPL", true},
+    {"UTF-16 units that are the column's UTF-8 bytes", u"\u00C3\u0091O", "\u00D1O", false},
     {"name outside ASCII", u"A\u00D1O_PLAN", "A\u00D1O_PLAN", true},
     {"ASCII case of a name outside ASCII", u"a\u00D1o_plan", "A\u00D1O_PLAN", true},
     {"accented letters keep their case", u"A\u00F1O_PLAN", "A\u00D1O_PLAN", false},

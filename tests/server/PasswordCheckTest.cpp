@@ -71,6 +71,25 @@ TEST_P(PasswordUpgradeTest, AnOldHashIsReplacedAtSignOnAndTheNewOneStillLetsTheU
   EXPECT_EQ(storedHash("ANA"), upgraded);
 }
 
+// A session's recent tag is its token's alone: a difference in any byte of two tags tells them
+// apart, and so does one byte of two tokens.
+TEST(TokenTagTest, TagsAreEqualOnlyWhenEveryByteIs) {
+  const std::string token(64, 'c');
+  const TokenTag tag = RecentTokenTag(token);
+  EXPECT_TRUE(SameTokenTag(tag, tag));
+  for (size_t i = 0; i < tag.size(); ++i) {
+    SCOPED_TRACE(i);
+    TokenTag other = tag;
+    other[i] ^= 0x01;
+    EXPECT_FALSE(SameTokenTag(tag, other));
+    EXPECT_FALSE(SameTokenTag(other, tag));
+  }
+  std::string last = token;
+  last.back() = 'd';
+  EXPECT_TRUE(SameTokenTag(RecentTokenTag(token), RecentTokenTag(token)));
+  EXPECT_FALSE(SameTokenTag(RecentTokenTag(token), RecentTokenTag(last)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PasswordUpgradeTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 

@@ -248,6 +248,40 @@ TEST_P(ProviderResultTest, AStatementIsPreparedOnceAndRunsAgainWithNewValues) {
                 rows);
 }
 
+// A statement's parameter takes the value of the first of the request's parameters of its
+// name, letter case ignored, wherever it is among them.
+TEST_P(ProviderResultTest, AParameterTakesTheFirstValueOfItsNameInAnyLetterCase) {
+  const ParamValue company = P("PSMCOD_EMPR", Int(7));
+  const ParamValue contract = P("PSTNRO_CONT", Text("C-1"));
+  struct Case {
+    const char* label;
+    std::vector<ParamValue> params;
+    size_t rows;
+  } cases[] = {
+      {"in the statement's order", {company, P("PFLCOD_EMPL", Float(123)), contract}, 1},
+      {"in another order", {contract, P("PFLCOD_EMPL", Float(123)), company}, 1},
+      {"in lower case",
+       {P("psmcod_empr", Int(7)), P("pflcod_empl", Float(123)), P("pstnro_cont", Text("C-1"))},
+       1},
+      {"in mixed case", {company, P("PflCod_Empl", Float(123)), contract}, 1},
+      {"the first of two of one name holds",
+       {company, P("PFLCOD_EMPL", Float(456)), P("pflcod_empl", Float(123)), contract},
+       0},
+      {"the first of two of one name holds, whatever its case",
+       {company, P("pflcod_empl", Float(123)), P("PFLCOD_EMPL", Float(456)), contract},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(get("DtsPNmContr", kContractLookup, c.params).rowCount(), c.rows);
+  }
+  EXPECT_EQ(
+      MessageOf([&] {
+        get("DtsPNmContr", kContractLookup, {company, P("PFLCOD_EMPR", Float(123)), contract});
+      }),
+      "Falta el valor del parámetro PFLCOD_EMPL");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ProviderResultTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return std::string(info.param); });
 
