@@ -324,31 +324,41 @@ SqliteConnection::Prepared& SqliteConnection::remember(Cache::value_type& entry)
   return entry.second;
 }
 
-// Column `c` of the current row, counted against `budget` before it is handed on.
+// Column `c` of the current row, counted against `budget` before it is handed on. The
+// column's value is taken once and read through the value interface: the connection is
+// used by one thread at a time and opened without SQLite's mutexes, which is what makes
+// reading an unprotected value safe, and each column call would take and check the
+// statement again.
 SqlCell SqliteConnection::columnCell(sqlite3_stmt* statement, int c, AnswerBudget& budget) {
+  sqlite3_value* value = sqlite3_column_value(statement, c);
   SqlCell cell;
-  switch (sqlite3_column_type(statement, c)) {
+  switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
       budget.bytes(AnswerBudget::kScalarBytes);
       cell.kind = SqlCell::Kind::Integer;
-      cell.integer = static_cast<int64_t>(sqlite3_column_int64(statement, c));
+      cell.integer = static_cast<int64_t>(sqlite3_value_int64(value));
       break;
     case SQLITE_FLOAT:
       budget.bytes(AnswerBudget::kScalarBytes);
       cell.kind = SqlCell::Kind::Real;
-      cell.real = sqlite3_column_double(statement, c);
+      cell.real = sqlite3_value_double(value);
       break;
     case SQLITE_TEXT: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-      const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, c));
+      // Only a text SQLite could not copy to end it with a terminator has no bytes.
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      if (!text) throw StorageError(StorageFailure::Other, "step: out of memory reading a text");
+      const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
       budget.bytes(static_cast<int64_t>(size));
       cell.kind = SqlCell::Kind::Text;
-      cell.bytes = text ? std::string_view(text, size) : std::string_view();
+      cell.bytes = std::string_view(text, size);
       break;
     }
     case SQLITE_BLOB: {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, c));
-      const auto size = static_cast<size_t>(sqlite3_column_bytes(statement, c));
+      // An empty blob has no bytes; one of zeros SQLite could not spell out has none either.
+      const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+      const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+      if (!bytes && size != 0)
+        throw StorageError(StorageFailure::Other, "step: out of memory reading a blob");
       budget.bytes(static_cast<int64_t>(size));
       cell.kind = SqlCell::Kind::Blob;
       cell.bytes = bytes ? std::string_view(bytes, size) : std::string_view();
