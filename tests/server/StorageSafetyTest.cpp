@@ -1,6 +1,7 @@
 // What the storage layer keeps to itself: the company guard's function is the database's
-// own (no client statement may call it), and commits are durable (SQLite in WAL mode with
-// synchronous=FULL; PostgreSQL's synchronous_commit left on). On both back-ends.
+// own (no client statement may call it), commits are durable (SQLite in WAL mode with
+// synchronous=FULL; PostgreSQL's synchronous_commit left on), and values come back as
+// they are stored. On both back-ends.
 
 #include "server/DatabaseAdmin.h"
 #include "server/storage/Storage.h"
@@ -46,6 +47,35 @@ TEST_P(StorageSafetyTest, CommitsAreDurable) {
                          false)
                 .changes,
             0);
+}
+
+// What the database holds comes back as it is, kind and bytes, empty texts and blobs, zeros
+// and bytes past ASCII included.
+TEST_P(StorageSafetyTest, EveryKindOfValueIsReadAsItIsStored) {
+  auto storage = OpenStorage(db_->url());
+  auto c = storage->acquire();
+  const bool sqlite = GetParam() == "sqlite";
+  const std::string read =
+      sqlite ? "SELECT NULL, 42, -7, 1.5, 'texto', '', 'ñandú', X'00FF', X'', zeroblob(3)"
+             : "SELECT NULL, 42, -7, 1.5::float8, 'texto', '', 'ñandú', '\\x00ff'::bytea, "
+               "''::bytea, '\\x000000'::bytea";
+  const std::vector<SqlValue> expected = {std::monostate{},
+                                          int64_t{42},
+                                          int64_t{-7},
+                                          1.5,
+                                          std::string("texto"),
+                                          std::string(),
+                                          std::string("ñandú"),
+                                          SqlBlob{std::string("\x00\xFF", 2)},
+                                          SqlBlob{},
+                                          SqlBlob{std::string(3, '\0')}};
+  const SqlResult result = c->run(read, {});
+  ASSERT_EQ(result.rows.size(), 1u);
+  ASSERT_EQ(result.rows[0].size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(result.rows[0][i], expected[i]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StorageSafetyTest, ::testing::Values("sqlite", "postgresql"),
