@@ -106,49 +106,47 @@ std::vector<Variant> RecordCache::convertRow(const Variant* values) const {
   return row;
 }
 
-// Writes a value already of the column's type.
-void RecordCache::write(size_t row, size_t column, const Variant& v) {
-  uint64_t* data = rowData(row);
-  uint64_t bit = uint64_t(1) << (column % 64);
-  uint64_t& nulls = data[columns_ + column / 64];
-  if (v.isEmptyOrNull() && types_[column] != TFieldType::ftUnknown) {
-    nulls |= bit;
-    data[column] = 0;
-    return;
-  }
-  nulls &= ~bit;
-  uint64_t& slot = data[column];
-  switch (types_[column]) {
-    case TFieldType::ftString:
-    case TFieldType::ftFixedChar:
-    case TFieldType::ftBlob: {
+inline uint64_t RecordCache::slotOf(VarType kind, const Variant& v) {
+  switch (kind) {
+    case VarType::AnsiText: {
       // A text column's value is AnsiText already (appendRow, convertRow): no copy.
       const std::string* bytes = v.ansiBytes();
       const AnsiString converted = bytes ? AnsiString() : v.toAnsi();
       const std::string& text = bytes ? *bytes : converted.bytes();
-      slot = uint64_t(arena_.size()) | (uint64_t(text.size()) << 32);
+      const uint64_t slot = uint64_t(arena_.size()) | (uint64_t(text.size()) << 32);
       arena_ += text;
-      break;
+      return slot;
     }
-    case TFieldType::ftSmallint:
-      slot = uint64_t(int64_t(v.toSmallInt()));
-      break;
-    case TFieldType::ftInteger:
-      slot = uint64_t(int64_t(v.toInt()));
-      break;
-    case TFieldType::ftFloat:
-      slot = doubleBits(v.toDouble());
-      break;
-    case TFieldType::ftDateTime:
-      slot = doubleBits(v.toDateTime());
-      break;
-    case TFieldType::ftBoolean:
-      slot = v.toBool() ? 1 : 0;
-      break;
-    case TFieldType::ftUnknown:
-      slot = others_.size();
-      others_.push_back(v);
-      break;
+    case VarType::SmallInt:
+      return uint64_t(int64_t(v.toSmallInt()));
+    case VarType::Integer:
+      return uint64_t(int64_t(v.toInt()));
+    case VarType::Double:
+      return doubleBits(v.toDouble());
+    case VarType::Date:
+      return doubleBits(v.toDateTime());
+    default:  // Boolean, the one kind left
+      return v.toBool() ? 1 : 0;
+  }
+}
+
+// Writes a value already of the column's type (convertRow). Inline: filling a cache writes
+// every value of every row.
+inline void RecordCache::write(size_t row, size_t column, const Variant& v) {
+  uint64_t* data = rowData(row);
+  const uint64_t bit = uint64_t(1) << (column % 64);
+  uint64_t& nulls = data[columns_ + column / 64];
+  const VarType kind = kinds_[column];
+  if (kind == kInVariant) {
+    nulls &= ~bit;
+    data[column] = others_.size();
+    others_.push_back(v);
+  } else if (v.isEmptyOrNull()) {
+    nulls |= bit;
+    data[column] = 0;
+  } else {
+    nulls &= ~bit;
+    data[column] = slotOf(kind, v);
   }
 }
 

@@ -81,6 +81,9 @@ class YDB_EXPORT RecordCache {
   Variant convert(size_t column, const Variant& value) const;
   std::vector<Variant> convertRow(const Variant* values) const;
   void write(size_t row, size_t column, const Variant& value);
+  // The slot of `v`, a value of the column kind `kind` that is not null; a text's bytes are
+  // added to the arena.
+  uint64_t slotOf(VarType kind, const Variant& v);
   uint64_t* rowData(size_t row) noexcept { return words_.data() + row * stride_; }
   const uint64_t* rowData(size_t row) const noexcept { return words_.data() + row * stride_; }
   // The kind of variant each column reads as; columns of unknown type keep variants.

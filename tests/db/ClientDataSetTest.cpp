@@ -152,6 +152,43 @@ TEST(ClientDataSetFillTest, DeclaredFieldsFindTheirColumnByName) {
   }
 }
 
+// Each kind of field keeps its value through the cache, a null between values included.
+TEST(ClientDataSetFillTest, EveryKindOfFieldReadsBackWhatFilledIt) {
+  struct Column {
+    const char* name;
+    TFieldType type;
+    Variant value;
+  };
+  const Column columns[] = {
+      {"SMALL", TFieldType::ftSmallint, Variant(int16_t(-32768))},
+      {"WHOLE", TFieldType::ftInteger, Variant(INT32_MIN)},
+      {"REAL", TFieldType::ftFloat, Variant(-2.5)},
+      {"WHEN", TFieldType::ftDateTime, Variant::fromDateTime(45000.75)},
+      {"FLAG", TFieldType::ftBoolean, Variant(true)},
+      {"NAME", TFieldType::ftString, Text("Ñandú")},
+      {"CODE", TFieldType::ftFixedChar, Text("C")},
+      {"BYTES", TFieldType::ftBlob, Variant(AnsiString(std::string("\0\xFF", 2)))},
+      {"ANY", TFieldType::ftUnknown, Variant(int32_t(7))},
+  };
+  DataPacket p;
+  for (const Column& c : columns) p.fields.push_back({c.name, c.type, 10, false});
+  for (int row = 0; row < 3; ++row)
+    for (const Column& c : columns) p.values.push_back(row == 1 ? Variant::Null() : c.value);
+  TClientDataSet ds(nullptr);
+  ds.setData(p);
+  for (int row = 0; row < 3; ++row, ds.Next())
+    for (const Column& c : columns) {
+      SCOPED_TRACE(std::string(c.name) + " of row " + std::to_string(row));
+      const Variant read = ds.FieldByName(UnicodeString::fromUtf8(c.name))->Value();
+      if (row == 1) {
+        EXPECT_TRUE(read.isNull());
+        continue;
+      }
+      EXPECT_EQ(read.type(), c.value.type());
+      EXPECT_TRUE(read == c.value) << ::testing::PrintToString(read);
+    }
+}
+
 TEST(ClientDataSetFillTest, OpenAsksForTheDataAndRefreshAsksAgain) {
   TClientDataSet ds(nullptr);
   EXPECT_EQ(MessageOf<EDatabaseError>([&] { ds.Open(); }),
