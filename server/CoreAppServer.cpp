@@ -55,8 +55,9 @@ SessionLimits LimitsOf(const AppServerOptions& options) {
 }
 
 // A parameter value by name, letter case ignored.
-// `name` is upper case already. Names are compared from their ends, where the names of
-// one statement differ (PSMCOD_EMPR, PSMCOD_EMPL).
+// `name` is upper case already. A name of its length spelt alike matches at once; others
+// are compared from their ends, where the names of one statement differ (PSMCOD_EMPR,
+// PSMCOD_EMPL).
 const ParamValue* FindParam(const std::vector<ParamValue>& params, const std::string& name) {
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const ParamValue& p : params)
