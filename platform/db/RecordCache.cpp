@@ -41,8 +41,8 @@ VarType RecordCache::kindOf(TFieldType type) noexcept {
   return kInVariant;
 }
 
-void RecordCache::reset(std::vector<TFieldType> types) {
-  types_ = std::move(types);
+void RecordCache::reset(const std::vector<TFieldType>& types) {
+  types_.assign(types.begin(), types.end());
   kinds_.clear();
   kinds_.reserve(types_.size());
   for (TFieldType t : types_) kinds_.push_back(kindOf(t));

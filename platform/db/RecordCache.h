@@ -23,7 +23,7 @@
 class YDB_EXPORT RecordCache {
  public:
   // Sets the columns and empties the rows; the room the rows took stays for the next ones.
-  void reset(std::vector<TFieldType> types);
+  void reset(const std::vector<TFieldType>& types);
   // Empties the rows and columns, keeping the room only when it is at most `keptBytes`,
   // so that a small dataset opened again and again fills without allocating.
   void clear(size_t keptBytes);

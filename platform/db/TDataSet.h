@@ -202,8 +202,8 @@ class YDB_EXPORT TDataSet : public TComponent {
 
   // Binds persistent fields to `defs` by name (raising "Campo '<name>' no encontrado" for
   // a field without column) or makes default fields; returns the type of each column,
-  // a bound field's own type taking the place of its column's.
-  std::vector<TFieldType> BindFields(const std::vector<FieldDef>& defs);
+  // a bound field's own type taking the place of its column's, valid until the next call.
+  const std::vector<TFieldType>& BindFields(const std::vector<FieldDef>& defs);
   int ColumnCount() const noexcept { return columnCount_; }
   // A storage that keeps its rows in a record cache names it (or null), so that reads that
   // only look at a stored row take it from there without a variant or a virtual call.
@@ -266,8 +266,9 @@ class YDB_EXPORT TDataSet : public TComponent {
   int findRow(const TField& field, const Variant& key, TLocateOptions options) const;
   void checkRequired() const;
   void leaveEdit() noexcept;
-  void attach(TField* field);
+  void attach(TField* field);  // both make the kept binding stale
   void detach(TField* field) noexcept;
+  void bind(const std::vector<FieldDef>& defs);
   void unbindFields() noexcept;
   void rebuildIndex() const;
   TField* find(std::u16string_view name) const noexcept;
@@ -293,6 +294,17 @@ class YDB_EXPORT TDataSet : public TComponent {
   std::vector<std::unique_ptr<TField>> defaultFields_;
   mutable dbtext::NameIndex<TField> index_;
   mutable bool indexDirty_ = true;
+  // The last binding of declared fields, kept when the dataset closes: opened again on the
+  // same columns, it binds without looking the fields' names up again. A field added,
+  // removed, renamed or of another kind makes it stale.
+  struct Binding {
+    std::vector<FieldDef> defs;
+    std::vector<TFieldType> types;
+    std::vector<int> places;  // by field: a data field's column, a calculated one's slot
+    int calcCount = 0;
+  };
+  Binding binding_;
+  bool bindingStale_ = true;
   std::vector<TDataSource*> sources_;
   std::vector<TField*> lookupClients_;
 };

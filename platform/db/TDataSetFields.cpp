@@ -9,18 +9,36 @@
 void TDataSet::attach(TField* field) {
   fields_.push_back(field);
   field->dataSet_ = this;
-  indexDirty_ = true;
+  indexDirty_ = bindingStale_ = true;
 }
 
 void TDataSet::detach(TField* field) noexcept {
   std::erase(fields_, field);
   field->dataSet_ = nullptr;
-  indexDirty_ = true;
+  indexDirty_ = bindingStale_ = true;
 }
 
-std::vector<TFieldType> TDataSet::BindFields(const std::vector<FieldDef>& defs) {
-  std::vector<TFieldType> types;
-  types.reserve(defs.size());
+const std::vector<TFieldType>& TDataSet::BindFields(const std::vector<FieldDef>& defs) {
+  if (!bindingStale_ && defs == binding_.defs) {
+    for (size_t i = 0; i < fields_.size(); ++i) {
+      TField* f = fields_[i];
+      if (f->kind_ == TFieldKind::fkData)
+        f->column_ = binding_.places[i];
+      else if (f->kind_ == TFieldKind::fkCalculated)
+        f->calcSlot_ = binding_.places[i];
+    }
+  } else {
+    bind(defs);
+  }
+  calcCount_ = binding_.calcCount;
+  columnCount_ = static_cast<int>(defs.size());
+  curCalc_.assign(static_cast<size_t>(calcCount_), Variant::Null());
+  return binding_.types;
+}
+
+void TDataSet::bind(const std::vector<FieldDef>& defs) {
+  std::vector<TFieldType>& types = binding_.types;
+  types.clear();
   for (const FieldDef& d : defs) types.push_back(d.type);
   if (fields_.empty()) {
     for (const FieldDef& d : defs) {
@@ -31,25 +49,29 @@ std::vector<TFieldType> TDataSet::BindFields(const std::vector<FieldDef>& defs) 
       defaultFields_.push_back(std::move(f));
     }
   }
-  calcCount_ = 0;
-  for (TField* f : fields_) {
+  binding_.places.assign(fields_.size(), -1);
+  binding_.calcCount = 0;
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    TField* f = fields_[i];
     if (f->kind_ == TFieldKind::fkData) {
       const std::u16string_view wanted = f->FieldName().view();
       const auto named = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) {
         return dbtext::sameName(wanted, d.name);
       });
-      if (named == defs.end()) dberrors::fieldNotFound(f->FieldName());
+      if (named == defs.end()) {
+        bindingStale_ = true;
+        dberrors::fieldNotFound(f->FieldName());
+      }
       const auto column = static_cast<int>(named - defs.begin());
-      f->column_ = column;
+      f->column_ = binding_.places[i] = column;
       types[static_cast<size_t>(column)] = f->DataType();
     } else if (f->kind_ == TFieldKind::fkCalculated) {
-      f->calcSlot_ = calcCount_++;
+      f->calcSlot_ = binding_.places[i] = binding_.calcCount++;
     }
   }
-  columnCount_ = static_cast<int>(defs.size());
-  curCalc_.assign(static_cast<size_t>(calcCount_), Variant::Null());
-  indexDirty_ = true;
-  return types;
+  // Default fields go when the dataset closes, and their binding with them.
+  bindingStale_ = !defaultFields_.empty();
+  if (!bindingStale_) binding_.defs = defs;
 }
 
 void TDataSet::unbindFields() noexcept {

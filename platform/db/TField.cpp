@@ -45,12 +45,13 @@ void TField::setDataSet(TDataSet* dataSet) {
 
 void TField::setFieldName(const UnicodeString& name) {
   fieldName_ = name;
-  if (dataSet_) dataSet_->indexDirty_ = true;
+  if (dataSet_) dataSet_->indexDirty_ = dataSet_->bindingStale_ = true;
 }
 
 void TField::setFieldKind(TFieldKind kind) {
   if (dataSet_ && dataSet_->Active()) dberrors::open();
   kind_ = kind;
+  if (dataSet_) dataSet_->bindingStale_ = true;
 }
 
 void TField::setLookupDataSet(TDataSet* dataSet) {

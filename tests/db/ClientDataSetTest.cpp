@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DbTestSupport.h"
@@ -149,6 +151,73 @@ TEST(ClientDataSetFillTest, DeclaredFieldsFindTheirColumnByName) {
     } else {
       EXPECT_THROW(ds.setData(p), EDatabaseError) << c.label;
     }
+  }
+}
+
+// A dataset opened again binds its declared fields as the fields and the columns are then,
+// whatever it bound at the last opening.
+TEST(ClientDataSetFillTest, OpenedAgainEachFieldReadsItsColumnAfterAnyChange) {
+  struct Case {
+    const char* label;
+    std::vector<const char*> columns;  // of the second opening, valued by their names
+    std::function<void(TComponent& module, TClientDataSet& ds, TField& a)> change;
+    std::vector<std::pair<const char16_t*, const char*>> reads;  // field, value
+  };
+  auto nothing = [](TComponent&, TClientDataSet&, TField&) {};
+  const std::vector<Case> cases = {
+      {"nothing changed", {"A", "B", "C"}, nothing, {{u"A", "A"}, {u"B", "B"}}},
+      {"columns in another order", {"C", "B", "A"}, nothing, {{u"A", "A"}, {u"B", "B"}}},
+      {"a field renamed",
+       {"A", "B", "C"},
+       [](TComponent&, TClientDataSet&, TField& a) { a.setFieldName(u"C"); },
+       {{u"C", "C"}, {u"B", "B"}}},
+      {"a field added",
+       {"A", "B", "C"},
+       [](TComponent& module, TClientDataSet& ds, TField&) {
+         auto* c = new TField(&module, TFieldType::ftString, 5);
+         c->setFieldName(u"C");
+         c->setDataSet(&ds);
+       },
+       {{u"A", "A"}, {u"B", "B"}, {u"C", "C"}}},
+      {"a field taken out",
+       {"A", "B", "C"},
+       [](TComponent&, TClientDataSet&, TField& a) { a.setDataSet(nullptr); },
+       {{u"B", "B"}}},
+      {"a field made calculated",
+       {"A", "B", "C"},
+       [](TComponent&, TClientDataSet& ds, TField& a) {
+         a.setFieldKind(TFieldKind::fkCalculated);
+         ds.OnCalcFields = [](TDataSet& d) { d.FieldByName("A")->setAsString(u"calc"); };
+       },
+       {{u"A", "calc"}, {u"B", "B"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TComponent module(nullptr);
+    TClientDataSet ds(&module);
+    TField* a = nullptr;
+    for (const char16_t* name : {u"A", u"B"}) {
+      auto* f = new TField(&module, TFieldType::ftString, 5);
+      f->setFieldName(name);
+      f->setDataSet(&ds);
+      if (!a) a = f;
+    }
+    auto packet = [](const std::vector<const char*>& columns) {
+      DataPacket p;
+      for (const char* name : columns) {
+        p.fields.push_back({name, TFieldType::ftString, 5, false});
+        p.values.push_back(Text(name));
+      }
+      return p;
+    };
+    ds.setData(packet({"A", "B", "C"}));
+    ds.Close();
+    c.change(module, ds, *a);
+    ds.setData(packet(c.columns));
+    for (const auto& [field, value] : c.reads)
+      EXPECT_EQ(ds.FieldByName(UnicodeString(field))->AsString().toUtf8(), value)
+          << UnicodeString(field).toUtf8();
+    EXPECT_EQ(ds.FieldCount(), static_cast<int>(c.reads.size()));
   }
 }
 
