@@ -1,7 +1,9 @@
 // Client dataset costs on 100,000 rows of the plan table's shape (14 columns: texts,
 // integers, floats, dates): filling the cache, walking it reading every field, locating
-// by partial key ignoring case, and looking a field up by name. After the cases, each
-// target: a case's time over that of its plain reference (ReferenceBench.cpp).
+// by partial key ignoring case, and looking a field up by name. A case with a target runs
+// its plain reference (PlainReferences.h) in turns with itself; after the cases, each
+// target: the median of those paired ratios, beside the ratio to the reference's own run
+// (ReferenceBench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -9,11 +11,21 @@
 #include <iostream>
 #include <vector>
 
-#include "bench/support/RatioTargets.h"
+#include "bench/datasets/PlainReferences.h"
 #include "bench/datasets/PlanPacket.h"
+#include "bench/support/PairedReference.h"
+#include "bench/support/RatioTargets.h"
 #include "platform/db/TClientDataSet.h"
 
 namespace {
+
+constexpr const char* kNotFound = "not found";
+// Iterations of a case, and as many of its reference, in each of their turns: enough that
+// the first of a turn, which finds the caches holding the other side's rows, counts little.
+constexpr int kFillStretch = 16;
+constexpr int kWalkStretch = 32;
+constexpr int kDisplayTextStretch = 4;
+constexpr int kLocateStretch = 64;
 
 // Text bytes plus 8 bytes for every number and date.
 double RawBytes(const DataPacket& p) {
@@ -32,7 +44,8 @@ std::vector<TField*> Fields(const TDataSet& ds) {
 void fill_100k(benchmark::State& state) {
   const DataPacket& packet = PlanPacket();
   TClientDataSet ds(nullptr);
-  for (auto _ : state) ds.setData(packet);
+  ReferenceFill reference;
+  RunPaired(state, reference, kFillStretch, "", [&] { ds.setData(packet); });
   state.counters["cache_bytes"] = double(ds.CacheBytes());
   state.counters["raw_bytes"] = RawBytes(packet);
   state.counters["cache_ratio"] = double(ds.CacheBytes()) / RawBytes(packet);
@@ -44,10 +57,11 @@ void walk_100k(benchmark::State& state) {
   TClientDataSet ds(nullptr);
   ds.setData(PlanPacket());
   const std::vector<TField*> fields = Fields(ds);
-  for (auto _ : state) {
+  ReferenceWalk<ReadValues> reference;
+  RunPaired(state, reference, kWalkStretch, "", [&] {
     for (ds.First(); !ds.Eof(); ds.Next())
       for (const TField* f : fields) benchmark::DoNotOptimize(f->valueView());
-  }
+  });
 }
 BENCHMARK(walk_100k)->Unit(benchmark::kMillisecond);
 
@@ -100,14 +114,15 @@ void walk_100k_display_text(benchmark::State& state) {
   ds.setData(PlanPacket());
   int fields = ds.FieldCount();
   UnicodeString text;
-  for (auto _ : state) {
+  ReferenceWalk<ReadTexts> reference;
+  RunPaired(state, reference, kDisplayTextStretch, "", [&] {
     for (ds.First(); !ds.Eof(); ds.Next()) {
       for (int i = 0; i < fields; ++i) {
         ds.Fields(i)->DisplayText(text);
         benchmark::DoNotOptimize(text);
       }
     }
-  }
+  });
 }
 BENCHMARK(walk_100k_display_text)->Unit(benchmark::kMillisecond);
 
@@ -130,10 +145,11 @@ void locate_100k(benchmark::State& state) {
   Variant keys[] = {Variant(AnsiString("ct-19998")),
                     Variant(AnsiString("CT-19999"))};  // the last rows
   int i = 0;
-  for (auto _ : state) {
-    bool found = ds.Locate("NRO_CONT", keys[i++ & 1], loCaseInsensitive | loPartialKey);
-    if (!found) state.SkipWithError("not found");
-  }
+  ReferenceLocate reference;
+  RunPaired(state, reference, kLocateStretch, kNotFound, [&] {
+    if (!ds.Locate("NRO_CONT", keys[i++ & 1], loCaseInsensitive | loPartialKey))
+      state.SkipWithError(kNotFound);
+  });
 }
 BENCHMARK(locate_100k)->Unit(benchmark::kMicrosecond);
 

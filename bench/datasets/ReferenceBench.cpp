@@ -1,60 +1,29 @@
-// The reference of each dataset case: the same work on the plan packet's rows done the
-// plainest way (PlainPlanRows.h), so that a dataset case's time reads as a ratio.
+// The reference of each dataset case run on its own (PlainReferences.h), so that a dataset
+// case's time also reads as a ratio to a run apart.
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "bench/datasets/PlainPlanRows.h"
-#include "bench/datasets/PlanPacket.h"
+#include "bench/datasets/PlainReferences.h"
+#include "bench/support/PairedReference.h"
 
 namespace {
 
-// Each column read as a value of its own type, texts as a view of their bytes.
-struct ReadValues {
-  void text(const std::string& s) { benchmark::DoNotOptimize(std::string_view(s)); }
-  void whole(int64_t i) { benchmark::DoNotOptimize(i); }
-  void real(double d) { benchmark::DoNotOptimize(d); }
-  void date(double d) { benchmark::DoNotOptimize(d); }
-};
+constexpr const char* kNotFound = "not found";
 
-// Each column as the text a grid shows.
-struct ReadTexts {
-  void text(const std::string& s) { benchmark::DoNotOptimize(std::string(s)); }
-  void whole(int64_t i) { benchmark::DoNotOptimize(PlainText(i)); }
-  void real(double d) { benchmark::DoNotOptimize(PlainText(d)); }
-  void date(double d) { benchmark::DoNotOptimize(PlainDateText(d)); }
-};
-
-template <typename Visitor>
-void Walk(benchmark::State& state) {
-  const std::vector<PlainPlanRow> rows = PlainPlanRows(PlanPacket());
-  Visitor visitor;
-  for (auto _ : state)
-    for (const PlainPlanRow& row : rows) VisitColumns(row, visitor);
-}
-
-void reference_fill_100k(benchmark::State& state) {
-  const DataPacket& packet = PlanPacket();
-  for (auto _ : state) benchmark::DoNotOptimize(PlainPlanRows(packet));
-}
+void reference_fill_100k(benchmark::State& state) { RunAlone<ReferenceFill>(state, ""); }
 BENCHMARK(reference_fill_100k)->Unit(benchmark::kMillisecond);
 
-void reference_walk_100k(benchmark::State& state) { Walk<ReadValues>(state); }
+void reference_walk_100k(benchmark::State& state) {
+  RunAlone<ReferenceWalk<ReadValues>>(state, "");
+}
 BENCHMARK(reference_walk_100k)->Unit(benchmark::kMillisecond);
 
-void reference_walk_100k_display_text(benchmark::State& state) { Walk<ReadTexts>(state); }
+void reference_walk_100k_display_text(benchmark::State& state) {
+  RunAlone<ReferenceWalk<ReadTexts>>(state, "");
+}
 BENCHMARK(reference_walk_100k_display_text)->Unit(benchmark::kMillisecond);
 
-void reference_locate_100k(benchmark::State& state) {
-  const std::vector<PlainPlanRow> rows = PlainPlanRows(PlanPacket());
-  const char* keys[] = {"ct-19998", "CT-19999"};  // the last rows
-  int i = 0;
-  for (auto _ : state)
-    if (PlainLocate(rows, keys[i++ & 1]) < 0) state.SkipWithError("not found");
-}
+void reference_locate_100k(benchmark::State& state) { RunAlone<ReferenceLocate>(state, kNotFound); }
 BENCHMARK(reference_locate_100k)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

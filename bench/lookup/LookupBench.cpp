@@ -3,11 +3,13 @@
 // (lookup_embedded) against its statement prepared on SQLite (reference_lookup_sqlite); the
 // same look-up against a server process on loopback (lookup_http) against a bare libcurl
 // POST of the look-up's request to a bare libmicrohttpd server answering with the
-// look-up's answer (reference_http_round_trip): the same bytes each way, beside the serve process's
-// cheapest answer, GET /health (health_http, no target: the floor of the server's own HTTP
-// handling); 10,000 plans opened on the embedded server (open_10k_plans_embedded) against the same
-// rows stepped through on SQLite, every column read (reference_open_10k_sqlite). The targets'
-// ratios, of medians of interleaved repetitions, are printed after the cases.
+// look-up's answer (reference_http_round_trip): the same bytes each way, beside the serve
+// process's cheapest answer, GET /health (health_http, no target: the floor of the server's
+// own HTTP handling); 10,000 plans opened on the embedded server (open_10k_plans_embedded)
+// against the same rows stepped through on SQLite, every column read
+// (reference_open_10k_sqlite). Each case also runs its reference in turns with itself
+// (PairedReference), and its target is the median of those paired ratios; the references
+// run on their own as well, and the ratio of the medians is printed beside it.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,6 +24,7 @@
 #include "bench/lookup/BareHttpServer.h"
 #include "bench/rules/HealthClient.h"
 #include "bench/rules/SqliteLookup.h"
+#include "bench/support/PairedReference.h"
 #include "bench/support/RatioTargets.h"
 #include "module/data/DtmNmPledu.h"
 #include "module/data/LookupRun.h"
@@ -181,46 +184,95 @@ class Environment {
 
 Environment* env = nullptr;
 
-void reference_lookup_sqlite(benchmark::State& state) {
-  Database db(env->path());
-  sqlite3_stmt* stmt = nullptr;
-  check(sqlite3_prepare_v3(db.db, kContractLookup, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr),
-        db.db);
-  for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_int(stmt, 1, 1);
-    sqlite3_bind_double(stmt, 2, env->employee());
-    sqlite3_bind_text(stmt, 3, env->contract().c_str(), -1, SQLITE_STATIC);
+constexpr const char* kNoContract = "the contract was not found";
+constexpr const char* kNotAnswered = "the bare server did not answer 200";
+constexpr const char* kNot10k = "not 10,000 plans";
+// Iterations of a case, and as many of its reference, in each of their turns when they run
+// paired: enough that the first of a turn, which finds the caches holding the other side's
+// work, counts little.
+constexpr int kLookupStretch = 256;
+constexpr int kRoundTripStretch = 32;
+constexpr int kOpenStretch = 8;
+
+// The look-up's statement prepared on SQLite, bound, stepped and read the plainest way.
+class ReferenceLookup {
+ public:
+  ReferenceLookup() : db_(env->path()) {
+    check(
+        sqlite3_prepare_v3(db_.db, kContractLookup, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr),
+        db_.db);
+  }
+  ~ReferenceLookup() { sqlite3_finalize(stmt_); }
+  ReferenceLookup(const ReferenceLookup&) = delete;
+  ReferenceLookup& operator=(const ReferenceLookup&) = delete;
+
+  bool run() {
+    sqlite3_reset(stmt_);
+    sqlite3_bind_int(stmt_, 1, 1);
+    sqlite3_bind_double(stmt_, 2, env->employee());
+    sqlite3_bind_text(stmt_, 3, env->contract().c_str(), -1, SQLITE_STATIC);
     int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 1));
-      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 2));
+    while (sqlite3_step(stmt_) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt_, 0));
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt_, 1));
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt_, 2));
       ++rows;
     }
-    if (rows != 1) state.SkipWithError("the contract was not found");
+    return rows == 1;
   }
-  sqlite3_finalize(stmt);
+
+ private:
+  Database db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The look-up's request posted with a bare libcurl handle to a bare libmicrohttpd server
+// answering with the look-up's answer. Making it uses the embedded connection.
+class ReferenceRoundTrip {
+ public:
+  ReferenceRoundTrip() : ReferenceRoundTrip(env->lookupMessages()) {}
+  bool run() { return client_.get() == 200; }
+
+ private:
+  explicit ReferenceRoundTrip(std::pair<std::string, std::string> messages)
+      : server_(std::move(messages.second)), client_(server_.port(), std::move(messages.first)) {}
+  BareHttpServer server_;
+  HealthClient client_;
+};
+
+// The 10,000 plans stepped through on SQLite, every column read.
+class ReferenceOpen {
+ public:
+  ReferenceOpen() : db_(env->path()), plans_(db_.db, kBigCompanyPlans, {}) {}
+  bool run() { return plans_.run() == 10000; }
+
+ private:
+  Database db_;
+  SqliteLookup plans_;
+};
+
+void reference_lookup_sqlite(benchmark::State& state) {
+  RunAlone<ReferenceLookup>(state, kNoContract);
 }
 
 void lookup_embedded(benchmark::State& state) {
+  ReferenceLookup reference;
   env->useEmbedded();
-  for (auto _ : state)
-    if (!env->lookUpContract()) state.SkipWithError("the contract was not found");
+  RunPaired(state, reference, kLookupStretch, kNoContract, [&] {
+    if (!env->lookUpContract()) state.SkipWithError(kNoContract);
+  });
 }
 
 void reference_http_round_trip(benchmark::State& state) {
-  auto [request, answer] = env->lookupMessages();
-  const BareHttpServer server(std::move(answer));
-  HealthClient client(server.port(), std::move(request));
-  for (auto _ : state)
-    if (client.get() != 200) state.SkipWithError("the bare server did not answer 200");
+  RunAlone<ReferenceRoundTrip>(state, kNotAnswered);
 }
 
 void lookup_http(benchmark::State& state) {
+  ReferenceRoundTrip reference;
   env->useNetwork();
-  for (auto _ : state)
-    if (!env->lookUpContract()) state.SkipWithError("the contract was not found");
+  RunPaired(state, reference, kRoundTripStretch, kNotAnswered, [&] {
+    if (!env->lookUpContract()) state.SkipWithError(kNoContract);
+  });
 }
 
 void health_http(benchmark::State& state) {
@@ -229,22 +281,19 @@ void health_http(benchmark::State& state) {
   for (auto _ : state)
     if (client.get() != 200) state.SkipWithError("the server's health was not 200");
 }
-void reference_open_10k_sqlite(benchmark::State& state) {
-  Database db(env->path());
-  SqliteLookup plans(db.db, kBigCompanyPlans, {});
-  for (auto _ : state)
-    if (plans.run() != 10000) state.SkipWithError("not 10,000 plans");
-}
+
+void reference_open_10k_sqlite(benchmark::State& state) { RunAlone<ReferenceOpen>(state, kNot10k); }
 
 void open_10k_plans_embedded(benchmark::State& state) {
+  ReferenceOpen reference;
   env->useEmbedded();
   SClientDataSet& plans = *env->dataModule().QrzUvAraru;
   plans.setCommandText(UnicodeString::fromUtf8(kBigCompanyPlans));
-  for (auto _ : state) {
+  RunPaired(state, reference, kOpenStretch, kNot10k, [&] {
     plans.Close();
     plans.Open();
-    if (plans.RecordCount() != 10000) state.SkipWithError("not 10,000 plans");
-  }
+    if (plans.RecordCount() != 10000) state.SkipWithError(kNot10k);
+  });
   plans.Close();
 }
 

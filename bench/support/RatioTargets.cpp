@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bench/support/PairedReference.h"
+
 namespace {
 
 double Seconds(const benchmark::BenchmarkReporter::Run& run) {
@@ -26,13 +28,20 @@ constexpr const char* kSteadySettings[] = {
 
 }  // namespace
 
-double RatioTargets::Times::seconds() const {
-  if (medianSeconds > 0) return medianSeconds;
-  if (runSeconds.empty()) return 0;
-  std::vector<double> sorted = runSeconds;
+double RatioTargets::Figure::value() const {
+  if (median > 0) return median;
+  if (runs.empty()) return 0;
+  std::vector<double> sorted = runs;
   std::sort(sorted.begin(), sorted.end());
   const size_t middle = sorted.size() / 2;
   return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+void RatioTargets::Figure::add(const Run& run, double figure) {
+  if (run.run_type != Run::RT_Aggregate)
+    runs.push_back(figure);
+  else if (run.aggregate_name == "median")
+    median = figure;
 }
 
 RatioTargets::RatioTargets(std::vector<Target> targets)
@@ -47,34 +56,59 @@ void RatioTargets::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.error_occurred) continue;
     Times& times = times_[run.run_name.function_name];
-    if (run.run_type == Run::RT_Aggregate) {
-      if (run.aggregate_name == "median") times.medianSeconds = Seconds(run);
-    } else {
-      times.runSeconds.push_back(Seconds(run));
-    }
+    times.seconds.add(run, Seconds(run));
+    const auto counter = [&](const char* name, Figure& figure) {
+      if (const auto it = run.counters.find(name); it != run.counters.end())
+        figure.add(run, it->second.value);
+    };
+    counter(PairedReference::kRatio, times.pairedRatio);
+    counter(PairedReference::kCaseSeconds, times.pairedCaseSeconds);
+    counter(PairedReference::kReferenceSeconds, times.pairedReferenceSeconds);
   }
 }
 
 void RatioTargets::Finalize() { display_->Finalize(); }
 
 void RatioTargets::print(std::FILE* out) const {
+  const auto secondsOf = [this](const std::string& name) {
+    const auto it = times_.find(name);
+    return it == times_.end() ? 0.0 : it->second.seconds.value();
+  };
+  const auto printRatio = [out](double value, double base, double ratio) {
+    PrintTime(out, value);
+    std::fprintf(out, " / ");
+    PrintTime(out, base);
+    std::fprintf(out, " = %.2f", ratio);
+  };
   for (const Target& target : targets_) {
-    auto value = times_.find(target.name);
-    auto base = times_.find(target.reference);
-    if (value == times_.end() || base == times_.end() || value->second.seconds() <= 0 ||
-        base->second.seconds() <= 0) {
+    const double value = secondsOf(target.name);
+    const double base = secondsOf(target.reference);
+    const auto it = times_.find(target.name);
+    const bool paired = it != times_.end() && it->second.pairedRatio.value() > 0;
+    if (!paired && (value <= 0 || base <= 0)) {
       std::fprintf(out, "target %s vs %s: not measured\n", target.name.c_str(),
                    target.reference.c_str());
       continue;
     }
-    const double ratio = value->second.seconds() / base->second.seconds();
-    std::fprintf(out, "target %s vs %s (medians): ", target.name.c_str(),
-                 target.reference.c_str());
-    PrintTime(out, value->second.seconds());
-    std::fprintf(out, " / ");
-    PrintTime(out, base->second.seconds());
-    std::fprintf(out, " = %.2f (<= %.1f) %s\n", ratio, target.maxRatio,
+    std::fprintf(out, "target %s vs %s", target.name.c_str(), target.reference.c_str());
+    double ratio = 0;
+    if (paired) {
+      const Times& times = it->second;
+      ratio = times.pairedRatio.value();
+      std::fprintf(out, " (paired, median of the repetitions' ratios): ");
+      printRatio(times.pairedCaseSeconds.value(), times.pairedReferenceSeconds.value(), ratio);
+    } else {
+      ratio = value / base;
+      std::fprintf(out, " (medians): ");
+      printRatio(value, base, ratio);
+    }
+    std::fprintf(out, " (<= %.1f) %s", target.maxRatio,
                  ratio <= target.maxRatio ? "met" : "MISSED");
+    if (paired && value > 0 && base > 0) {
+      std::fprintf(out, "; run apart, medians: ");
+      printRatio(value, base, value / base);
+    }
+    std::fprintf(out, "\n");
   }
 }
 

@@ -3,6 +3,8 @@
 // that of its plain reference run in the same executable, and the reporter that collects
 // the times. It shows every run through the usual display reporter and keeps each case's
 // median time (the median aggregate of its repetitions, or else the median of its runs).
+// A case that runs its reference beside it (PairedReference) is held to the median of its
+// repetitions' paired ratios; the ratio of the two cases' own medians is shown beside it.
 //
 // SteadyArguments: the command line with the settings these ratios are read with put
 // first, so that the caller's own flags still win: five repetitions of every case, run
@@ -14,7 +16,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,23 @@ class RatioTargets : public benchmark::BenchmarkReporter {
   void print(std::FILE* out) const;
 
  private:
+  // One figure of a case: the median aggregate of its repetitions when there is one, else
+  // the median of its runs; 0 when neither was reported.
+  struct Figure {
+    double median = 0;
+    std::vector<double> runs;
+    double value() const;
+    void add(const Run& run, double figure);
+  };
   struct Times {
-    double medianSeconds = 0;  // of the "median" aggregate, when there is one
-    std::vector<double> runSeconds;
-    double seconds() const;
+    Figure seconds;
+    Figure pairedRatio, pairedCaseSeconds, pairedReferenceSeconds;
   };
 
   std::vector<Target> targets_;
-  std::unique_ptr<benchmark::BenchmarkReporter> display_;
+  // The library's one display reporter, which the library keeps: every RatioTargets shares
+  // it.
+  benchmark::BenchmarkReporter* display_;
   std::map<std::string, Times> times_;  // by case name
 };
 
