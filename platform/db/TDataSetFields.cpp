@@ -37,6 +37,8 @@ const std::vector<TFieldType>& TDataSet::BindFields(const std::vector<FieldDef>&
 }
 
 void TDataSet::bind(const std::vector<FieldDef>& defs) {
+  // Stale until bound whole: a binding cut short by an error is not kept.
+  bindingStale_ = true;
   std::vector<TFieldType>& types = binding_.types;
   types.clear();
   for (const FieldDef& d : defs) types.push_back(d.type);
@@ -58,10 +60,7 @@ void TDataSet::bind(const std::vector<FieldDef>& defs) {
       const auto named = std::find_if(defs.begin(), defs.end(), [&](const FieldDef& d) {
         return dbtext::sameName(wanted, d.name);
       });
-      if (named == defs.end()) {
-        bindingStale_ = true;
-        dberrors::fieldNotFound(f->FieldName());
-      }
+      if (named == defs.end()) dberrors::fieldNotFound(f->FieldName());
       const auto column = static_cast<int>(named - defs.begin());
       f->column_ = binding_.places[i] = column;
       types[static_cast<size_t>(column)] = f->DataType();
@@ -70,8 +69,9 @@ void TDataSet::bind(const std::vector<FieldDef>& defs) {
     }
   }
   // Default fields go when the dataset closes, and their binding with them.
-  bindingStale_ = !defaultFields_.empty();
-  if (!bindingStale_) binding_.defs = defs;
+  if (!defaultFields_.empty()) return;
+  binding_.defs = defs;
+  bindingStale_ = false;
 }
 
 void TDataSet::unbindFields() noexcept {

@@ -154,6 +154,16 @@ TEST(ClientDataSetFillTest, DeclaredFieldsFindTheirColumnByName) {
   }
 }
 
+// Text columns of these names, each valued by its name.
+DataPacket NamedTextColumns(const std::vector<const char*>& columns) {
+  DataPacket p;
+  for (const char* name : columns) {
+    p.fields.push_back({name, TFieldType::ftString, 5, false});
+    p.values.push_back(Text(name));
+  }
+  return p;
+}
+
 // A dataset opened again binds its declared fields as the fields and the columns are then,
 // whatever it bound at the last opening.
 TEST(ClientDataSetFillTest, OpenedAgainEachFieldReadsItsColumnAfterAnyChange) {
@@ -190,6 +200,12 @@ TEST(ClientDataSetFillTest, OpenedAgainEachFieldReadsItsColumnAfterAnyChange) {
          ds.OnCalcFields = [](TDataSet& d) { d.FieldByName("A")->setAsString(u"calc"); };
        },
        {{u"A", "calc"}, {u"B", "B"}}},
+      {"an opening refused for a missing column between",
+       {"A", "B", "C"},
+       [](TComponent&, TClientDataSet& ds, TField&) {
+         EXPECT_THROW(ds.setData(NamedTextColumns({"C", "A"})), EDatabaseError);
+       },
+       {{u"A", "A"}, {u"B", "B"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -202,18 +218,10 @@ TEST(ClientDataSetFillTest, OpenedAgainEachFieldReadsItsColumnAfterAnyChange) {
       f->setDataSet(&ds);
       if (!a) a = f;
     }
-    auto packet = [](const std::vector<const char*>& columns) {
-      DataPacket p;
-      for (const char* name : columns) {
-        p.fields.push_back({name, TFieldType::ftString, 5, false});
-        p.values.push_back(Text(name));
-      }
-      return p;
-    };
-    ds.setData(packet({"A", "B", "C"}));
+    ds.setData(NamedTextColumns({"A", "B", "C"}));
     ds.Close();
     c.change(module, ds, *a);
-    ds.setData(packet(c.columns));
+    ds.setData(NamedTextColumns(c.columns));
     for (const auto& [field, value] : c.reads)
       EXPECT_EQ(ds.FieldByName(UnicodeString(field))->AsString().toUtf8(), value)
           << UnicodeString(field).toUtf8();
