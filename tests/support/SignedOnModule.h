@@ -30,9 +30,19 @@ class SignedOnModule {
   // Opens the plan dataset on the plans of `where` (SQL on NM_PLEDU), by plan number.
   void openPlans(const std::string& where);
 
+  // "http" only: ends the serve process at once, as a server that goes away; and starts
+  // a new one on the same database and port, where the session signed on stays valid
+  // (sessions live in the database). Requires: the backend "http".
+  void stopServer();
+  void startServerAgain();
+
  private:
+  // Starts `serve` on the database, on `port` (0: one the system picks); its port.
+  int startServer(int port);
+
   std::unique_ptr<TestDatabase> db_;
   std::unique_ptr<ServeProcess> server_;
+  int port_ = 0;
   std::unique_ptr<TDtmNmPledu> dm_;
   std::unique_ptr<TFrmNmPledu> window_;
 };
