@@ -2,10 +2,12 @@
 // server's row limit, a statement past its time limit, a server that goes away. The dialog
 // is off the screen before the error reaches the clerk, who reads it as the server's own
 // Spanish text; the plan being edited, the company and the focus stay as they were; and
-// the next look-up opens modally and writes the row accepted.
+// the next look-up opens modally and writes the row accepted. A list that asks for
+// criteria first stays open over its refusal.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -188,6 +190,49 @@ TEST_P(ValueListFailure, AListThatCannotBeFilledClosesAndTheNextLookUpWorks) {
     EXPECT_EQ(plan(u"COD_CONC"), chosen[0]);
     EXPECT_EQ(plan(u"DtfNomConce"), chosen[1]);
   }
+}
+
+// A list that asks for criteria first is filled by the query-by-example button inside the
+// open dialog: its refusal is shown over the dialog, which stays modal and usable, so the
+// clerk can narrow the criteria or cancel.
+TEST_P(ValueListFailure, CriteriaThatCannotBeListedLeaveTheOpenDialogUsable) {
+  failing_->setTag(1);
+  for (const char16_t* line : kFailures[0].query) failing_->SQL().Add(line);
+  const std::string code = plan(u"COD_CONC");
+  bool criteriaAccepted = false;
+  bool cancelled = false;
+  QTimer inside;
+  QObject::connect(&inside, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (modal->objectName() == "QbeCriteriaDialog" && !criteriaAccepted) {
+      auto* accept = modal->findChild<QAbstractButton*>("aceptar");
+      if (!accept) return;
+      criteriaAccepted = true;  // no criterion: the whole list is asked for
+      accept->click();
+    } else if (modal == dialog_->widget() && !shown_.empty() && !cancelled) {
+      cancelled = true;
+      RunUserAction([&] { dialog_->BitBtn2->Click(); });
+    }
+  });
+  inside.start(20);
+  RunUserAction([&] { failing_->Click(); });
+  inside.stop();
+
+  EXPECT_TRUE(criteriaAccepted);
+  EXPECT_TRUE(cancelled) << "the dialog did not stay open after the refusal";
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].message, kTooMuch);
+  EXPECT_TRUE(shown_[0].dialogOnScreen);
+  EXPECT_FALSE(dialog_->Visible());
+  EXPECT_EQ(plans().State(), TDataSetState::dsEdit);
+  EXPECT_EQ(plan(u"COD_CONC"), code);
+
+  shown_.clear();
+  const std::vector<std::string> chosen = pickConcept();
+  ASSERT_EQ(chosen.size(), 2u) << "the next look-up did not show its list modally";
+  EXPECT_TRUE(shown_.empty()) << shown_.front().message;
+  EXPECT_EQ(plan(u"COD_CONC"), chosen[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValueListFailure,
