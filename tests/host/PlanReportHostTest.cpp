@@ -45,6 +45,8 @@ class PlanReportHost : public ::testing::Test {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");  // the report run needs no display of its own
+    // As the clerks run it: Qt sets the C library's locale from the environment at start.
+    env.insert("LC_ALL", "es_CO.UTF-8");
     env.insert("YANUVA_PASSWORD", password);
     host.setProcessEnvironment(env);
     host.start(YANUVA_HOST_PATH,
@@ -73,6 +75,8 @@ TEST_F(PlanReportHost, WritesTheCompanysPlansAsOnePdfAndSaysWhere) {
   ASSERT_EQ(pdf.pageCount(), kCompanyPlans / 5 + 1);  // five plans a page, then the count
   EXPECT_EQ(pdf.find("Industrias Andinas S.A.", 1).size(), 1u);
   EXPECT_EQ(pdf.find("Usuario: DEMO", 1).size(), 1u);
+  // The first plan's amount, cents included, in our own format settings.
+  EXPECT_EQ(pdf.find("$3.650.000,50", 1).size(), 1u);
   EXPECT_EQ(pdf.find("Total Registros", pdf.pageCount()).size(), 1u);
   EXPECT_EQ(pdf.find(std::to_string(kCompanyPlans), pdf.pageCount()).size(), 1u);
   pdf.savePagesAsPng(std::string(YANUVA_TEST_ARTEFACTS) + "/plan-report", "host-report-pdf", 1);

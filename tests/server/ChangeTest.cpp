@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/server/ServerFixture.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace zuvararu {
 
@@ -57,6 +58,30 @@ TEST_P(ChangeTest, InsertModifyDeleteByKey) {
 
   apply(Change(ChangeKind::Delete, Plan(7, 4, 2000), {}));
   EXPECT_EQ(plan(7, 4).rowCount(), 0u);
+}
+
+TEST_P(ChangeTest, AmountsKeepTheirCentsInTheClerksLocale) {
+  const struct {
+    const char* label;
+    double amount;
+  } cases[] = {
+      {"a plan with cents", 3650000.5},   {"cents only", 0.25},
+      {"a negative amount", -1234567.89}, {"beyond six decimals", 1.0 / 3},
+      {"a large amount", 1.5e20},
+  };
+  ColombianProcessLocale clerks;
+  int number = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ++number;
+    apply(Change(ChangeKind::Insert, {}, Plan(7, number, c.amount)));
+    EXPECT_EQ(plan(7, number).value(0, 3), Float(c.amount));
+    // The original amount goes back to the server as the stale check's parameter.
+    apply(Change(ChangeKind::Modify, Plan(7, number, c.amount), Plan(7, number, c.amount * 2)));
+    EXPECT_EQ(plan(7, number).value(0, 3), Float(c.amount * 2));
+    apply(Change(ChangeKind::Delete, Plan(7, number, c.amount * 2), {}));
+    EXPECT_EQ(plan(7, number).rowCount(), 0u);
+  }
 }
 
 TEST_P(ChangeTest, StaleOriginalValuesAreRefusedAndNothingIsOverwritten) {
