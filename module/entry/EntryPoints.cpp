@@ -17,7 +17,7 @@ namespace {
 
 HWND load(const SignOn& signOn) {
   // A host without a QApplication of its own gets one here, before any font, painter or
-  // widget of the module's objects is touched.
+  // widget of the module's objects is touched; the unload deletes it again.
   App().Initialize();
   // A second load without an unload would clash with the first load's component names and
   // leave two sets of windows: free the earlier objects first.
@@ -50,10 +50,14 @@ uint32_t YOpLoadDllW(uint32_t tareas, const char16_t* protocolo, const char16_t*
 }
 
 void YOpUnLoadDll(void) {
-  // The transport a load opened goes last, with no connection of the module left; also
-  // when a close handler raises.
-  struct ReleaseTransportsLast {
-    ~ReleaseTransportsLast() { ReleaseTransports(); }
+  // What the load made for a host that lacked it goes last, with nothing of the module
+  // left, also when a close handler raises: the transport it opened, then the QApplication
+  // (and Qt's threads) when the host has none of its own.
+  struct ReleaseLast {
+    ~ReleaseLast() {
+      ReleaseTransports();
+      App().Shutdown();
+    }
   } releaseLast;
   UnloadModuleObjects();
 }

@@ -85,6 +85,8 @@ void WriteHeadless(const UnicodeString& message) {
   std::fprintf(stderr, "%s\n", message.toUtf8().c_str());
 }
 
+bool OwnsWidgetApplication() noexcept { return ownApplication != nullptr; }
+
 void ReleaseWidgetApplication() noexcept {
   if (processExiting) return;
   StopFollowingFocus();

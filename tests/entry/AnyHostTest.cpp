@@ -121,8 +121,9 @@ TEST_P(AnyHost, OpensResizesAndUnloadsTheModule) {
   EXPECT_EQ(host.exitCode(), 1) << err.toStdString();
   const QStringList lines = err.split('\n', Qt::SkipEmptyParts);
   ASSERT_FALSE(lines.isEmpty());
-  EXPECT_EQ(lines.back().toStdString(),
-            QString::fromUtf8(c.error).arg(QFileInfo(module).absolutePath()).toStdString());
+  const QString error =
+      QString::fromUtf8(c.error).replace(QLatin1String("%1"), QFileInfo(module).absolutePath());
+  EXPECT_EQ(lines.back().toStdString(), error.toStdString());
 }
 
 // The embedded server reaches the module only at run time: its file names no library of

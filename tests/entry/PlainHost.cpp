@@ -1,8 +1,8 @@
 // A host that knows the module only by its C entry points: it opens the module file with
 // dlopen, resolves the entry points with dlsym, signs on, resizes the window, unloads and
-// closes the file again. It makes no Qt object and calls nothing of the project's libraries.
-// Built a second time with PLAIN_HOST_QAPPLICATION, it first makes a QApplication of its
-// own and shows the module's window in it, as a Qt host does.
+// closes the file again, twice. It makes no Qt object and calls nothing of the project's
+// libraries. Built a second time with PLAIN_HOST_QAPPLICATION, it first makes a QApplication
+// of its own and shows the module's window in it, as a Qt host does.
 //
 //   entry_plain_host MODULE PROTOCOL SERVER USER COMPANY
 //
@@ -50,15 +50,11 @@ F entry(void* module, const char* name) {
   return reinterpret_cast<F>(symbol);
 }
 
-int run(int argc, char** argv) {
-  if (argc != 6) fail("uso", "entry_plain_host MODULE PROTOCOL SERVER USER COMPANY");
-#ifdef PLAIN_HOST_QAPPLICATION
-  static int qtArgc = 1;
-  static char qtName[] = "qt_host";
-  static char* qtArgv[] = {qtName, nullptr};
-  QApplication app(qtArgc, qtArgv);
-#endif
-  void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+// One round as a host runs it: open the module file, sign on, resize, unload, close it.
+void round(const char* path, const std::u16string& protocol, const std::u16string& server,
+           const std::u16string& user, const std::u16string& company,
+           const std::u16string& password) {
+  void* module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (!module) fail("dlopen", dlerror());
   const auto load = entry<LoadWide>(module, "YOpLoadDllW");
   const auto unload = entry<Unload>(module, "YOpUnLoadDll");
@@ -68,15 +64,13 @@ int run(int argc, char** argv) {
 
   const char16_t* name = nullptr;
   serverName(&name);
-  if (!name || std::u16string(name) != u"ZUvAraruBD.ZUvAraru") fail("getServerNameNetW", "?");
+  if (!name || std::u16string(name) != u"ZUvAraruBD.ZUvAraru")
+    fail("getServerNameNetW", "otro nombre");
 
-  const char* password = std::getenv("YANUVA_PASSWORD");
-  const std::u16string protocol = wide(argv[2]), server = wide(argv[3]), user = wide(argv[4]),
-                       company = wide(argv[5]), secret = wide(password ? password : "");
   uint32_t window = 0;
   std::string error;  // the module's message, kept apart from the module's exception object
   try {
-    window = load(0, protocol.c_str(), u"YANUVA", server.c_str(), user.c_str(), secret.c_str(),
+    window = load(0, protocol.c_str(), u"YANUVA", server.c_str(), user.c_str(), password.c_str(),
                   company.c_str(), u"", u"18.0;2024-06-01");
     resize(900, 640);
     resizeHeight(500);
@@ -104,6 +98,21 @@ int run(int argc, char** argv) {
   if (QWidget::find(window)) fail("YOpUnLoadDll", "la ventana sigue");
 #endif
   if (dlclose(module) != 0) fail("dlclose", dlerror());
+}
+
+int run(int argc, char** argv) {
+  if (argc != 6) fail("uso", "entry_plain_host MODULE PROTOCOL SERVER USER COMPANY");
+#ifdef PLAIN_HOST_QAPPLICATION
+  static int qtArgc = 1;
+  static char qtName[] = "qt_host";
+  static char* qtArgv[] = {qtName, nullptr};
+  QApplication app(qtArgc, qtArgv);
+#endif
+  const char* password = std::getenv("YANUVA_PASSWORD");
+  // The second round finds nothing of the first: neither its application nor its transport.
+  for (int i = 0; i < 2; ++i)
+    round(argv[1], wide(argv[2]), wide(argv[3]), wide(argv[4]), wide(argv[5]),
+          wide(password ? password : ""));
   return 0;
 }
 
