@@ -86,6 +86,11 @@ bool TaskWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == docked_ && event->type() == QEvent::Paint) {
     emit dockedWindowPainted();
+  } else if (watched == docked_ && event->type() == QEvent::Hide && docked_->isHidden()) {
+    // Hidden by itself, not with this window (minimised or closing). The module's code is
+    // still running its close: the unload waits for the event loop.
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   }
   return QMainWindow::eventFilter(watched, event);
 }

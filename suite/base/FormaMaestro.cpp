@@ -111,6 +111,7 @@ void TfrmFormaMaestro::buildToolbar() {
   cmbEmpresa_ = PlaceControl<TYsCmbCodigo>(this, u"cmbEmpresa", pnlMenu_, {9, 10, 160, 22});
   cmbEmpresa_->setHint(u"Empresa");
   cmbEmpresa_->OnChange = [this](TComponent* sender) {
+    statusLink_->setNotice(UnicodeString());  // the clerk's own choice
     asCommand([&] { cmbEmpresaChange(sender); });
   };
   yNvgdrFrm_ = PlaceControl<TYNavegador>(this, u"YNvgdrFrm", pnlMenu_, {176, 8, 250, 25});
@@ -279,6 +280,10 @@ void TfrmFormaMaestro::fillCompanies() {
   cmbEmpresa_->setItemsAndCodes(names, codes);
   cmbEmpresa_->setItemIndex(current);
   cmbEmpresa_->OnChange = onChange;
+  // A company asked for but not the user's gives way to his first one, and the window says so.
+  const bool fellBack = !gStParEmp.isEmpty() && codes[current] != IntToStr(Application->Tag());
+  statusLink_->setNotice(fellBack ? FormStatusLink::companyFallbackText(gStParEmp, codes[current])
+                                  : UnicodeString());
 }
 
 void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {

@@ -128,6 +128,25 @@ TEST_F(PlanWindow, ACompanySwitchShowsThatCompanysPlansOnly) {
   EXPECT_EQ(plans().RecordCount(), 10);
 }
 
+// A company asked for that is not the user's gives way to his first one, and the status
+// line says so until the clerk chooses a company himself.
+TEST(PlanWindowCompany, ACompanyNotTheUsersOpensHisFirstAndTheStatusLineSaysSo) {
+  gBoParamsCarga = false;
+  SignedOnModule module("sqlite", 5);
+  TFrmNmPledu& window = module.window();
+  EXPECT_EQ(Application->Tag(), 1);
+  EXPECT_EQ(module.dm().QrzUvAraru->RecordCount(), 340);
+  EXPECT_EQ(window.LblStatus()->Caption(),
+            u"Registro 1 de 340 \u2014 Consultando \u2014 La empresa 5 no es del usuario: se "
+            u"abri\u00f3 la empresa 1");
+  window.cmbEmpresa()->setCodigo(u"2");
+  EXPECT_EQ(window.LblStatus()->Caption(), u"Registro 1 de 330 \u2014 Consultando");
+}
+
+TEST_F(PlanWindow, TheUsersOwnCompanyOpensWithoutANotice) {
+  EXPECT_EQ(window().LblStatus()->Caption(), u"Registro 1 de 340 \u2014 Consultando");
+}
+
 TEST_F(PlanWindow, AServerErrorAtTheSwitchLeavesTheHelpLinksAsTheyWere) {
   SignedOnModule::requests().before = [](const std::string& call, const std::string&) {
     if (call == "callMethod")
