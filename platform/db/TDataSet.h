@@ -214,6 +214,8 @@ class YDB_EXPORT TDataSet : public TComponent {
 
  private:
   friend class TField;
+  // TField::FocusControl: asks the data sources in turn until one's control takes it.
+  void focusControl(TField& field);
   friend class TDataSource;
 
   void checkActive() const {
