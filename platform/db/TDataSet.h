@@ -214,9 +214,10 @@ class YDB_EXPORT TDataSet : public TComponent {
 
  private:
   friend class TField;
+  friend class TDataSource;
+
   // TField::FocusControl: asks the data sources in turn until one's control takes it.
   void focusControl(TField& field);
-  friend class TDataSource;
 
   void checkActive() const {
     if (state_ == TDataSetState::dsInactive) closedError();
