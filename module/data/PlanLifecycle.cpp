@@ -4,6 +4,7 @@
 #include "module/data/DtmNmPledu.h"
 #include "module/data/LookupRun.h"
 #include "module/window/FrmNmPledu.h"
+#include "platform/remote/AppServer.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
@@ -33,7 +34,23 @@ void TDtmNmPledu::QrzUvAraruBeforePost(TDataSet& /*DataSet*/) {
     QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
 }
 
+namespace {
+
+// The plan field a refusal for a missing value names, or null.
+TField* MissingValueField(const Exception& error, const TDataSet& plans) {
+  const auto* refusal = dynamic_cast<const EDatabaseError*>(&error);
+  const std::string_view prefix = refusal_reason::kMissingValue;
+  if (!refusal || !refusal->reason().starts_with(prefix)) return nullptr;
+  return plans.FindField(std::string_view(refusal->reason()).substr(prefix.size()));
+}
+
+}  // namespace
+
 void TDtmNmPledu::QrzUvAraruPostError(TDataSet& /*DataSet*/, Exception& E, TDataAction& Action) {
+  if (TField* missing = MissingValueField(E, *QrzUvAraru)) {
+    missing->FocusControl();
+    return;
+  }
   if (QrzUvAraru->State() != TDataSetState::dsInsert || !numberRetry_.again(E)) return;
   QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
   Action = TDataAction::daRetry;

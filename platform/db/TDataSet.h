@@ -216,6 +216,9 @@ class YDB_EXPORT TDataSet : public TComponent {
   friend class TField;
   friend class TDataSource;
 
+  // TField::FocusControl: asks the data sources in turn until one's control takes it.
+  void focusControl(TField& field);
+
   void checkActive() const {
     if (state_ == TDataSetState::dsInactive) closedError();
   }

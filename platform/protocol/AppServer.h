@@ -31,6 +31,10 @@ inline constexpr const char* kStaleRecord = "stale-record";
 // The server could not take the request now (its password hashing is full); nothing was
 // done, so asking again a moment later is safe.
 inline constexpr const char* kServerBusy = "server-busy";
+// A change lacks a value its record needs. The reason is this prefix followed by the
+// column's name ("missing-value:COD_EMPL"), so that a client can take the user to the
+// field; nothing was stored.
+inline constexpr const char* kMissingValue = "missing-value:";
 }  // namespace refusal_reason
 
 struct SignOnRequest {

@@ -36,9 +36,16 @@ class PlanNumbering : public ::testing::TestWithParam<std::string> {
     return number("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = " + std::to_string(company) +
                   " AND NOM_TABL = 'NM_PLEDU'");
   }
-  // Begins a new plan of the current company with an amount that marks it.
+  // Begins a new plan of the current company, with all payroll needs to pay it and an
+  // amount that marks it.
   void beginPlan(double amount) {
+    const std::string company = std::to_string(Application->Tag());
     plans().Append();
+    dm().QrzUvAraruCOD_EMPL->setAsFloat(static_cast<double>(
+        number("SELECT MIN(COD_EMPL) FROM BI_EMPLE WHERE COD_EMPR = " + company)));
+    dm().QrzUvAraruCOD_CONC->setAsInteger(static_cast<int32_t>(
+        number("SELECT MIN(COD_CONC) FROM NM_CONCE WHERE COD_EMPR = " + company)));
+    dm().QrzUvAraruFEC_PAGO->setAsDateTime(EncodeDate(2024, 6, 1));
     dm().QrzUvAraruVAL_PLAN->setAsFloat(amount);
   }
   int postPlan(double amount) {

@@ -18,6 +18,7 @@ namespace {
 using enum TFieldType;
 
 const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint},   {"RMT_PLED", ftInteger},
+                                        {"COD_EMPL", ftFloat},      {"COD_CONC", ftSmallint},
                                         {"NRO_CONT", ftString, 12}, {"VAL_PLAN", ftFloat},
                                         {"FEC_PAGO", ftDateTime},   {"NUM_CUOT", ftSmallint}};
 
@@ -30,10 +31,11 @@ struct Plan {
 };
 
 ChangeRecord NewPlan(const Plan& p) {
-  return ChangeRecord{ChangeKind::Insert,
-                      kPlanFields,
-                      {},
-                      {p.company, Int(40), p.contract, p.value, p.date, p.instalments}};
+  return ChangeRecord{
+      ChangeKind::Insert,
+      kPlanFields,
+      {},
+      {p.company, Int(40), Float(123), Small(500), p.contract, p.value, p.date, p.instalments}};
 }
 
 Variant Date(double value) { return Variant::fromDateTime(value); }

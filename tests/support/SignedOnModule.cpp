@@ -12,6 +12,7 @@
 #include "tests/support/SessionSignOn.h"
 
 using yanuva::transport::RegisterHttpProtocols;
+using zuvararu::AddUser;
 using zuvararu::AppServerOptions;
 using zuvararu::InitializeDatabase;
 using zuvararu::OpenAppServer;
@@ -28,18 +29,21 @@ void RegisterProtocols() {
 
 }  // namespace
 
-SignedOnModule::SignedOnModule(const std::string& backend, int company) {
+SignedOnModule::SignedOnModule(const std::string& backend, int company,
+                               const std::optional<ModuleClerk>& clerk) {
   const bool network = backend == "http";
   db_ = std::make_unique<TestDatabase>(network ? "sqlite" : backend);
   setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
   InitializeDatabase(db_->url(), true);
+  if (clerk) AddUser(db_->url(), clerk->name, clerk->type, {company}, "demo");
   RegisterProtocols();
   std::string inner = "test-direct|" + db_->url();
   if (network) {
     port_ = startServer(0);
     inner = "http|127.0.0.1:" + std::to_string(port_);
   }
-  SetSessionSignOn(u"counted", UnicodeString::fromUtf8(inner), u"DEMO", u"demo", company);
+  SetSessionSignOn(u"counted", UnicodeString::fromUtf8(inner),
+                   UnicodeString::fromUtf8(clerk ? clerk->name : "DEMO"), u"demo", company);
   dm_.reset(Create<TDtmNmPledu>(nullptr));
   window_.reset(Create<TFrmNmPledu>(nullptr));
   requests().clear();
