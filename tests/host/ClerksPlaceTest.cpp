@@ -149,6 +149,28 @@ const PlaceCase kPlaceCases[] = {
      },
      {}},
 };
+using NarrowerRange = ClerksPlace;
+
+// A range that lists fewer plans puts the clerk's plan on another row: it is found by its
+// key, and its row is on screen.
+TEST_F(NarrowerRange, TheReportsCommandFindsThePlanAmongTheRangesPlans) {
+  int year = 0, month = 0, day = 0;
+  DecodeDate(plans().FieldByName("FEC_PAGO")->AsDateTime(), year, month, day);
+  SetReportDateRangeResponder([&](TReportDateRange& dialog) {
+    dialog.setRange({EncodeDate(year, month, day), EncodeDate(year, month, day)});
+    return dialog.Accept();
+  });
+  click("SpdBttnReportes");
+
+  EXPECT_EQ(shown_, Texts{});
+  ASSERT_LT(gridRows(), kCompanyPlans) << "the range lists fewer plans";
+  EXPECT_EQ(plans().FieldByName("RMT_PLED")->AsInteger(), plan_);
+  const int row = plans().RecNo() - 1;
+  EXPECT_EQ(grid_->currentIndex().row(), row);
+  const int top = form().DBGFrm()->FirstVisibleRow();
+  EXPECT_TRUE(row >= top && row < top + form().DBGFrm()->VisibleRowCount()) << "on screen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Commands, ClerksPlace, testing::ValuesIn(kPlaceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
