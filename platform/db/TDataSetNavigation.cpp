@@ -126,11 +126,25 @@ bool TDataSet::rowMatches(int row, const KeyTest& test, TLocateOptions options) 
 }
 
 int TDataSet::findRow(const std::vector<KeyTest>& tests, TLocateOptions options) const {
-  if (tests.empty()) return -1;
-  int rows = InternalRecordCount();
+  if (tests.empty() || tests.front().column < 0) return -1;
+  const auto others = [&](int row) {
+    return std::all_of(tests.begin() + 1, tests.end(),
+                       [&](const KeyTest& test) { return rowMatches(row, test, options); });
+  };
+  const KeyTest& first = tests.front();
+  const int rows = InternalRecordCount();
+  if (first.asText) {
+    // The usual look-up, one text: the loop reads the stored texts and nothing else.
+    const bool ci = options & loCaseInsensitive;
+    const bool partial = options & loPartialKey;
+    std::string_view text;
+    for (int r = 0; r < rows; ++r)
+      if (storedText(r, first.column, text) &&
+          dbtext::matches1252(text, first.bytes, ci, partial) && others(r))
+        return r;
+    return -1;
+  }
   for (int r = 0; r < rows; ++r)
-    if (std::all_of(tests.begin(), tests.end(),
-                    [&](const KeyTest& test) { return rowMatches(r, test, options); }))
-      return r;
+    if (rowMatches(r, first, options) && others(r)) return r;
   return -1;
 }
