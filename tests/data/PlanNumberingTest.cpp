@@ -11,6 +11,7 @@
 #include "platform/vcl/Application.h"
 #include "suite/base/SessionGlobals.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/PlanEssentials.h"
 #include "tests/support/SignedOnModule.h"
 
 namespace {
@@ -39,14 +40,8 @@ class PlanNumbering : public ::testing::TestWithParam<std::string> {
   // Begins a new plan of the current company, with all payroll needs to pay it and an
   // amount that marks it.
   void beginPlan(double amount) {
-    const std::string company = std::to_string(Application->Tag());
     plans().Append();
-    dm().QrzUvAraruCOD_EMPL->setAsFloat(static_cast<double>(
-        number("SELECT MIN(COD_EMPL) FROM BI_EMPLE WHERE COD_EMPR = " + company)));
-    dm().QrzUvAraruCOD_CONC->setAsInteger(static_cast<int32_t>(
-        number("SELECT MIN(COD_CONC) FROM NM_CONCE WHERE COD_EMPR = " + company)));
-    dm().QrzUvAraruFEC_PAGO->setAsDateTime(EncodeDate(2024, 6, 1));
-    dm().QrzUvAraruVAL_PLAN->setAsFloat(amount);
+    FillPlanEssentials(plans(), module_->db(), static_cast<int>(Application->Tag()), amount);
   }
   int postPlan(double amount) {
     beginPlan(amount);

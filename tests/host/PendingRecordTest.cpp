@@ -24,6 +24,7 @@
 #include "suite/base/FormaMaestro.h"
 #include "tests/controls/ModalDialog.h"
 #include "tests/host/ClerkSession.h"
+#include "tests/support/PlanEssentials.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ class PendingRecord : public ClerkSession, public testing::WithParamInterface<Pe
     if (GetParam().pending == Pending::Insert) {
       press(Qt::Key_Insert);
       ASSERT_EQ(plans().State(), TDataSetState::dsInsert);
+      FillPlanEssentials(plans(), *db_, 1, 1250000);
     }
     ASSERT_NO_FATAL_FAILURE(showPage("TbShtFrm"));
     ASSERT_NO_FATAL_FAILURE(typeInto("DBEdit13", "7"));

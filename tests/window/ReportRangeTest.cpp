@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "suite/base/ReportDateRange.h"
+#include "tests/support/PlanEssentials.h"
 #include "tests/support/SignedOnModule.h"
 
 namespace {
@@ -154,8 +155,8 @@ TEST_P(ReportsCommand, APlanBeingInsertedIsNotThrownAway) {
   const int64_t stored =
       module_->db().scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 1").value_or(-1);
   plans().Insert();
+  FillPlanEssentials(plans(), module_->db(), 1, 1250000.5);
   module_->dm().QrzUvAraruNUM_CUOT->setAsInteger(7);
-  module_->dm().QrzUvAraruVAL_PLAN->setAsFloat(1250000.5);
   request({EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31)});
   EXPECT_EQ(asked, 0);
   EXPECT_EQ(shown, std::vector<std::string>{
