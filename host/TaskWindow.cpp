@@ -69,6 +69,15 @@ void TaskWindow::forwardSize() {
 }
 
 void TaskWindow::closeEvent(QCloseEvent* event) {
+  if (docked_ && docked_->isVisible()) {
+    // The module's window decides first, through its close handlers: a clerk may keep a
+    // record he is typing. When they allow, it hides itself.
+    docked_->close();
+    if (docked_ && docked_->isVisible()) {
+      event->ignore();
+      return;
+    }
+  }
   try {
     unloadModule();
   } catch (const std::exception& error) {

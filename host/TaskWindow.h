@@ -5,6 +5,8 @@
 // CambiarTamano, and on close calls YOpUnLoadDll before closing the library. When the
 // module's window closes itself (its File menu's "Salir", after its own close handlers
 // allowed it), this window closes too, unloading the module: the host's work is done.
+// Closing this window while the module's shows asks the module's window to close first, so
+// its close handlers may keep both open.
 // Loading and unloading may repeat in one process.
 // Thread rule: user-interface thread only; requires a QApplication.
 

@@ -174,6 +174,22 @@ TEST_P(PendingRecord, ClosingTheWindowAsksFirst) {
   if (kept()) expectKept();
 }
 
+// The host's own close box goes through the module's window: Cancelar keeps both open.
+TEST_P(PendingRecord, ClosingTheHostAsksFirst) {
+  ASSERT_NO_FATAL_FAILURE(makePending());
+
+  answering([this] { window_->close(); });
+
+  EXPECT_EQ(asked_, Texts{kQuestion});
+  EXPECT_EQ(shown_, shownExpected());
+  expectStored();
+  EXPECT_EQ(window_->isLoaded(), kept());
+  if (kept()) {
+    EXPECT_TRUE(window_->isVisible());
+    expectKept();
+  }
+}
+
 // The host's unload cannot be refused: the question is asked there too and Sí still saves,
 // but after Cancelar or a refused post the record goes with the window.
 TEST_P(PendingRecord, TheHostsUnloadAsksToo) {
