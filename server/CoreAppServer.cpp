@@ -254,7 +254,8 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
             return static_cast<int>(
                 c->runClient(statement.text, values, def.access, false).changes);
           },
-          [&](const StorageError& e) { return RequestError(e, name, true); });
+          [&](const StorageError& e) { return RequestError(e, name, true); },
+          1);  // a counter's write changes its one row
     } catch (const StorageError& e) {
       throw RequestError(e, name, true);
     }

@@ -83,7 +83,8 @@ RequestLedger::RequestLedger(const ServerClock& clock, int64_t keepSeconds)
 }
 
 int RequestLedger::applyOnce(Connection& c, const RequestKey& key,
-                             const std::function<int()>& apply, const RefusalOf& refusalOf) {
+                             const std::function<int()>& apply, const RefusalOf& refusalOf,
+                             int likelyRows) {
   if (key.id.empty()) {
     Transaction transaction(c);
     const int rows = apply();
@@ -95,7 +96,7 @@ int RequestLedger::applyOnce(Connection& c, const RequestKey& key,
   {
     Transaction transaction(c);
     cleanUp(c);
-    const bool claimed = claim(c, key);
+    const bool claimed = claim(c, key, likelyRows);
     if (!claimed) {
       const Stored first = stored(c, key);
       if (first.fingerprint == key.fingerprint) {
@@ -110,7 +111,7 @@ int RequestLedger::applyOnce(Connection& c, const RequestKey& key,
     }
     try {
       const int rows = apply();
-      recordSuccess(c, key, rows, claimed);
+      if (!claimed || rows != likelyRows) recordSuccess(c, key, rows);
       transaction.commit();
       return rows;
     } catch (const StorageError& e) {
@@ -125,14 +126,14 @@ int RequestLedger::applyOnce(Connection& c, const RequestKey& key,
   throw *refusal;
 }
 
-bool RequestLedger::claim(Connection& c, const RequestKey& key) {
+bool RequestLedger::claim(Connection& c, const RequestKey& key, int rows) {
   return c.run(
               "INSERT INTO ZR_REQUESTS (USER_CODE, REQUEST_ID, FINGERPRINT, OUTCOME, "
               "ROWS_AFFECTED, CREATED_AT) VALUES (" +
-                  c.placeholder(1) + ", " + c.placeholder(2) + ", " + c.placeholder(3) +
-                  ", 'S', 0, " + c.placeholder(4) +
+                  c.placeholder(1) + ", " + c.placeholder(2) + ", " + c.placeholder(3) + ", 'S', " +
+                  c.placeholder(4) + ", " + c.placeholder(5) +
                   ") ON CONFLICT (USER_CODE, REQUEST_ID) DO NOTHING",
-              {key.user, key.id, key.fingerprint, clock_.seconds()})
+              {key.user, key.id, key.fingerprint, static_cast<int64_t>(rows), clock_.seconds()})
              .changes == 1;
 }
 
@@ -155,8 +156,7 @@ RequestLedger::Stored RequestLedger::stored(Connection& c, const RequestKey& key
                 Text(row.at(3)), Text(row.at(4))};
 }
 
-void RequestLedger::recordSuccess(Connection& c, const RequestKey& key, int rows, bool claimed) {
-  if (claimed && rows == 0) return;  // the claim already says so
+void RequestLedger::recordSuccess(Connection& c, const RequestKey& key, int rows) {
   c.run("UPDATE ZR_REQUESTS SET FINGERPRINT = " + c.placeholder(1) +
             ", OUTCOME = 'S', ROWS_AFFECTED = " + c.placeholder(2) +
             ", MESSAGE = NULL, REASON = NULL, CREATED_AT = " + c.placeholder(3) +

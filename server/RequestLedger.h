@@ -56,15 +56,16 @@ class RequestLedger {
   // repeat. Raises the refusal of the change (refusalOf() of a storage failure), the stored
   // refusal of a repeat, or the already-saved refusal; transient failures as they came.
   // Raises EDatabaseError "Identificador de solicitud no válido" for an id longer than 64
-  // characters or holding anything but letters, digits, '-' and '_'.
+  // characters or holding anything but letters, digits, '-' and '_'. `likelyRows` is what
+  // the claim records before `apply` runs; only another count is written after it.
   int applyOnce(Connection& connection, const RequestKey& key, const std::function<int()>& apply,
-                const RefusalOf& refusalOf);
+                const RefusalOf& refusalOf, int likelyRows = 0);
 
  private:
   struct Stored;
-  bool claim(Connection& c, const RequestKey& key);
+  bool claim(Connection& c, const RequestKey& key, int rows);
   Stored stored(Connection& c, const RequestKey& key);
-  void recordSuccess(Connection& c, const RequestKey& key, int rows, bool claimed);
+  void recordSuccess(Connection& c, const RequestKey& key, int rows);
   void recordRefusal(Connection& c, const RequestKey& key, const EDatabaseError& refusal) noexcept;
   void cleanUp(Connection& c);
 

@@ -122,6 +122,13 @@ TEST_P(RequestIdTest, ACopyIsAppliedOnceAndAnsweredLikeTheFirst) {
        [&] { return count("SELECT COUNT(*) FROM GN_CORMT"); }},
       {"counter update", [] {}, [&] { return writeCounter(4, "id-execute"); },
        [&] { return counter(); }},
+      {"update of no row", [] {},
+       [&] {
+         return server_->execute(token_, "DtsPTrabajo",
+                                 u"UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = 8", {},
+                                 "id-no-row");
+       },
+       [&] { return count("SELECT COUNT(*) FROM ZR_REQUESTS WHERE ROWS_AFFECTED = 0"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
