@@ -255,7 +255,8 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
                 c->runClient(statement.text, values, def.access, false).changes);
           },
           [&](const StorageError& e) { return RequestError(e, name, true); },
-          1);  // a counter's write changes its one row
+          1,  // a counter's write changes its one row
+          Transaction::Kind::BesideClientChange);
     } catch (const StorageError& e) {
       throw RequestError(e, name, true);
     }

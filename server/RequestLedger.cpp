@@ -84,9 +84,9 @@ RequestLedger::RequestLedger(const ServerClock& clock, int64_t keepSeconds)
 
 int RequestLedger::applyOnce(Connection& c, const RequestKey& key,
                              const std::function<int()>& apply, const RefusalOf& refusalOf,
-                             int likelyRows) {
+                             int likelyRows, Transaction::Kind kind) {
   if (key.id.empty()) {
-    Transaction transaction(c);
+    Transaction transaction(c, kind);
     const int rows = apply();
     transaction.commit();
     return rows;
@@ -94,7 +94,7 @@ int RequestLedger::applyOnce(Connection& c, const RequestKey& key,
   if (!ValidId(key.id)) throw UserError(server_text::kBadRequestId);
   std::optional<EDatabaseError> refusal;
   {
-    Transaction transaction(c);
+    Transaction transaction(c, kind);
     cleanUp(c);
     const bool claimed = claim(c, key, likelyRows);
     if (!claimed) {

@@ -16,8 +16,8 @@
 // database, a statement past its time limit, an internal fault) are not, so that the
 // request can be sent again.
 // On PostgreSQL a client statement runs on its own low-privilege connection and commits
-// just before the outcome is recorded: a server that stops between the two leaves that
-// change without its id.
+// just before the outcome is recorded, whose commit then does not wait for the disk: a
+// server or database that stops between the two leaves that change without its id.
 // Thread rule: safe from several threads at once; each call uses the connection it is given.
 
 #include <atomic>
@@ -58,8 +58,10 @@ class RequestLedger {
   // Raises EDatabaseError "Identificador de solicitud no válido" for an id longer than 64
   // characters or holding anything but letters, digits, '-' and '_'. `likelyRows` is what
   // the claim records before `apply` runs; only another count is written after it.
+  // `transaction`: BesideClientChange when `apply` is a client change.
   int applyOnce(Connection& connection, const RequestKey& key, const std::function<int()>& apply,
-                const RefusalOf& refusalOf, int likelyRows = 0);
+                const RefusalOf& refusalOf, int likelyRows = 0,
+                Transaction::Kind transaction = Transaction::Kind::Write);
 
  private:
   struct Stored;
