@@ -11,6 +11,7 @@
 #include "suite/base/DtmGnLibre.h"
 
 void TDtmNmPledu::QrzUvAraruNewRecord(TDataSet& /*DataSet*/) {
+  numberUnanswered_ = false;
   stamp(u"A");
   QrzUvAraruCOD_EMPR->setValue(CurrentCompanyValue());
   QrzUvAraruCOD_TERC->setValue(Variant(0.0));
@@ -30,7 +31,7 @@ void TDtmNmPledu::stamp(const char16_t* operation) {
 
 void TDtmNmPledu::QrzUvAraruBeforePost(TDataSet& /*DataSet*/) {
   numberRetry_.begin();
-  if (QrzUvAraru->State() == TDataSetState::dsInsert)
+  if (QrzUvAraru->State() == TDataSetState::dsInsert && !numberUnanswered_)
     QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
 }
 
@@ -47,11 +48,13 @@ TField* MissingValueField(const Exception& error, const TDataSet& plans) {
 }  // namespace
 
 void TDtmNmPledu::QrzUvAraruPostError(TDataSet& /*DataSet*/, Exception& E, TDataAction& Action) {
+  const bool inserting = QrzUvAraru->State() == TDataSetState::dsInsert;
+  numberUnanswered_ = inserting && dynamic_cast<const EConnectionLost*>(&E) != nullptr;
   if (TField* missing = MissingValueField(E, *QrzUvAraru)) {
     missing->FocusControl();
     return;
   }
-  if (QrzUvAraru->State() != TDataSetState::dsInsert || !numberRetry_.again(E)) return;
+  if (!inserting || !numberRetry_.again(E)) return;
   QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
   Action = TDataAction::daRetry;
 }

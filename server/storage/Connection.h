@@ -64,6 +64,11 @@ class ZUVARARU_EXPORT Connection {
   virtual void begin() = 0;
   virtual void commit() = 0;
   virtual void rollback() noexcept = 0;
+  // begin() of a transaction that records what a client change (runClient, not a query) did,
+  // where that change commits apart from it (PostgreSQL: on its low-privilege connection), so
+  // that the two can be parted by a crash anyway: its commit does not wait for the disk. Where
+  // a client change joins the open transaction (SQLite), begin() itself.
+  virtual void beginBesideClientChange() { begin(); }
   // One read snapshot around the reads of a request, so the database's locks are taken
   // once rather than per statement; reads only. PostgreSQL needs none (no-ops).
   virtual void beginRead() = 0;
@@ -111,7 +116,13 @@ class ReadScope {
 // Rolls back unless committed.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+  enum class Kind { Write, BesideClientChange };  // which begin() it takes
+  explicit Transaction(Connection& connection, Kind kind = Kind::Write) : connection_(connection) {
+    if (kind == Kind::Write)
+      connection_.begin();
+    else
+      connection_.beginBesideClientChange();
+  }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction() {

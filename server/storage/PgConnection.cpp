@@ -374,6 +374,9 @@ void PgConnection::permitCompanies(const std::vector<int64_t>& companies) {
 }
 
 void PgConnection::begin() { command(owner_.get(), "BEGIN"); }
+void PgConnection::beginBesideClientChange() {
+  command(owner_.get(), "BEGIN; SET LOCAL synchronous_commit TO OFF");
+}
 void PgConnection::commit() { command(owner_.get(), "COMMIT"); }
 void PgConnection::rollback() noexcept {
   if (PQstatus(owner_.get()) == CONNECTION_OK) PQclear(PQexec(owner_.get(), "ROLLBACK"));

@@ -40,6 +40,7 @@ class ZUVARARU_EXPORT PgConnection : public Connection {
   void permitCompanies(const std::vector<int64_t>& companies) override;
   void clearCompanies() noexcept override { companies_ = "{}"; }
   void begin() override;
+  void beginBesideClientChange() override;
   void commit() override;
   void rollback() noexcept override;
   void beginRead() override;

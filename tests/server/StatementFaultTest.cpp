@@ -65,7 +65,7 @@ class StatementFaultTest : public ServerTest {
     faulty_->execute(token_, "DtsPTrabajo",
                      u"UPDATE GN_CORMT SET RMT_MAXI = :RMTMAXI WHERE COD_EMPR = 7 AND "
                      u"NOM_TABL = 'NM_PLEDU'",
-                     {ParamValue{"RMTMAXI", ftInteger, Int(number)}});
+                     {ParamValue{"RMTMAXI", ftInteger, Int(number)}}, {});
     faulty_->applyChange(
         token_, "DtsPNmPledu",
         ChangeRecord{ChangeKind::Insert, kPlanFields, {}, PlanValues(number, value)});
@@ -191,6 +191,36 @@ TEST_P(StatementFaultTest, ANoteIsWholeOrAbsentAfterAFaultAtAnyStatement) {
           EXPECT_EQ(scalar("SELECT COUNT(*) FROM ZR_NOTES WHERE NOTE_TEXT = '" + text + "'"),
                     failed ? 0 : 1);
         });
+  }
+}
+
+// A fault of the database is no answer to the change: sent again under the same request
+// id, the change is applied once the fault is past, and only once.
+TEST_P(StatementFaultTest, AChangeSentAgainUnderItsIdAfterAFaultIsStoredOnce) {
+  int number = 50;
+  for (const FaultCase& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    ++number;
+    const std::string id = "after-fault-" + std::to_string(number);
+    const ChangeRecord insert{
+        ChangeKind::Insert, kPlanFields, {}, {Small(7), Int(number), Float(1)}, id};
+    everyStatement(
+        fault, [&] { faulty_->applyChange(token_, "DtsPNmPledu", insert); },
+        [&](bool failed) {
+          EXPECT_EQ(scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 7 AND RMT_PLED = " +
+                           std::to_string(number)),
+                    failed ? 0 : 1);
+          EXPECT_EQ(scalar("SELECT COUNT(*) FROM ZR_CHANGE_LOG WHERE TABLE_NAME = 'NM_PLEDU' AND"
+                           " RECORD_KEY = '" +
+                           std::to_string(number) + "'"),
+                    failed ? 0 : 1);
+          EXPECT_EQ(scalar("SELECT COUNT(*) FROM ZR_REQUESTS WHERE REQUEST_ID = '" + id + "'"),
+                    failed ? 0 : 1);
+        });
+    EXPECT_EQ(MessageOf([&] { faulty_->applyChange(token_, "DtsPNmPledu", insert); }), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 7 AND RMT_PLED = " +
+                     std::to_string(number)),
+              1);
   }
 }
 
