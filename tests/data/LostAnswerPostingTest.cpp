@@ -93,6 +93,7 @@ class LostAnswerPosting : public PostingFixture {
     return addresses;
   }
 
+  // What workstation i's network did, read from its proxy's record.
   Caused causedBy(size_t workstation) const {
     Caused caused;
     const std::vector<ProxyEvent> events = proxies_.at(workstation)->events();
@@ -108,6 +109,7 @@ class LostAnswerPosting : public PostingFixture {
     return caused;
   }
 
+  // Every fault `planned` names was caused.
   static void expectCaused(const Caused& caused, const Caused& planned) {
     EXPECT_TRUE(caused.lostOnReused || !planned.lostOnReused);
     EXPECT_TRUE(caused.lostAndRefused || !planned.lostAndRefused);

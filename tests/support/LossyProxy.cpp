@@ -175,12 +175,16 @@ class LossyProxy::Relay {
     const int index = proxy_.pick(path, body, ordinal);
     const ProxyRule* rule = index < 0 ? nullptr : &proxy_.rules_[static_cast<size_t>(index)];
 
+    // Each fault is recorded before the client can see it, so that events() keeps the
+    // order in which the client met them.
     if (rule && rule->fault == ProxyFault::kCutRequest) {
-      const std::string part = request->text + body.substr(0, body.size() / 2);
-      writeAll(server_, part);
+      proxy_.record({ProxyEvent::Kind::kRequestCut, index, path, ordinal, reused});
+      const std::string whole = request->text + body;
+      const size_t cut =
+          body.empty() ? request->text.size() / 2 : request->text.size() + body.size() / 2;
+      writeAll(server_, std::string_view(whole).substr(0, cut));
       server_.close();
       client_.close();
-      proxy_.record({ProxyEvent::Kind::kRequestCut, index, path, ordinal, reused});
       return false;
     }
     if (!writeAll(server_, request->text + body)) return false;
@@ -196,18 +200,18 @@ class LossyProxy::Relay {
 
     if (rule && (rule->fault == ProxyFault::kLoseAnswer ||
                  rule->fault == ProxyFault::kLoseAnswerAndRefuse)) {
+      proxy_.record({ProxyEvent::Kind::kAnswerLost, index, path, ordinal, reused});
       if (rule->fault == ProxyFault::kLoseAnswerAndRefuse) {
         proxy_.refuseMore(rule->refusals);
         client_.abort();
       } else {
         client_.close();
       }
-      proxy_.record({ProxyEvent::Kind::kAnswerLost, index, path, ordinal, reused});
       return false;
     }
     if (rule && rule->fault == ProxyFault::kDelayAnswer) {
-      if (!pause(rule->delay)) return false;
       proxy_.record({ProxyEvent::Kind::kDelayed, index, path, ordinal, reused});
+      if (!pause(rule->delay)) return false;
     }
     if (!writeAll(client_, answer->text + answerBody)) return false;
     ++proxy_.relayed_;

@@ -33,11 +33,16 @@
 #include <vector>
 
 enum class ProxyFault {
-  kDelayAnswer,          // the answer is held `delay`, then sent
-  kLoseAnswer,           // the answer is read and the client's connection closed without it
-  kLoseAnswerAndRefuse,  // kLoseAnswer with a reset, then the next `refusals` connections
-                         // are reset as soon as they are accepted
-  kCutRequest,           // the head and half of the body reach the server, then both sides close
+  // The answer is held `delay`, then sent.
+  kDelayAnswer,
+  // The answer is read and the client's connection closed without a byte of it.
+  kLoseAnswer,
+  // As kLoseAnswer, closed with a reset; then the next `refusals` connections are reset as
+  // soon as they are accepted.
+  kLoseAnswerAndRefuse,
+  // The head and half of the body (half of the head when there is no body) reach the
+  // server, then both sides close.
+  kCutRequest,
 };
 
 // Which requests a fault hits: counted by path ("/api/v1/applyChange"), or, with an empty
