@@ -36,7 +36,7 @@ void EchoAppServer::applyChange(const std::string&, const std::string& provider,
 }
 
 int EchoAppServer::execute(const std::string&, const std::string& provider, const UnicodeString&,
-                           const std::vector<ParamValue>& params) {
+                           const std::vector<ParamValue>& params, const std::string&) {
   requireProvider(provider);
   return static_cast<int>(params.size());
 }

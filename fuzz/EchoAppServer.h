@@ -23,7 +23,8 @@ class EchoAppServer : public AppServer {
   void applyChange(const std::string& token, const std::string& provider,
                    const ChangeRecord& change) override;
   int execute(const std::string& token, const std::string& provider,
-              const UnicodeString& commandText, const std::vector<ParamValue>& params) override;
+              const UnicodeString& commandText, const std::vector<ParamValue>& params,
+              const std::string& requestId) override;
   MethodResult callMethod(const std::string& token, const MethodCall& call) override;
 
   // The change the last applyChange call was given; valid until the next call.

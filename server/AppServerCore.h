@@ -11,7 +11,6 @@
 
 #include "platform/protocol/AppServer.h"
 
-
 #include "server/ServerExport.h"
 
 namespace zuvararu {
@@ -31,6 +30,10 @@ struct AppServerOptions {
   int64_t maxAnswerRows = 0;       // 0: environment or default
   int64_t maxAnswerBytes = 0;      // 0: environment or default
   int64_t statementTimeoutMs = 0;  // 0: environment or default
+  // How long the server keeps the id and outcome of a change request, so that a copy of it
+  // is answered without being applied again; YANUVA_REQUEST_KEEP_SECONDS overrides the
+  // default (24 h). A copy arriving later is applied as a new request.
+  int64_t requestKeepSeconds = 0;  // 0: environment or default
 };
 
 // `databaseUrl` is "sqlite:PATH" or "postgresql://...". Raises EDatabaseError when the

@@ -5,6 +5,7 @@
 #include <limits>
 #include <typeinfo>
 
+#include "platform/protocol/Messages.h"
 #include "server/ClientStatement.h"
 #include "server/NoteWriter.h"
 #include "server/PlanWriter.h"
@@ -116,6 +117,8 @@ CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOp
     : storage_(std::move(storage)),
       sessions_(*storage_, LimitsOf(options)),
       clock_(options.clock),
+      ledger_(clock_,
+              Setting(options.requestKeepSeconds, "YANUVA_REQUEST_KEEP_SECONDS", 24 * 60 * 60)),
       readable_(clock_) {}
 
 template <typename F>
@@ -223,8 +226,8 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
 }
 
 int CoreAppServer::execute(const std::string& token, const std::string& name,
-                           const UnicodeString& commandText,
-                           const std::vector<ParamValue>& params) {
+                           const UnicodeString& commandText, const std::vector<ParamValue>& params,
+                           const std::string& requestId) {
   return withUserErrors(name, [&] {
     const std::string user = sessions_.check(token);
     const ProviderDef& def = provider(name);
@@ -238,8 +241,20 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     const std::vector<SqlValue> values = Bind(statement, params, user, def);
     // The database holds the client's change to the user's companies.
     const CompanyScope scope(*c, companies(*c, user));
+    const RequestKey key{user, requestId,
+                         requestId.empty()
+                             ? std::string()
+                             : RequestFingerprint("execute", name,
+                                                  yanuva::protocol::encodeStatementRequest(
+                                                      name, commandText, params))};
     try {
-      return static_cast<int>(c->runClient(statement.text, values, def.access, false).changes);
+      return ledger_.applyOnce(
+          *c, key,
+          [&] {
+            return static_cast<int>(
+                c->runClient(statement.text, values, def.access, false).changes);
+          },
+          [&](const StorageError& e) { return RequestError(e, name, true); });
     } catch (const StorageError& e) {
       throw RequestError(e, name, true);
     }
@@ -260,14 +275,23 @@ void CoreAppServer::applyChange(const std::string& token, const std::string& nam
       return std::find(permitted.begin(), permitted.end(), company) != permitted.end();
     };
     const ChangeStamp stamp{user, clock_.timestamp()};
-    Transaction transaction(*c);
-    if (def.kind == ProviderKind::Plan)
-      ApplyPlanChange(*c, change, allowed, stamp);
-    else if (def.kind == ProviderKind::Notes)
-      ApplyNoteInsert(*c, change, allowed, stamp);
-    else
-      ApplyCounterInsert(*c, change, allowed);
-    transaction.commit();
+    const RequestKey key{
+        user, change.requestId,
+        change.requestId.empty()
+            ? std::string()
+            : RequestFingerprint("applyChange", name, yanuva::protocol::encodeChange(change))};
+    ledger_.applyOnce(
+        *c, key,
+        [&] {
+          if (def.kind == ProviderKind::Plan)
+            ApplyPlanChange(*c, change, allowed, stamp);
+          else if (def.kind == ProviderKind::Notes)
+            ApplyNoteInsert(*c, change, allowed, stamp);
+          else
+            ApplyCounterInsert(*c, change, allowed);
+          return 0;
+        },
+        [&](const StorageError& e) { return RequestError(e, name, false); });
   });
 }
 

@@ -14,6 +14,7 @@
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
 #include "server/RecentCompanies.h"
+#include "server/RequestLedger.h"
 #include "server/ServerClock.h"
 #include "server/ServerExport.h"
 #include "server/SessionStore.h"
@@ -33,7 +34,8 @@ class ZUVARARU_EXPORT CoreAppServer : public AppServer {
   void applyChange(const std::string& token, const std::string& provider,
                    const ChangeRecord& change) override;
   int execute(const std::string& token, const std::string& provider,
-              const UnicodeString& commandText, const std::vector<ParamValue>& params) override;
+              const UnicodeString& commandText, const std::vector<ParamValue>& params,
+              const std::string& requestId) override;
   MethodResult callMethod(const std::string& token, const MethodCall& call) override;
   void checkSession(const std::string& token) override;
 
@@ -60,6 +62,7 @@ class ZUVARARU_EXPORT CoreAppServer : public AppServer {
   SessionStore sessions_;
   ParsedStatements parsed_;
   ServerClock clock_;
+  RequestLedger ledger_;
   mutable RecentCompanies readable_;  // what readRecords() confines to, read once a second
 };
 

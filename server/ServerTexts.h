@@ -60,6 +60,9 @@ inline constexpr const char* kSignOnThrottled =
 inline constexpr const char* kUserLocked =
     "El usuario está bloqueado temporalmente; pida al administrador que lo desbloquee.";
 inline constexpr const char* kServerBusy = "El servidor está ocupado; intente de nuevo.";
+inline constexpr const char* kAlreadySaved =
+    "El cambio ya fue guardado en el servidor. Vuelva a consultar los datos.";
+inline constexpr const char* kBadRequestId = "Identificador de solicitud no válido";
 }  // namespace server_text
 
 }  // namespace zuvararu

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "module/data/PlanNumberRetry.h"
+#include "platform/remote/RequestId.h"
 #include "platform/rtl/DateUtils.h"
 
 using yanuva::transport::HttpClientOptions;
@@ -82,7 +83,8 @@ bool PlanPostClient::writeCounter(int number) {
                              u"\r\n AND NOM_TABL = 'NM_PLEDU'\r\n";
   try {
     server_.execute(token_, kCounterWriter, text,
-                    {{"RMTMAXI", ftInteger, Variant(static_cast<int32_t>(number))}});
+                    {{"RMTMAXI", ftInteger, Variant(static_cast<int32_t>(number))}},
+                    NewRequestId());
     return true;
   } catch (const EDatabaseError& e) {
     if (!NumberTaken(e)) throw;
@@ -95,6 +97,7 @@ bool PlanPostClient::insertPlan(int number) {
   const double employee = 10000000.0 + company_ * 1000000.0;
   ChangeRecord change;
   change.kind = ChangeKind::Insert;
+  change.requestId = NewRequestId();
   change.fields = PlanFields();
   change.newValues = {Variant(u"DEMO"),
                       Variant::fromDateTime(Now()),

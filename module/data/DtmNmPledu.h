@@ -102,12 +102,15 @@ class TDtmNmPledu : public TDataModule {
   void QrzUvAraruAfterRowsCalculated(TDataSet& DataSet);
 
   // Record lifecycle: stamps ("A" on insert, "M" on edit), the company and no third
-  // party on a new record, and a new record's plan number before it is posted.
+  // party on a new record, and a new record's plan number before it is posted, unless
+  // the record's last post lost its answer: that post's number stays, so that posting it
+  // again sends the same insert under the same request id.
   void QrzUvAraruNewRecord(TDataSet& DataSet);
   void QrzUvAraruAfterEdit(TDataSet& DataSet);
   void QrzUvAraruBeforePost(TDataSet& DataSet);
   // A plan insert refused because its number was taken meanwhile is numbered again and
-  // stored again, within the retry budget of the post.
+  // stored again, within the retry budget of the post; one whose answer was lost keeps
+  // its number for the next post.
   void QrzUvAraruPostError(TDataSet& DataSet, Exception& E, TDataAction& Action);
 
   // The current company's next plan number, written to its counter row (created from
@@ -139,4 +142,5 @@ class TDtmNmPledu : public TDataModule {
 
   TFrmNmPledu* mainWindow_ = nullptr;
   PlanNumberRetry numberRetry_;
+  bool numberUnanswered_ = false;  // the new record's number went with a post whose answer was lost
 };

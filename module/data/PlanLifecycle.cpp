@@ -4,12 +4,14 @@
 #include "module/data/DtmNmPledu.h"
 #include "module/data/LookupRun.h"
 #include "module/window/FrmNmPledu.h"
+#include "platform/remote/AppServer.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
 #include "suite/base/DtmGnLibre.h"
 
 void TDtmNmPledu::QrzUvAraruNewRecord(TDataSet& /*DataSet*/) {
+  numberUnanswered_ = false;
   stamp(u"A");
   QrzUvAraruCOD_EMPR->setValue(CurrentCompanyValue());
   QrzUvAraruCOD_TERC->setValue(Variant(0.0));
@@ -29,12 +31,14 @@ void TDtmNmPledu::stamp(const char16_t* operation) {
 
 void TDtmNmPledu::QrzUvAraruBeforePost(TDataSet& /*DataSet*/) {
   numberRetry_.begin();
-  if (QrzUvAraru->State() == TDataSetState::dsInsert)
+  if (QrzUvAraru->State() == TDataSetState::dsInsert && !numberUnanswered_)
     QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
 }
 
 void TDtmNmPledu::QrzUvAraruPostError(TDataSet& /*DataSet*/, Exception& E, TDataAction& Action) {
-  if (QrzUvAraru->State() != TDataSetState::dsInsert || !numberRetry_.again(E)) return;
+  const bool inserting = QrzUvAraru->State() == TDataSetState::dsInsert;
+  numberUnanswered_ = inserting && dynamic_cast<const EConnectionLost*>(&E) != nullptr;
+  if (!inserting || !numberRetry_.again(E)) return;
   QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
   Action = TDataAction::daRetry;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // PlanNumberRetry: the budget within which one post numbers a new plan again when
 // another workstation took its number. Only a definite refusal counts, the server's
-// reason refusal_reason::kNumberTaken (nothing of the refused request was stored); any
-// other error, a lost answer above all, ends the post at once, so a plan whose insert
-// may have been stored is never stored again under another number.
+// reason refusal_reason::kNumberTaken (nothing of the refused request was stored): the
+// new try takes a new number and, being a new request, a new request id. A lost answer
+// is not numbered again: the transport has already sent the same request again under
+// the same id (which the server applies once), and when the answer stays lost the post
+// ends with the record keeping its number, so that the clerk's next post repeats that
+// request and a plan whose insert may have been stored is never stored again under
+// another number.
 // A post makes at most kMaxAttempts tries, with a short random pause before each new
 // one; the pauses add up to about a second at most, since they hold the user-interface
 // thread. Thread rule: user-interface thread only.

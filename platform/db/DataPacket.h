@@ -6,7 +6,8 @@
 //
 // ChangeRecord: one change of a client dataset handed to its resolver (and by the
 // remote layer to a provider): an insertion with its new values, a modification with
-// the original values and the new ones, or a deletion with the original values.
+// the original values and the new ones, or a deletion with the original values, with
+// the request id the client made for it (the server applies one id once).
 // Thread rule: value types.
 
 #include <string>
@@ -19,7 +20,7 @@
 struct FieldDef {
   std::string name;  // as the provider gives it (upper case for unquoted identifiers)
   TFieldType type = TFieldType::ftUnknown;
-  int size = 0;      // characters for text fields, 0 otherwise
+  int size = 0;  // characters for text fields, 0 otherwise
   bool required = false;
   friend bool operator==(const FieldDef&, const FieldDef&) = default;
 };
@@ -29,7 +30,9 @@ struct YDB_EXPORT DataPacket {
   std::vector<Variant> values;
 
   size_t rowCount() const noexcept { return fields.empty() ? 0 : values.size() / fields.size(); }
-  const Variant& value(size_t row, size_t field) const { return values[row * fields.size() + field]; }
+  const Variant& value(size_t row, size_t field) const {
+    return values[row * fields.size() + field];
+  }
   int fieldIndex(std::string_view name) const noexcept;  // case-insensitive; -1 when absent
 };
 
@@ -40,4 +43,7 @@ struct ChangeRecord {
   std::vector<FieldDef> fields;
   std::vector<Variant> oldValues;  // Modify and Delete: the values as fetched
   std::vector<Variant> newValues;  // Insert and Modify: the values to store
+  // Made by the client for this pending change (random, hex): a repeat of the same change
+  // carries the same id, a new change a new one. Empty: a caller that never repeats.
+  std::string requestId;
 };

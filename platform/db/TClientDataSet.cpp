@@ -114,6 +114,7 @@ void TClientDataSet::InternalPost(int row, bool inserting, const std::vector<Var
   change.fields = defs_.items();
   if (!inserting) change.oldValues = rowValues(row);
   change.newValues = values;
+  change.requestId = requestId_;
   if (OnResolve) OnResolve(*this, change);
   if (inserting)
     cache_.insertRow(static_cast<size_t>(row), values);
@@ -127,6 +128,7 @@ void TClientDataSet::InternalDelete(int row) {
   change.kind = ChangeKind::Delete;
   change.fields = defs_.items();
   change.oldValues = rowValues(row);
+  change.requestId = requestId_;
   if (OnResolve) OnResolve(*this, change);
   cache_.eraseRow(static_cast<size_t>(row));
   log_.push_back(std::move(change));

@@ -13,7 +13,8 @@
 // before the cache takes the change. When OnResolve raises, nothing changes: a post
 // leaves the record in insert or edit state with the user's entries (the error goes
 // through OnPostError to the caller), a delete leaves the record in place. Accepted
-// changes are kept in the change log until MergeChangeLog or close.
+// changes are kept in the change log until MergeChangeLog or close. Each change carries
+// RequestId() as it is when the change is handed over (a remote dataset keeps it).
 //
 // Ownership: owns its cache, parameters and field definitions. Thread rule:
 // user-interface thread only.
@@ -52,6 +53,10 @@ class YDB_EXPORT TClientDataSet : public TDataSet {
   void CreateDataSet();
   // The cached rows as a packet. Requires: open.
   DataPacket Data() const;
+
+  // The id the next change handed to OnResolve carries; empty until set.
+  const std::string& RequestId() const noexcept { return requestId_; }
+  void setRequestId(std::string id) { requestId_ = std::move(id); }
 
   const std::vector<ChangeRecord>& ChangeLog() const noexcept { return log_; }
   int ChangeCount() const noexcept { return static_cast<int>(log_.size()); }
@@ -92,6 +97,7 @@ class YDB_EXPORT TClientDataSet : public TDataSet {
   TFieldDefs defs_;
   TParams params_;
   UnicodeString commandText_;
+  std::string requestId_;
   std::vector<ChangeRecord> log_;
   const DataPacket* pending_ = nullptr;
   bool createEmpty_ = false;

@@ -199,6 +199,10 @@ class YDB_EXPORT TDataSet : public TComponent {
   // Stores a new record at `row` or the edited record `row`; raises leaving nothing changed.
   virtual void InternalPost(int row, bool inserting, const std::vector<Variant>& values) = 0;
   virtual void InternalDelete(int row) = 0;  // raises leaving nothing changed
+  // A new change of the records begins: an insertion or an edit starts (the record is in
+  // its new state, before OnNewRecord), or an edit or insertion was cancelled. A storage
+  // that names each pending change (a remote dataset's request id) names a new one here.
+  virtual void InternalChangeBegun() {}
 
   // Binds persistent fields to `defs` by name (raising "Campo '<name>' no encontrado" for
   // a field without column) or makes default fields; returns the type of each column,

@@ -35,6 +35,7 @@ void TDataSet::beginInsert(bool append) {
   state_ = TDataSetState::dsInsert;
   modified_ = false;
   try {
+    InternalChangeBegun();
     fire(OnNewRecord, *this);
   } catch (...) {
     leaveEdit();
@@ -59,6 +60,7 @@ void TDataSet::Edit() {
   values.reserve(static_cast<size_t>(columnCount_));
   for (int c = 0; c < columnCount_; ++c) values.push_back(InternalGetValue(cur_, c));
   editBuf_ = std::move(values);
+  InternalChangeBegun();
   state_ = TDataSetState::dsEdit;
   modified_ = false;
   DataEvent(TDataEvent::deDataSetChange);
@@ -103,6 +105,7 @@ void TDataSet::Cancel() {
   if (!editing(state_)) return;
   fire(BeforeCancel, *this);
   leaveEdit();
+  InternalChangeBegun();
   calculateCurrent();
   DataEvent(TDataEvent::deDataSetChange);
   fire(AfterCancel, *this);

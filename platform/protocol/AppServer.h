@@ -31,6 +31,9 @@ inline constexpr const char* kStaleRecord = "stale-record";
 // The server could not take the request now (its password hashing is full); nothing was
 // done, so asking again a moment later is safe.
 inline constexpr const char* kServerBusy = "server-busy";
+// A request id the server already applied with success came again with another request:
+// nothing was applied; the client reads the data again.
+inline constexpr const char* kAlreadySaved = "already-saved";
 }  // namespace refusal_reason
 
 struct SignOnRequest {
@@ -73,11 +76,15 @@ class YPROTOCOL_EXPORT AppServer {
                                 const UnicodeString& commandText,
                                 const std::vector<ParamValue>& params) = 0;
   // Applies one change through the provider; refused changes raise, nothing half-done.
+  // The change's requestId names it: the server applies an id once and answers a repeat
+  // of the same request under it with the first outcome (see refusal_reason::kAlreadySaved).
   virtual void applyChange(const std::string& token, const std::string& provider,
                            const ChangeRecord& change) = 0;
-  // Runs a statement that returns no rows; the number of rows affected.
+  // Runs a statement that returns no rows; the number of rows affected. `requestId` names
+  // the call as a change's id does (empty: a caller that never repeats it).
   virtual int execute(const std::string& token, const std::string& provider,
-                      const UnicodeString& commandText, const std::vector<ParamValue>& params) = 0;
+                      const UnicodeString& commandText, const std::vector<ParamValue>& params,
+                      const std::string& requestId) = 0;
   virtual MethodResult callMethod(const std::string& token, const MethodCall& call) = 0;
   // Raises the refusal of a missing, expired or forged session, before a transport decodes
   // the rest of a request. Every call checks its session again, so a server that cannot

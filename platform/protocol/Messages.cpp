@@ -23,8 +23,23 @@ std::string encodeStatementRequest(const std::string& provider, const UnicodeStr
   return detail::writeStatementRequest(provider, commandText, params);
 }
 
+std::string encodeExecuteRequest(const std::string& provider, const UnicodeString& commandText,
+                                 const std::vector<ParamValue>& params,
+                                 const std::string& requestId) {
+  std::string text = detail::writeStatementRequest(provider, commandText, params);
+  if (requestId.empty()) return text;
+  text.pop_back();
+  return text + ",\"requestId\":" + detail::dump(Json(requestId)) + '}';
+}
+
 std::string encodeChangeRequest(const std::string& provider, const ChangeRecord& change) {
-  return detail::dump(Json{{"provider", provider}, {"change", detail::toJson(change)}});
+  Json request{{"provider", provider}, {"change", detail::toJson(change)}};
+  if (!change.requestId.empty()) request["requestId"] = change.requestId;
+  return detail::dump(request);
+}
+
+std::string encodeChange(const ChangeRecord& change) {
+  return detail::dump(detail::toJson(change));
 }
 
 std::string encodeMethodCall(const MethodCall& call) { return detail::dump(detail::toJson(call)); }

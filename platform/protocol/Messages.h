@@ -9,6 +9,8 @@
 // {"bytes":"base64"} (8-bit text that is not plain cp1252 text, and every blob value),
 // {"date":days}, {"double":"nan"|"inf"|"-inf"}, {"array":[...],"low":n}.
 // Packets send their fields once and then each row as an array of values.
+// A request that writes (applyChange, execute) carries its id as "requestId" beside the
+// rest, absent when empty.
 // Errors: {"error":{"message":"...","reason":"..."}}, the reason (EDatabaseError::reason)
 // absent when empty; a reason the client does not know is passed on as it is.
 // Invalid UTF-16 in texts is replaced, never refused.
@@ -36,8 +38,17 @@ YPROTOCOL_EXPORT std::string encodeSignOn(const SignOnRequest& request);
 YPROTOCOL_EXPORT std::string encodeStatementRequest(const std::string& provider,
                                                     const UnicodeString& commandText,
                                                     const std::vector<ParamValue>& params);
+// execute: a statement request with the call's id.
+YPROTOCOL_EXPORT std::string encodeExecuteRequest(const std::string& provider,
+                                                  const UnicodeString& commandText,
+                                                  const std::vector<ParamValue>& params,
+                                                  const std::string& requestId);
+// applyChange: the provider, the change and the change's requestId.
 YPROTOCOL_EXPORT std::string encodeChangeRequest(const std::string& provider,
                                                  const ChangeRecord& change);
+// The change alone as it travels inside its request, without its id: two changes with the
+// same text are the same change.
+YPROTOCOL_EXPORT std::string encodeChange(const ChangeRecord& change);
 YPROTOCOL_EXPORT std::string encodeMethodCall(const MethodCall& call);
 
 // Answers.
@@ -56,6 +67,7 @@ struct StatementRequest {
   std::string provider;
   UnicodeString commandText;
   std::vector<ParamValue> params;
+  std::string requestId;  // execute's; empty when the request has none
 };
 
 // The statement request and the packet read at less cost when their text has the form the

@@ -13,7 +13,15 @@ std::string RequestBody::provider() const {
 }
 
 ChangeRecord RequestBody::change() const {
-  return detail::changeRecordFromJson(detail::member(document().json, "change"));
+  ChangeRecord change = detail::changeRecordFromJson(detail::member(document().json, "change"));
+  change.requestId = requestId();
+  return change;
+}
+
+std::string RequestBody::requestId() const {
+  const detail::Json& json = document().json;
+  return json.is_object() && json.contains("requestId") ? detail::stringMember(json, "requestId")
+                                                        : std::string();
 }
 
 UnicodeString RequestBody::commandText() const {

@@ -25,7 +25,8 @@ class YPROTOCOL_EXPORT RequestBody : public MessageBody {
   SignOnRequest signOn() const;  // the client's address is left empty
   MethodCall methodCall() const;
   std::string provider() const;
-  ChangeRecord change() const;
+  ChangeRecord change() const;    // with the request's id
+  std::string requestId() const;  // empty when the request has none
   UnicodeString commandText() const;
   std::vector<ParamValue> params() const;
 };

@@ -1,16 +1,58 @@
 #include "platform/remote/RemoteDataSet.h"
 
 #include "platform/remote/RemoteTexts.h"
+#include "platform/remote/RequestId.h"
 
 TRemoteDataSet::TRemoteDataSet(TComponent* owner) : TClientDataSet(owner) {
+  renewRequestId();
   OnDataRequest = [this](TClientDataSet&) {
     TRemoteConnection& c = connection();
     return c.server().getRecords(c.token(), providerNameUtf8_, CommandText(), paramValues());
   };
   OnResolve = [this](TClientDataSet&, const ChangeRecord& change) {
     TRemoteConnection& c = connection();
-    c.server().applyChange(c.token(), providerNameUtf8_, change);
+    try {
+      c.server().applyChange(c.token(), providerNameUtf8_, change);
+    } catch (const EConnectionLost&) {
+      throw;  // the change is still pending, under its id
+    } catch (const EDatabaseError&) {
+      renewRequestId();
+      throw;
+    }
+    renewRequestId();
   };
+}
+
+void TRemoteDataSet::renewRequestId() {
+  setRequestId(NewRequestId());
+  lostDeleteRow_ = -1;
+}
+
+void TRemoteDataSet::InternalChangeBegun() { renewRequestId(); }
+
+void TRemoteDataSet::InternalOpen() {
+  renewRequestId();
+  TClientDataSet::InternalOpen();
+}
+
+void TRemoteDataSet::InternalClose() {
+  renewRequestId();
+  TClientDataSet::InternalClose();
+}
+
+void TRemoteDataSet::InternalRefresh() {
+  renewRequestId();
+  TClientDataSet::InternalRefresh();
+}
+
+void TRemoteDataSet::InternalDelete(int row) {
+  if (row != lostDeleteRow_) renewRequestId();
+  try {
+    TClientDataSet::InternalDelete(row);
+  } catch (const EConnectionLost&) {
+    lostDeleteRow_ = row;
+    throw;
+  }
 }
 
 TRemoteDataSet::~TRemoteDataSet() { setRemoteServer(nullptr); }
@@ -29,7 +71,8 @@ void TRemoteDataSet::Notification(TComponent* component, bool removing) {
 
 int TRemoteDataSet::Execute() {
   TRemoteConnection& c = connection();
-  return c.server().execute(c.token(), providerNameUtf8_, CommandText(), paramValues());
+  return c.server().execute(c.token(), providerNameUtf8_, CommandText(), paramValues(),
+                            NewRequestId());
 }
 
 TRemoteConnection& TRemoteDataSet::connection() const {

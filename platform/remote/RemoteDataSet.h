@@ -5,6 +5,14 @@
 // no separate apply step; a refused change leaves the record as the user had it and
 // raises the server's error. Execute runs a statement that returns no rows.
 //
+// Request ids: the pending change carries RequestId() (NewRequestId). A new id is made when
+// a change begins (an insertion or an edit starts, or is cancelled), after every definite
+// answer of the server (the change stored, or refused: nothing is pending then), and on
+// open, close and refresh. After a lost answer (EConnectionLost) the id stays, so that the
+// next post of the same pending record is the same request under the same id, which the
+// server applies once; a deletion keeps it only when it deletes again the row whose
+// deletion's answer was lost. Each Execute call takes an id of its own.
+//
 // RemoteServer is borrowed: the dataset asks to be told when the connection goes away and
 // then holds none. Thread rule: user-interface thread only.
 
@@ -30,11 +38,20 @@ class YREMOTE_EXPORT TRemoteDataSet : public TClientDataSet {
 
   void Notification(TComponent* component, bool removing) override;
 
+ protected:
+  void InternalOpen() override;
+  void InternalClose() override;
+  void InternalRefresh() override;
+  void InternalDelete(int row) override;
+  void InternalChangeBegun() override;
+
  private:
+  void renewRequestId();
   TRemoteConnection& connection() const;
   std::vector<ParamValue> paramValues() const;
 
   UnicodeString providerName_;
   std::string providerNameUtf8_;  // as the server's calls take it
   TRemoteConnection* remoteServer_ = nullptr;
+  int lostDeleteRow_ = -1;  // the row whose deletion's answer was lost, or -1
 };

@@ -77,14 +77,15 @@ std::string dispatch(AppServer& app, std::string_view call, std::string_view aut
       return protocol::encodeEmpty();
     }
     statement = protocol::StatementRequest{target, decoded([&] { return request.commandText(); }),
-                                           decoded([&] { return request.params(); })};
+                                           decoded([&] { return request.params(); }),
+                                           decoded([&] { return request.requestId(); })};
   }
   target = statement->provider;
   if (call == "getRecords")
     return protocol::encodePacket(
         app.getRecords(token, target, statement->commandText, statement->params));
   return protocol::encodeRowsAffected(
-      app.execute(token, target, statement->commandText, statement->params));
+      app.execute(token, target, statement->commandText, statement->params, statement->requestId));
 }
 
 }  // namespace

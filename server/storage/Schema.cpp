@@ -97,6 +97,19 @@ std::string Version4() {
          " LOCKED_UNTIL BIGINT NOT NULL, PRIMARY KEY (SUBJECT_KIND, SUBJECT_KEY));\n";
 }
 
+// The outcome of each change request by its client-made id (RequestLedger): OUTCOME 'S'
+// (applied, ROWS_AFFECTED) or 'R' (refused, MESSAGE and REASON), FINGERPRINT the hash of
+// the request, CREATED_AT in seconds since 1970. A server table: no client role is granted it.
+std::string Version6() {
+  return "CREATE TABLE ZR_REQUESTS (USER_CODE VARCHAR(30) NOT NULL, REQUEST_ID VARCHAR(64) NOT "
+         "NULL,"
+         " FINGERPRINT VARCHAR(64) NOT NULL, OUTCOME CHAR(1) NOT NULL, ROWS_AFFECTED INTEGER NOT "
+         "NULL,"
+         " MESSAGE TEXT, REASON VARCHAR(40), CREATED_AT BIGINT NOT NULL,"
+         " PRIMARY KEY (USER_CODE, REQUEST_ID));\n"
+         "CREATE INDEX ZR_REQUESTS_CREATED ON ZR_REQUESTS (CREATED_AT);\n";
+}
+
 }  // namespace
 
 int SchemaVersion(Connection& connection) {
@@ -138,6 +151,10 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
       if (const std::string script = connection.companyReadScript(kCounterTable); !script.empty())
         connection.script(script);
       reached(5);
+    }
+    if (version == 5 && target >= 6) {
+      connection.script(Version6());
+      reached(6);
     }
     transaction.commit();
   }

@@ -13,8 +13,9 @@ namespace zuvararu {
 // 1: the tables and the counter guard; 2: the company guard on GN_CORMT; 3: the notes
 // on records (ZR_NOTES) and the history of posted changes (ZR_CHANGE_LOG); 4: the failed
 // sign-ons and lock-outs (ZR_SIGNON_FAILURES); 5: client reads held to the request's
-// companies (PostgreSQL row security; SQLite needs nothing stored).
-inline constexpr int kSchemaVersion = 5;
+// companies (PostgreSQL row security; SQLite needs nothing stored); 6: the outcomes of
+// change requests by their ids (ZR_REQUESTS).
+inline constexpr int kSchemaVersion = 6;
 
 // Creates the schema or upgrades it to `version` (an older one only to test upgrades);
 // then secures client access. Requires: 1 <= version <= kSchemaVersion.

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/protocol/Messages.h"
+#include "platform/remote/RequestId.h"
 #include "platform/rtl/AnsiString.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
@@ -74,8 +76,18 @@ void TYNotas::addNote(const UnicodeString& text) {
                    {"NOTE_TEXT", TFieldType::ftString, kNoteTextMax}};
   change.newValues = {Variant(static_cast<int16_t>(record.company)), Ansi(forma_), Ansi(record.key),
                       Ansi(text)};
+  const std::string request = yanuva::protocol::encodeChange(change);
+  change.requestId = request == unansweredNote_ ? unansweredNoteId_ : NewRequestId();
   TRemoteConnection& c = *record.connection;
-  c.server().applyChange(c.token(), kProvider, change);
+  try {
+    c.server().applyChange(c.token(), kProvider, change);
+  } catch (const EConnectionLost&) {
+    unansweredNote_ = request;
+    unansweredNoteId_ = change.requestId;
+    throw;
+  }
+  unansweredNote_.clear();
+  unansweredNoteId_.clear();
 }
 
 void TYNotas::Click() {

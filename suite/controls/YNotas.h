@@ -15,6 +15,7 @@
 // be told when it goes away and then holds none.
 // Thread rule: user-interface thread only.
 
+#include <string>
 #include <vector>
 
 #include "platform/db/TDataSet.h"
@@ -52,7 +53,9 @@ class YCONTROLS_EXPORT TYNotas : public TSpeedButton {
   std::vector<YNote> notes() const;
   // Stores a new note on the current record. Raises, storing nothing, for a blank text,
   // one over 2,000 characters or holding characters the notes cannot keep (outside code
-  // page 1252), and for the reasons of notes().
+  // page 1252), and for the reasons of notes(). A note whose answer was lost keeps its
+  // request id: adding the same note to the same record again sends the same request,
+  // which the server stores once.
   void addNote(const UnicodeString& text);
 
   // Runs OnClick, then opens the dialog; errors go to Application->HandleException.
@@ -68,4 +71,7 @@ class YCONTROLS_EXPORT TYNotas : public TSpeedButton {
   UnicodeString forma_;
   UnicodeString campo_;
   UnicodeString usuario_;
+  // The request of the last note whose answer was lost, and its id.
+  std::string unansweredNote_;
+  std::string unansweredNoteId_;
 };

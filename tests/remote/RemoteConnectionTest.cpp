@@ -34,7 +34,7 @@ class BusyServer : public AppServer {
     throw std::logic_error("not asked");
   }
   int execute(const std::string&, const std::string&, const UnicodeString&,
-              const std::vector<ParamValue>&) override {
+              const std::vector<ParamValue>&, const std::string&) override {
     throw std::logic_error("not asked");
   }
   MethodResult callMethod(const std::string&, const MethodCall&) override {

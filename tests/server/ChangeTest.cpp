@@ -118,7 +118,7 @@ TEST_P(ChangeTest, TheCounterOnlyIncreases) {
       UnicodeString::fromUtf8(Lines({kCounterUpdate[0], kCounterUpdate[1], kCounterUpdate[2]}));
   auto write = [&](int number) {
     return server_->execute(token_, "DtsPTrabajo", update,
-                            {ParamValue{"RMTMAXI", ftInteger, Int(number)}});
+                            {ParamValue{"RMTMAXI", ftInteger, Int(number)}}, {});
   };
   EXPECT_EQ(write(4), 1);
   // The second clerk read 3 as well and now writes 4 again; then an older value.
@@ -175,8 +175,8 @@ TEST_P(ChangeTest, CountersAreWrittenForTheUsersCompaniesOnly) {
     SCOPED_TRACE(c.label);
     int changed = 0;
     EXPECT_EQ(MessageOf([&] {
-                changed =
-                    server_->execute(c.token, "DtsPTrabajo", UnicodeString::fromUtf8(c.text), {});
+                changed = server_->execute(c.token, "DtsPTrabajo", UnicodeString::fromUtf8(c.text),
+                                           {}, {});
               }),
               c.message);
     EXPECT_EQ(changed, c.changed);
@@ -211,7 +211,7 @@ TEST_P(ChangeTest, ClerksPostingAtOnceNeverShareAPlanNumber) {
                                    ParamValue{"NOMTABL", ftUnknown, Text("'NM_PLEDU'")}});
           const int number = counter.value(0, 0).toInt() + 1;
           server_->execute(token, "DtsPTrabajo", update,
-                           {ParamValue{"RMTMAXI", ftInteger, Int(number)}});
+                           {ParamValue{"RMTMAXI", ftInteger, Int(number)}}, {});
           server_->applyChange(token, "DtsPNmPledu",
                                Change(ChangeKind::Insert, {}, Plan(7, number, posted)));
           ++posted;

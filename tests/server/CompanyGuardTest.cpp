@@ -106,7 +106,7 @@ TEST_P(CompanyGuardTest, APreviousVersionDatabaseGainsTheGuardOnInit) {
   auto server = OpenAppServer(db.url());
   const std::string token = server->signOn(SignOnRequest{"", "ANA", "clave"}).token;
   auto execute = [&](const char* sql) {
-    return server->execute(token, "DtsPTrabajo", UnicodeString::fromUtf8(sql), {});
+    return server->execute(token, "DtsPTrabajo", UnicodeString::fromUtf8(sql), {}, {});
   };
   EXPECT_EQ(MessageOf([&] { execute("UPDATE GN_CORMT SET RMT_MAXI = 21 WHERE COD_EMPR = 9"); }),
             "No tiene permiso para la empresa 9");

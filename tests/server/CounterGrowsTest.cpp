@@ -60,7 +60,7 @@ TEST_P(CounterGrowsTest, AClientWriteNeverLowersOrRemovesTheCounter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(MessageOf([&] {
-                server_->execute(token_, "DtsPTrabajo", UnicodeString::fromUtf8(c.sql), {});
+                server_->execute(token_, "DtsPTrabajo", UnicodeString::fromUtf8(c.sql), {}, {});
               }),
               sqlite() ? c.sqliteMessage : c.pgMessage);
     EXPECT_EQ(counter(), 99999);
@@ -72,7 +72,7 @@ TEST_P(CounterGrowsTest, TheFunctionAndQuotedWordsAreNoReplacement) {
   EXPECT_EQ(server_->execute(token_, "DtsPTrabajo",
                              u"UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = 7"
                              u" AND NOM_TABL = replace ('NM_PLEDU OR REPLACE', ' OR REPLACE', '')",
-                             {}),
+                             {}, {}),
             1);
   EXPECT_EQ(counter(), 100000);
 }

@@ -118,7 +118,7 @@ TEST_P(InputRefusalTest, AFractionalCompanyInACounterWriteIsRefused) {
   EXPECT_EQ(MessageOf([&] {
               server_->execute(token_, "DtsPTrabajo",
                                u"UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = :E",
-                               {{"E", ftSmallint, Float(7.5)}});
+                               {{"E", ftSmallint, Float(7.5)}}, {});
             }),
             "El valor del campo E debe ser un número entero.");
   EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM GN_CORMT"), 1);

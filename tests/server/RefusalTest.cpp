@@ -127,7 +127,7 @@ TEST_P(RefusalTest, EachAttemptIsRefusedAndChangesNothing) {
           server_->getRecords(token_, a.provider, text, {});
           break;
         case Call::Execute:
-          server_->execute(token_, a.provider, text, {});
+          server_->execute(token_, a.provider, text, {}, {});
           break;
         case Call::Apply:
           server_->applyChange(token_, a.provider, ChangeRecord{});

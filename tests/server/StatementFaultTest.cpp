@@ -58,7 +58,7 @@ class StatementFaultTest : public ServerTest {
     faulty_->execute(token_, "DtsPTrabajo",
                      u"UPDATE GN_CORMT SET RMT_MAXI = :RMTMAXI WHERE COD_EMPR = 7 AND "
                      u"NOM_TABL = 'NM_PLEDU'",
-                     {ParamValue{"RMTMAXI", ftInteger, Int(number)}});
+                     {ParamValue{"RMTMAXI", ftInteger, Int(number)}}, {});
     faulty_->applyChange(
         token_, "DtsPNmPledu",
         ChangeRecord{ChangeKind::Insert, kPlanFields, {}, {Small(7), Int(number), Float(value)}});

@@ -24,7 +24,7 @@ TEST_P(StorageSafetyTest, NoClientStatementCallsTheCompanyGuard) {
           ? "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE zr_require_company(7) = 1"
           : "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE ZR_EMPRESA_PERMITIDA() IS NOT NULL";
   EXPECT_EQ(MessageOf([&] {
-              server_->execute(token_, "DtsPTrabajo", UnicodeString::fromUtf8(write), {});
+              server_->execute(token_, "DtsPTrabajo", UnicodeString::fromUtf8(write), {}, {});
             }),
             "Sentencia no permitida para el proveedor DtsPTrabajo");
   EXPECT_EQ(db_->scalar("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = 7"), 3);

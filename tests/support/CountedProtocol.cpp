@@ -41,10 +41,11 @@ class CountingAppServer : public AppServer {
     });
   }
   int execute(const std::string& token, const std::string& provider,
-              const UnicodeString& commandText, const std::vector<ParamValue>& params) override {
+              const UnicodeString& commandText, const std::vector<ParamValue>& params,
+              const std::string& requestId) override {
     ++CountedRequests().executes;
     return Hooked("execute", provider,
-                  [&] { return inner_->execute(token, provider, commandText, params); });
+                  [&] { return inner_->execute(token, provider, commandText, params, requestId); });
   }
   MethodResult callMethod(const std::string& token, const MethodCall& call) override {
     ++CountedRequests().calls;

@@ -68,7 +68,7 @@ void ExpectEachRefusalWithItsReason(AppServer& app, const std::string& token,
     return [&app, &token, text,
             params = std::vector<ParamValue>{{"CODEMPR", ftSmallint, company},
                                              {"RMTMAXI", ftInteger, taken}}] {
-      app.execute(token, "DtsPTrabajo", text, params);
+      app.execute(token, "DtsPTrabajo", text, params, {});
     };
   };
   const ReasonCase cases[] = {

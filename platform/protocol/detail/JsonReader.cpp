@@ -150,7 +150,9 @@ std::optional<StatementRequest> readStatementRequest(std::string_view text) {
       return false;
     while (!in.take(Kind::EndArray))
       if (!ReadParam(in, request.params.emplace_back())) return false;
-    if (!in.key("provider") || !in.string(request.provider) || !in.take(Kind::EndObject))
+    if (!in.key("provider") || !in.string(request.provider)) return false;
+    if (!in.take(Kind::EndObject) &&
+        (!in.key("requestId") || !in.string(request.requestId) || !in.take(Kind::EndObject)))
       return false;
     request.commandText = UnicodeString::fromUtf8(commandText);
     return true;

@@ -1,10 +1,13 @@
 #include "platform/remote/http/HttpAppServer.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/protocol/AnswerBody.h"
 #include "platform/protocol/Messages.h"
@@ -39,19 +42,30 @@ bool isHostPort(const std::string& server) {
 
 class HttpAppServer::Connection {
  public:
-  explicit Connection(const HttpClientOptions& options) : http_(options) {}
+  explicit Connection(const HttpClientOptions& options)
+      : http_(options), tries_(std::max(options.tries, 1)), pauseMs_(options.retryPauseMs) {}
 
   // Sends one call and returns its answer; raises the server's refusal as EDatabaseError.
   protocol::AnswerBody call(const std::string& name, const std::string& request,
-                            const std::string& token) {
-    return read(post(name, request, token));
+                            const std::string& token, bool repeatable = true) {
+    return read(post(name, request, token, repeatable));
   }
 
-  // Sends one call and returns its answer as it came.
+  // Sends one call and returns its answer as it came; a `repeatable` one is sent again over a
+  // new connection while its connection is lost and tries are left.
   HttpConnection::Answer post(const std::string& name, const std::string& request,
-                              const std::string& token) {
+                              const std::string& token, bool repeatable = true) {
     std::lock_guard lock(mutex_);
-    return http_.post(name, request, token);
+    long pause = pauseMs_;
+    for (int attempt = 1;; ++attempt) {
+      try {
+        return http_.post(name, request, token, attempt > 1);
+      } catch (const EConnectionLost&) {
+        if (!repeatable || attempt >= tries_) throw;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+      pause *= 2;
+    }
   }
 
   // The answer's body read; raises the server's refusal as EDatabaseError.
@@ -75,6 +89,8 @@ class HttpAppServer::Connection {
 
   std::mutex mutex_;
   HttpConnection http_;
+  int tries_;
+  long pauseMs_;
 };
 
 namespace {
@@ -100,12 +116,13 @@ HttpAppServer::HttpAppServer(HttpClientOptions options) {
 HttpAppServer::~HttpAppServer() = default;
 
 SessionInfo HttpAppServer::signOn(const SignOnRequest& request) {
-  protocol::AnswerBody answer = connection_->call("signOn", protocol::encodeSignOn(request), {});
+  protocol::AnswerBody answer =
+      connection_->call("signOn", protocol::encodeSignOn(request), {}, false);
   return decodeAnswer(answer, &protocol::AnswerBody::session);
 }
 
 void HttpAppServer::signOff(const std::string& token) {
-  connection_->call("signOff", protocol::encodeEmpty(), token);
+  connection_->call("signOff", protocol::encodeEmpty(), token, false);
 }
 
 DataPacket HttpAppServer::getRecords(const std::string& token, const std::string& provider,
@@ -121,14 +138,16 @@ DataPacket HttpAppServer::getRecords(const std::string& token, const std::string
 
 void HttpAppServer::applyChange(const std::string& token, const std::string& provider,
                                 const ChangeRecord& change) {
-  connection_->call("applyChange", protocol::encodeChangeRequest(provider, change), token);
+  connection_->call("applyChange", protocol::encodeChangeRequest(provider, change), token,
+                    !change.requestId.empty());
 }
 
 int HttpAppServer::execute(const std::string& token, const std::string& provider,
-                           const UnicodeString& commandText,
-                           const std::vector<ParamValue>& params) {
+                           const UnicodeString& commandText, const std::vector<ParamValue>& params,
+                           const std::string& requestId) {
   protocol::AnswerBody answer = connection_->call(
-      "execute", protocol::encodeStatementRequest(provider, commandText, params), token);
+      "execute", protocol::encodeExecuteRequest(provider, commandText, params, requestId), token,
+      !requestId.empty());
   return decodeAnswer(answer, &protocol::AnswerBody::rowsAffected);
 }
 

@@ -5,9 +5,11 @@
 // Failures: a refused, lost or timed-out connection raises EConnectionLost "Se perdió
 // la conexión con el servidor de aplicaciones" within the time-outs, never a hang; a
 // certificate that does not verify raises EDatabaseError; the server's refusals arrive
-// as EDatabaseError with the server's message. Calls are never repeated: the server
-// applies each change in one transaction, so a change whose answer was lost is either
-// wholly applied or not at all, and the user re-reads the data to know which.
+// as EDatabaseError with the server's message. A call whose connection was lost is sent
+// again, the same request over a new connection, up to options.tries times in all, and only
+// then raises: reads freely, and writes because each carries its request id (a change's own,
+// execute's argument), which the server applies once and answers again with the first
+// outcome. A write without an id, a sign-on and a sign-off are never repeated.
 // Thread rule: calls are serialised by an internal lock; one connection per thread
 // gives parallel requests.
 
@@ -33,7 +35,8 @@ class YREMOTE_EXPORT HttpAppServer : public AppServer {
   void applyChange(const std::string& token, const std::string& provider,
                    const ChangeRecord& change) override;
   int execute(const std::string& token, const std::string& provider,
-              const UnicodeString& commandText, const std::vector<ParamValue>& params) override;
+              const UnicodeString& commandText, const std::vector<ParamValue>& params,
+              const std::string& requestId) override;
   MethodResult callMethod(const std::string& token, const MethodCall& call) override;
 
  private:

@@ -49,8 +49,9 @@ HttpConnection::HttpConnection(const HttpClientOptions& options) {
 HttpConnection::~HttpConnection() = default;
 
 HttpConnection::Answer HttpConnection::post(const std::string& call, const std::string& body,
-                                            const std::string& token) {
+                                            const std::string& token, bool fresh) {
   CURL* h = handle_.get();
+  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
   if (!headers_ || token != token_) {
     std::unique_ptr<curl_slist, HeadersDeleter> headers;
     auto add = [&headers](const std::string& header) {

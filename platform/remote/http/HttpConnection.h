@@ -27,8 +27,10 @@ class HttpConnection {
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
 
-  // POSTs `body` to /api/v1/<call>; `token` empty: no session header.
-  Answer post(const std::string& call, const std::string& body, const std::string& token);
+  // POSTs `body` to /api/v1/<call>; `token` empty: no session header. `fresh`: over a new
+  // connection, not one kept alive (which may have been the one that was lost).
+  Answer post(const std::string& call, const std::string& body, const std::string& token,
+              bool fresh = false);
 
  private:
   struct CurlDeleter {

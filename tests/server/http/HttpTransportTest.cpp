@@ -94,7 +94,7 @@ TEST_F(HttpTransport, EveryCallCrossesWithItsValues) {
   EXPECT_TRUE(packet.value(2, 1).isNull());
   EXPECT_EQ(packet.value(2, 2).toString().toUtf8(), "SELECT 'ñ'");
 
-  EXPECT_EQ(remote->execute(session.token, "DtsPTrabajo", u"UPDATE", {params[0]}), 601);
+  EXPECT_EQ(remote->execute(session.token, "DtsPTrabajo", u"UPDATE", {params[0]}, {}), 601);
 
   ChangeRecord change{ChangeKind::Modify,
                       {{"RMT_PLED", TFieldType::ftInteger, 0, true}},
@@ -137,7 +137,7 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
        {"La sesión expiró; vuelva a ingresar", ""}},
       {"no session at all", [&] { remote->signOff(""); }, {"Falta la sesión en la solicitud", ""}},
       {"refused statement",
-       [&] { remote->execute(kToken, "Refuse", u"DELETE", {}); },
+       [&] { remote->execute(kToken, "Refuse", u"DELETE", {}, {}); },
        {"Sentencia no permitida para el proveedor Refuse", ""}},
       {"taken plan number",
        [&] { remote->applyChange(kToken, "Taken", {}); },
@@ -152,13 +152,13 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
        {"Error interno del servidor de aplicaciones", ""}},
       {"body over the limit",
        [&] {
-         remote->execute(kToken, "DtsPTrabajo", UnicodeString(std::u16string(70000, u'x')), {});
+         remote->execute(kToken, "DtsPTrabajo", UnicodeString(std::u16string(70000, u'x')), {}, {});
        },
        {"La solicitud excede el tamaño permitido", ""}},
   };
   for (const auto& c : cases) EXPECT_EQ(RefusalOf(c.call), c.refusal) << c.name;
   // The connection survives refusals: the next call works on it.
-  EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}), 100);
+  EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}, {}), 100);
 }
 
 TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
@@ -317,11 +317,11 @@ TEST_F(HttpTransport, ConcurrentClientsGetTheirOwnAnswers) {
 
 TEST_F(HttpTransport, LostServerIsAConnectionLostError) {
   auto remote = client();
-  EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}), 100);
+  EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}, {}), 100);
   server_->stop();
   for (int attempt = 0; attempt < 2; ++attempt) {
     try {
-      remote->execute(kToken, "DtsPTrabajo", u"X", {});
+      remote->execute(kToken, "DtsPTrabajo", u"X", {}, {});
       ADD_FAILURE() << "a stopped server answered";
     } catch (const EConnectionLost& e) {
       EXPECT_EQ(e.Message().toUtf8(), "Se perdió la conexión con el servidor de aplicaciones");
@@ -331,8 +331,8 @@ TEST_F(HttpTransport, LostServerIsAConnectionLostError) {
 
 TEST_F(HttpTransport, StopFinishesTheRequestUnderWayAndRefusesNewConnections) {
   auto holder = client();
-  auto held =
-      std::async(std::launch::async, [&] { return holder->execute(kToken, "Hold", u"ABC", {}); });
+  auto held = std::async(std::launch::async,
+                         [&] { return holder->execute(kToken, "Hold", u"ABC", {}, {}); });
   app_.waitUntilHeld();
   auto stopped = std::async(std::launch::async, [&] { server_->stop(); });
   // Once quiesced, a new connection is refused while the held request still runs.
@@ -367,7 +367,7 @@ TEST(HttpTransportTls, VerifiedCertificateWorksAndAnUnknownOneIsRefused) {
   EXPECT_EQ(HttpAppServer(trusted).signOn({"Z", "DEMO", "demo"}).token, kToken);
   HttpClientOptions byName = trusted;
   byName.server = "localhost:" + std::to_string(server.port());
-  EXPECT_EQ(HttpAppServer(byName).execute(kToken, "P", u"AB", {}), 200);
+  EXPECT_EQ(HttpAppServer(byName).execute(kToken, "P", u"AB", {}, {}), 200);
 
   HttpClientOptions untrusted = trusted;
   untrusted.caFile.clear();

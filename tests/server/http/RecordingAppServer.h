@@ -60,7 +60,8 @@ class RecordingAppServer : public AppServer {
   }
 
   int execute(const std::string& token, const std::string& provider,
-              const UnicodeString& commandText, const std::vector<ParamValue>& params) override {
+              const UnicodeString& commandText, const std::vector<ParamValue>& params,
+              const std::string&) override {
     check(token);
     misbehave(provider);
     return commandText.length() * 100 + static_cast<int>(params.size());

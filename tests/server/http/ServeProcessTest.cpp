@@ -151,7 +151,7 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
        },
        "Usuario o contraseña no válidos"},
       {"write through a read-only provider",
-       [&] { remote->execute(session.token, "DtsPNmContr", u"DELETE FROM NM_CONTR", {}); },
+       [&] { remote->execute(session.token, "DtsPNmContr", u"DELETE FROM NM_CONTR", {}, {}); },
        "Sentencia no permitida para el proveedor DtsPNmContr"},
       {"internal fault",
        [&] {

@@ -136,8 +136,9 @@ TEST_P(SharedSessionServeTest, ASignOffAtOneServerEndsTheSessionAtTheOtherWithin
 
   EXPECT_EQ(MessageOf([&] { second().getRecords(token, "DtsPEmpresa", kCompanies, {}); }),
             kExpired);
-  EXPECT_EQ(MessageOf([&] { second().execute(token, "DtsPNmContr", u"DELETE FROM NM_CONTR", {}); }),
-            kExpired);
+  EXPECT_EQ(
+      MessageOf([&] { second().execute(token, "DtsPNmContr", u"DELETE FROM NM_CONTR", {}, {}); }),
+      kExpired);
   // Only the session signed off has ended.
   EXPECT_EQ(second().getRecords(other, "DtsPEmpresa", kCompanies, {}).rowCount(), companies());
 }
