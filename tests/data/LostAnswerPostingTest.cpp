@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/remote/http/HttpClientOptions.h"
 #include "tests/data/PostingFixture.h"
 #include "tests/support/LossyProxy.h"
 
@@ -24,17 +25,20 @@ constexpr auto kHold = std::chrono::milliseconds(15);
 constexpr int kWorkstations = 16;
 // How many times a clerk posts again on a lost connection before he gives up.
 constexpr const char* kClerkPatience = "10";
-// Connections refused after an answer lost with the connection gone: for a moment, or
-// long enough that the client's own tries run out and the clerk is told.
+// Connections refused after an answer lost with the connection gone: for a moment (the
+// client's next try gets through), or longer than the client's own tries last, so that the
+// clerk is told and posts again.
 constexpr int kMoment = 1;
-constexpr int kLong = 6;
+const int kLong = yanuva::transport::HttpClientOptions{}.tries + 1;
 
 // What a workstation's network did: lost an answer on a connection that had carried
 // other requests (so libcurl sent it again by itself), lost one with the connection
-// gone (the next connection refused), cut a request, held an answer.
+// gone (the next connection refused), closed a connection before the server answered,
+// cut a request, held an answer.
 struct Caused {
   bool lostOnReused = false;
   bool lostAndRefused = false;
+  bool closedEarly = false;
   bool cut = false;
   bool held = false;
 };
@@ -44,6 +48,7 @@ struct Network {
   const char* name;
   std::vector<ProxyRule> rules;
   Caused proves;
+  bool clerkPostsAgain = false;  // the clerk is told of a lost connection at least once
 };
 
 // Change requests no other rule picked have their answers held.
@@ -56,7 +61,8 @@ const std::vector<Network>& PostingNetworks() {
        {.lostOnReused = true, .held = true}},
       {"every third plan's answer lost with the connection gone",
        {{"/api/v1/applyChange", 2, 3, ProxyFault::kLoseAnswerAndRefuse, {}, kLong}, kHoldTheRest},
-       {.lostAndRefused = true, .held = true}},
+       {.lostAndRefused = true, .held = true},
+       true},
       {"the counter's answers lost",
        {{"/api/v1/execute", 1, 3, ProxyFault::kLoseAnswer, {}, 0},
         {"/api/v1/execute", 2, 4, ProxyFault::kLoseAnswerAndRefuse, {}, kMoment},
@@ -67,18 +73,25 @@ const std::vector<Network>& PostingNetworks() {
         {"/api/v1/execute", 2, 4, ProxyFault::kCutRequest, {}, 0},
         kHoldTheRest},
        {.cut = true, .held = true}},
+      {"plans and counter writes whose connection closed before the server answered",
+       {{"/api/v1/applyChange", 1, 2, ProxyFault::kCloseBeforeAnswer, {}, 0},
+        {"/api/v1/execute", 2, 3, ProxyFault::kCloseBeforeAnswer, {}, 0},
+        kHoldTheRest},
+       {.closedEarly = true, .held = true}},
   };
   return networks;
 }
 
 // For the changes after `plans` posts: the first one's answer is lost, the second's with
-// the connection gone, the third is cut and the fourth held.
+// the connection gone, the third's connection closes before the server answered, the
+// fourth is cut and the fifth held.
 std::vector<ProxyRule> ChangeNetwork(int plans) {
   const std::string path = "/api/v1/applyChange";
   return {{path, plans + 1, 0, ProxyFault::kLoseAnswer, {}, 0},
           {path, plans + 2, 0, ProxyFault::kLoseAnswerAndRefuse, {}, kLong},
-          {path, plans + 3, 0, ProxyFault::kCutRequest, {}, 0},
-          {path, plans + 4, 0, ProxyFault::kDelayAnswer, kHold, 0}};
+          {path, plans + 3, 0, ProxyFault::kCloseBeforeAnswer, {}, 0},
+          {path, plans + 4, 0, ProxyFault::kCutRequest, {}, 0},
+          {path, plans + 5, 0, ProxyFault::kDelayAnswer, kHold, 0}};
 }
 
 class LostAnswerPosting : public PostingFixture {
@@ -103,6 +116,7 @@ class LostAnswerPosting : public PostingFixture {
       if (event.kind == ProxyEvent::Kind::kAnswerLost && e + 1 < events.size() &&
           events[e + 1].kind == ProxyEvent::Kind::kRefused)
         caused.lostAndRefused = true;
+      if (event.kind == ProxyEvent::Kind::kClosedBeforeAnswer) caused.closedEarly = true;
       if (event.kind == ProxyEvent::Kind::kRequestCut) caused.cut = true;
       if (event.kind == ProxyEvent::Kind::kDelayed) caused.held = true;
     }
@@ -113,6 +127,7 @@ class LostAnswerPosting : public PostingFixture {
   static void expectCaused(const Caused& caused, const Caused& planned) {
     EXPECT_TRUE(caused.lostOnReused || !planned.lostOnReused);
     EXPECT_TRUE(caused.lostAndRefused || !planned.lostAndRefused);
+    EXPECT_TRUE(caused.closedEarly || !planned.closedEarly);
     EXPECT_TRUE(caused.cut || !planned.cut);
     EXPECT_TRUE(caused.held || !planned.held);
   }
@@ -160,6 +175,9 @@ TEST_P(LostAnswerPosting, EveryPlanTypedIsStoredOnceUnderTheNumberTheClerkWasTol
     const Network& network = PostingNetworks()[i % PostingNetworks().size()];
     SCOPED_TRACE("workstation " + std::to_string(i + 1) + ", " + network.name);
     expectCaused(causedBy(i), network.proves);
+    int reposts = 0;
+    for (const PosterReport::Posted& posted : reports[i].posted) reposts += posted.reposts;
+    EXPECT_TRUE(reposts >= 1 || !network.clerkPostsAgain);
   }
 }
 
@@ -170,7 +188,7 @@ struct ChangeCase {
   const char* done;  // its report line
 };
 constexpr ChangeCase kChanges[] = {{"edit", "edited"}, {"delete", "deleted"}, {"note", "noted"}};
-constexpr int kPlansToChange = 4;
+constexpr int kPlansToChange = 5;
 
 TEST_P(LostAnswerPosting, AnEditADeleteOrANoteWhoseAnswerWasLostIsAppliedOnce) {
   // The counter row is there, so that the plans' inserts are each workstation's first
@@ -223,7 +241,12 @@ TEST_P(LostAnswerPosting, AnEditADeleteOrANoteWhoseAnswerWasLostIsAppliedOnce) {
                   1);
       }
     }
-    expectCaused(causedBy(i), {.lostOnReused = true, .lostAndRefused = true, .cut = true});
+    expectCaused(causedBy(i),
+                 {.lostOnReused = true, .lostAndRefused = true, .closedEarly = true, .cut = true});
+    // The second change's connection stayed gone past the client's tries: the clerk was
+    // told, and gave the command again.
+    ASSERT_GE(report.changed.size(), 2u);
+    EXPECT_GE(report.changed[1].reposts, 1);
   }
   // Nothing else was deleted, and nothing is stored half.
   for (int number : mustStay)

@@ -188,6 +188,17 @@ class LossyProxy::Relay {
       return false;
     }
     if (!writeAll(server_, request->text + body)) return false;
+    if (rule && rule->fault == ProxyFault::kCloseBeforeAnswer) {
+      proxy_.record({ProxyEvent::Kind::kClosedBeforeAnswer, index, path, ordinal, reused});
+      client_.close();
+      // The server's connection stays until its answer, so that it applies the request.
+      if (std::optional<Head> unheard = readHead(server_, fromServer_))
+        if (unheard->contentLength) {
+          std::string discarded;
+          readBody(server_, fromServer_, *unheard->contentLength, discarded);
+        }
+      return false;
+    }
     std::optional<Head> answer = readHead(server_, fromServer_);
     if (!answer || answer->chunked) return false;
     std::string answerBody;

@@ -13,7 +13,8 @@
 // forward it whole, read the server's whole answer and close the client's connection
 // without a byte of it (the server has stored the change, the client does not know); the
 // same, and reset the next client connections as soon as they are accepted (the client's
-// way back is gone for a while); or forward only part of its body and close both sides (the
+// way back is gone for a while); forward it whole and close the client's connection before
+// the server has answered; or forward only part of its body and close both sides (the
 // server never gets a whole request). Every fault it caused is kept in events().
 //
 // Bounds: the proxy listens on 127.0.0.1 only and relays to a loopback server only; it
@@ -43,6 +44,10 @@ enum class ProxyFault {
   // The head and half of the body (half of the head when there is no body) reach the
   // server, then both sides close.
   kCutRequest,
+  // The whole request reaches the server and the client's connection is closed at once,
+  // before the server has answered: a copy the client sends straight away may reach the
+  // server while the first is still being applied.
+  kCloseBeforeAnswer,
 };
 
 // Which requests a fault hits: counted by path ("/api/v1/applyChange"), or, with an empty
@@ -62,7 +67,7 @@ struct ProxyRule {
 
 // One fault the proxy caused, or one connection it refused.
 struct ProxyEvent {
-  enum class Kind { kDelayed, kAnswerLost, kRequestCut, kRefused } kind;
+  enum class Kind { kDelayed, kAnswerLost, kRequestCut, kClosedBeforeAnswer, kRefused } kind;
   int rule = -1;        // the index of the rule that caused it; -1 for kRefused
   std::string path;     // empty for kRefused
   int ordinal = 0;      // the request's number among those the rule counts
