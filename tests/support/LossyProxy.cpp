@@ -161,87 +161,102 @@ class LossyProxy::Relay {
   }
 
  private:
+  // One request or answer: its head and its body.
+  struct Message {
+    Head head;
+    std::string body;
+    std::string bytes() const { return head.text + body; }
+  };
+
   // Relays one request and its answer, or does the fault a rule asks for; false when the
   // connection is over.
   bool serveOne(bool reused) {
-    // Between requests the server may close its side: the client's then goes too.
-    if (!readable(client_, server_)) return false;
-    std::optional<Head> request = readHead(client_, fromClient_);
-    if (!request || request->chunked) return false;
-    std::string body;
-    if (!readBody(client_, fromClient_, request->contentLength.value_or(0), body)) return false;
-    const std::string path = PathOf(request->firstLine);
+    if (!clientSpeaks()) return false;
+    std::optional<Message> request = readMessage(client_, fromClient_, false);
+    if (!request) return false;
+    const std::string path = PathOf(request->head.firstLine);
     int ordinal = 0;
-    const int index = proxy_.pick(path, body, ordinal);
-    const ProxyRule* rule = index < 0 ? nullptr : &proxy_.rules_[static_cast<size_t>(index)];
-
+    const int index = proxy_.pick(path, request->body, ordinal);
+    const ProxyFault* fault =
+        index < 0 ? nullptr : &proxy_.rules_[static_cast<size_t>(index)].fault;
     // Each fault is recorded before the client can see it, so that events() keeps the
     // order in which the client met them.
-    if (rule && rule->fault == ProxyFault::kCutRequest) {
-      proxy_.record({ProxyEvent::Kind::kRequestCut, index, path, ordinal, reused});
-      const std::string whole = request->text + body;
-      const size_t cut =
-          body.empty() ? request->text.size() / 2 : request->text.size() + body.size() / 2;
+    const auto record = [&](ProxyEvent::Kind kind) {
+      proxy_.record({kind, index, path, ordinal, reused});
+    };
+
+    if (fault && *fault == ProxyFault::kCutRequest) {
+      record(ProxyEvent::Kind::kRequestCut);
+      const std::string whole = request->bytes();
+      const size_t head = request->head.text.size();
+      const size_t cut = request->body.empty() ? head / 2 : head + request->body.size() / 2;
       writeAll(server_, std::string_view(whole).substr(0, cut));
-      server_.close();
-      client_.close();
       return false;
     }
-    if (!writeAll(server_, request->text + body)) return false;
-    if (rule && rule->fault == ProxyFault::kCloseBeforeAnswer) {
-      proxy_.record({ProxyEvent::Kind::kClosedBeforeAnswer, index, path, ordinal, reused});
+    if (!writeAll(server_, request->bytes())) return false;
+    if (fault && *fault == ProxyFault::kCloseBeforeAnswer) {
+      record(ProxyEvent::Kind::kClosedBeforeAnswer);
       client_.close();
       // The server's connection stays until its answer, so that it applies the request.
-      if (std::optional<Head> unheard = readHead(server_, fromServer_))
-        if (unheard->contentLength) {
-          std::string discarded;
-          readBody(server_, fromServer_, *unheard->contentLength, discarded);
-        }
+      readMessage(server_, fromServer_, true);
       return false;
     }
-    std::optional<Head> answer = readHead(server_, fromServer_);
-    if (!answer || answer->chunked) return false;
-    std::string answerBody;
-    if (answer->contentLength) {
-      if (!readBody(server_, fromServer_, *answer->contentLength, answerBody)) return false;
-    } else {
-      readToEnd(server_, fromServer_, answerBody);
-      answer->closes = true;
-    }
-
-    if (rule && (rule->fault == ProxyFault::kLoseAnswer ||
-                 rule->fault == ProxyFault::kLoseAnswerAndRefuse)) {
-      proxy_.record({ProxyEvent::Kind::kAnswerLost, index, path, ordinal, reused});
-      if (rule->fault == ProxyFault::kLoseAnswerAndRefuse) {
-        proxy_.refuseMore(rule->refusals);
+    std::optional<Message> answer = readMessage(server_, fromServer_, true);
+    if (!answer) return false;
+    if (fault &&
+        (*fault == ProxyFault::kLoseAnswer || *fault == ProxyFault::kLoseAnswerAndRefuse)) {
+      record(ProxyEvent::Kind::kAnswerLost);
+      if (*fault == ProxyFault::kLoseAnswerAndRefuse) {
+        proxy_.refuseMore(proxy_.rules_[static_cast<size_t>(index)].refusals);
         client_.abort();
-      } else {
-        client_.close();
       }
       return false;
     }
-    if (rule && rule->fault == ProxyFault::kDelayAnswer) {
-      proxy_.record({ProxyEvent::Kind::kDelayed, index, path, ordinal, reused});
-      if (!pause(rule->delay)) return false;
+    if (fault && *fault == ProxyFault::kDelayAnswer) {
+      record(ProxyEvent::Kind::kDelayed);
+      if (!pause(proxy_.rules_[static_cast<size_t>(index)].delay)) return false;
     }
-    if (!writeAll(client_, answer->text + answerBody)) return false;
+    if (!writeAll(client_, answer->bytes())) return false;
     ++proxy_.relayed_;
-    return !answer->closes && !request->closes;
+    return !answer->head.closes && !request->head.closes;
   }
 
-  // Waits until `wanted` has bytes (or its end); false when `other` ends first, or the
-  // proxy stops.
-  bool readable(Socket& wanted, Socket& other) {
+  // Waits until the client sends its next request; false when the server closes its side
+  // first (the client's then goes too), the client closes, or the proxy stops.
+  bool clientSpeaks() {
     if (!fromClient_.empty()) return true;
     for (;;) {
       pollfd fds[3] = {
-          {wanted.fd(), POLLIN, 0}, {other.fd(), POLLIN, 0}, {proxy_.wakeRead_, POLLIN, 0}};
+          {client_.fd(), POLLIN, 0}, {server_.fd(), POLLIN, 0}, {proxy_.wakeRead_, POLLIN, 0}};
       const int rc = poll(fds, 3, remainingMs());
       if (rc < 0 && errno == EINTR) continue;
       if (rc <= 0 || fds[2].revents) return false;
       if (fds[0].revents) return true;
       if (fds[1].revents) return false;
     }
+  }
+
+  // The next message from `from`; none at its end, on an error, for a message framed by
+  // anything but Content-Length, or when the proxy stops. An answer without a length
+  // ends with its connection.
+  std::optional<Message> readMessage(Socket& from, std::string& buffer, bool answer) {
+    std::optional<Head> head = readHead(from, buffer);
+    if (!head || head->chunked) return std::nullopt;
+    Message message{std::move(*head), {}};
+    if (message.head.contentLength) {
+      const size_t length = *message.head.contentLength;
+      while (buffer.size() < length)
+        if (!receive(from, buffer)) return std::nullopt;
+      message.body = buffer.substr(0, length);
+      buffer.erase(0, length);
+    } else if (answer) {
+      while (receive(from, buffer)) {
+      }
+      message.body = std::move(buffer);
+      buffer.clear();
+      message.head.closes = true;
+    }
+    return message;
   }
 
   // Some bytes of `from` appended to `buffer`; false at its end, on an error, or when the
@@ -261,6 +276,7 @@ class LossyProxy::Relay {
     }
   }
 
+  // The next head from `from`, the bytes after it left in `buffer`.
   std::optional<Head> readHead(Socket& from, std::string& buffer) {
     size_t end;
     while ((end = buffer.find(kHeadEnd)) == std::string::npos) {
@@ -269,21 +285,6 @@ class LossyProxy::Relay {
     std::string text = buffer.substr(0, end + kHeadEnd.size());
     buffer.erase(0, end + kHeadEnd.size());
     return ParseHead(std::move(text));
-  }
-
-  bool readBody(Socket& from, std::string& buffer, size_t length, std::string& body) {
-    while (buffer.size() < length)
-      if (!receive(from, buffer)) return false;
-    body = buffer.substr(0, length);
-    buffer.erase(0, length);
-    return true;
-  }
-
-  void readToEnd(Socket& from, std::string& buffer, std::string& body) {
-    while (receive(from, buffer)) {
-    }
-    body = std::move(buffer);
-    buffer.clear();
   }
 
   bool writeAll(Socket& to, std::string_view bytes) {
