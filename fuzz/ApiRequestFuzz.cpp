@@ -82,14 +82,14 @@ void checkReadersWithoutDocument(std::string_view text) {
     std::string byDocument;
     try {
       const protocol::RequestBody body(text);
-      byDocument =
-          protocol::encodeStatementRequest(body.provider(), body.commandText(), body.params());
+      byDocument = protocol::encodeExecuteRequest(body.provider(), body.commandText(),
+                                                  body.params(), body.requestId());
     } catch (const EDatabaseError& e) {
       FuzzFail("a statement read without its document is refused by it",
                std::string(text) + "\n" + e.detail());
     }
-    const std::string byReader =
-        protocol::encodeStatementRequest(fast->provider, fast->commandText, fast->params);
+    const std::string byReader = protocol::encodeExecuteRequest(fast->provider, fast->commandText,
+                                                                fast->params, fast->requestId);
     FuzzCheck(byReader == byDocument, "a statement reads otherwise without its document",
               [&] { return byReader + "\n" + byDocument; });
   }

@@ -55,7 +55,8 @@ ErrorAnswer internal(const std::string& logged, std::string_view driverText) {
 
 int refusalStatus(const EDatabaseError& error, const std::string& message) {
   if (error.reason() == refusal_reason::kNumberTaken ||
-      error.reason() == refusal_reason::kStaleRecord)
+      error.reason() == refusal_reason::kStaleRecord ||
+      error.reason() == refusal_reason::kAlreadySaved)
     return 409;
   if (message == server_text::kExpired || message == server_text::kBadLogin) return 401;
   if (message == server_text::kNotSessionUser || message.starts_with(kNoPermissionPrefix))

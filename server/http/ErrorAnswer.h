@@ -3,7 +3,8 @@
 // server, so that a client, a proxy and a monitor each see what kind of failure it was.
 //   401  a failed sign-on, or a session that is missing, expired or forged
 //   403  a company the user may not use, or credentials of another user than the session's
-//   409  a stale change or a taken number (the refusal's reason kept for the client's retry)
+//   409  a stale change, a taken number or a request id already applied to another change
+//        (the refusal's reason kept for the client)
 //   422  any other refusal meant for the user (a value missing or too long, a statement the
 //        provider does not allow): the request was understood and refused
 //   503  the database is busy (locked) or its connection was lost

@@ -25,9 +25,12 @@
 #include "suite/controls/YNotas.h"
 #include "tests/controls/ModalDialog.h"
 #include "tests/controls/PlanServer.h"
+#include "tests/support/CountedProtocol.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace {
+
+const char* const kLost = "Se perdió la conexión con el servidor de aplicaciones";
 
 class YNotasTest : public PlanServerTest {
  protected:
@@ -119,6 +122,25 @@ TEST_P(YNotasTest, TheRecordIsItsCompanyAndTheTextOfItsOtherKeyFields) {
               1);
     EXPECT_EQ(noteTexts(), std::vector<std::string>{"nota"});
   }
+}
+
+// The note's answer is lost after the server stored it: adding the same note again is the
+// same request under the same id, which the server does not store twice.
+TEST_P(YNotasTest, ANoteAddedAgainAfterALostAnswerIsStoredOnce) {
+  RegisterCountedProtocol();
+  connection_->Close();
+  connection_->Protocol = u"counted";
+  connection_->Server = UnicodeString::fromUtf8("controls-direct|" + db_->url());
+  CountedRequests().after = [](const std::string& call, const std::string&) {
+    if (call == "applyChange") throw EConnectionLost(UnicodeString::fromUtf8(kLost));
+  };
+  EXPECT_EQ(MessageOf([&] { button_->addNote(u"Llamar al colegio"); }), kLost);
+  CountedRequests().after = nullptr;
+  EXPECT_EQ(stored(), 1);
+  button_->addNote(u"Llamar al colegio");
+  EXPECT_EQ(stored(), 1);
+  button_->addNote(u"Llamar al colegio");
+  EXPECT_EQ(stored(), 2) << "a note added after the answer came is another note";
 }
 
 TEST_P(YNotasTest, ARecordOfACompanyTheUserMayNotUseIsRefused) {

@@ -1,7 +1,8 @@
 // The plan record's lifecycle on every storage back-end and over the network: stamps of
 // new and edited records, the two branches of the plan numbering with the statements
 // they send, and a number taken by another workstation meanwhile, numbered again by
-// itself within its budget while a lost answer is never tried again.
+// itself within its budget while a lost answer is never numbered again: the clerk's next
+// post sends the same plan under the same request id.
 
 #include <gtest/gtest.h>
 
@@ -187,13 +188,17 @@ struct LostCase {
   const char* call;     // the request whose answer is lost
   bool afterTheServer;  // lost on its way back, after the server did the work
   int stored;           // plans with the marker afterwards
+  bool keepsNumber;     // the clerk's next post sends the plan under the number it had
 };
 
+// The post ends at the lost answer. The clerk's next post sends the same insert under the
+// same request id, which the server stores once; a lost counter write only costs a number.
 TEST_P(PlanNumbering, ALostRequestOrAnswerIsNeverTriedAgain) {
   const std::vector<LostCase> cases = {
-      {"CounterWriteLostOnItsWay", "execute", false, 0},
-      {"PlanInsertLostOnItsWay", "applyChange", false, 0},
-      {"PlanInsertAnswerLost", "applyChange", true, 1},
+      {"CounterWriteLostOnItsWay", "execute", false, 0, false},
+      {"CounterWriteAnswerLost", "execute", true, 0, false},
+      {"PlanInsertLostOnItsWay", "applyChange", false, 0, true},
+      {"PlanInsertAnswerLost", "applyChange", true, 1, true},
   };
   double marker = 100;
   for (const LostCase& c : cases) {
@@ -210,10 +215,24 @@ TEST_P(PlanNumbering, ALostRequestOrAnswerIsNeverTriedAgain) {
     EXPECT_EQ(plans().State(), TDataSetState::dsInsert);
     EXPECT_EQ(dm().NumberRetry().retries(), 0);
     EXPECT_EQ(requests().executes, 1);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM NM_PLEDU WHERE VAL_PLAN = " +
-                     std::to_string(static_cast<int>(marker))),
-              c.stored);
-    plans().Cancel();
+    auto stored = [&] {
+      return number("SELECT COUNT(*) FROM NM_PLEDU WHERE VAL_PLAN = " +
+                    std::to_string(static_cast<int>(marker)));
+    };
+    EXPECT_EQ(stored(), c.stored);
+
+    const Variant lostNumber = dm().QrzUvAraruRMT_PLED->Value();
+    const std::string lostId = plans().RequestId();
+    requests().clear();
+    plans().Post();
+    EXPECT_EQ(plans().State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(requests().executes, c.keepsNumber ? 0 : 1);
+    if (c.keepsNumber) {
+      EXPECT_EQ(dm().QrzUvAraruRMT_PLED->Value(), lostNumber);
+      EXPECT_EQ(number("SELECT COUNT(*) FROM ZR_REQUESTS WHERE REQUEST_ID = '" + lostId + "'"), 1);
+    }
+    EXPECT_EQ(dm().QrzUvAraruRMT_PLED->AsInteger(), counter(1));
+    EXPECT_EQ(stored(), 1);
   }
 }
 

@@ -195,6 +195,39 @@ TEST(ProtocolJsonRequests, ChangeRecordsOfEveryKindRoundTrip) {
           .contains("bytes"));
 }
 
+// A write's request id travels beside the rest of its request, read alike with and
+// without a document; a request without one reads as an empty id.
+TEST(ProtocolJsonRequests, RequestIdsTravelWithTheirWrites) {
+  const std::string id = "0123456789abcdef0123456789abcdef";
+  ChangeRecord change{ChangeKind::Insert,
+                      {{"COD_EMPR", TFieldType::ftSmallint, 0, true}},
+                      {},
+                      {Variant(int16_t{1})},
+                      id};
+  const std::string changeText = protocol::encodeChangeRequest("DtsPNmPledu", change);
+  EXPECT_EQ(Json::parse(changeText)["requestId"], id);
+  EXPECT_EQ(protocol::RequestBody(changeText).change().requestId, id);
+  EXPECT_EQ(protocol::encodeChange(change).find(id), std::string::npos) << "the change alone";
+  change.requestId.clear();
+  EXPECT_EQ(protocol::RequestBody(protocol::encodeChangeRequest("P", change)).change().requestId,
+            "");
+
+  const std::vector<ParamValue> params = {{"N", TFieldType::ftInteger, Variant(int32_t{4})}};
+  const std::string executeText =
+      protocol::encodeExecuteRequest("DtsPTrabajo", u"UPDATE", params, id);
+  const auto fast = protocol::readStatementRequest(executeText);
+  ASSERT_TRUE(fast.has_value());
+  EXPECT_EQ(fast->requestId, id);
+  EXPECT_EQ(fast->provider, "DtsPTrabajo");
+  EXPECT_EQ(protocol::RequestBody(executeText).requestId(), id);
+  EXPECT_EQ(protocol::encodeExecuteRequest("DtsPTrabajo", u"UPDATE", params, {}),
+            protocol::encodeStatementRequest("DtsPTrabajo", u"UPDATE", params));
+  EXPECT_EQ(protocol::readStatementRequest(
+                protocol::encodeStatementRequest("DtsPTrabajo", u"UPDATE", params))
+                ->requestId,
+            "");
+}
+
 TEST(ProtocolJsonRequests, SignOnSessionParametersAndMethodsRoundTrip) {
   SignOnRequest signOn{"ZUVARARU", "DEMO", "cla've \"ñ\""};
   SignOnRequest signOnBack = protocol::RequestBody(protocol::encodeSignOn(signOn)).signOn();

@@ -185,6 +185,36 @@ TEST_P(StatementFaultTest, ANoteIsWholeOrAbsentAfterAFaultAtAnyStatement) {
   }
 }
 
+// A fault of the database is no answer to the change: sent again under the same request
+// id, the change is applied once the fault is past, and only once.
+TEST_P(StatementFaultTest, AChangeSentAgainUnderItsIdAfterAFaultIsStoredOnce) {
+  int number = 50;
+  for (const FaultCase& fault : kFaults) {
+    SCOPED_TRACE(fault.name);
+    ++number;
+    const std::string id = "after-fault-" + std::to_string(number);
+    const ChangeRecord insert{
+        ChangeKind::Insert, kPlanFields, {}, {Small(7), Int(number), Float(1)}, id};
+    everyStatement(
+        fault, [&] { faulty_->applyChange(token_, "DtsPNmPledu", insert); },
+        [&](bool failed) {
+          EXPECT_EQ(scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 7 AND RMT_PLED = " +
+                           std::to_string(number)),
+                    failed ? 0 : 1);
+          EXPECT_EQ(scalar("SELECT COUNT(*) FROM ZR_CHANGE_LOG WHERE TABLE_NAME = 'NM_PLEDU' AND"
+                           " RECORD_KEY = '" +
+                           std::to_string(number) + "'"),
+                    failed ? 0 : 1);
+          EXPECT_EQ(scalar("SELECT COUNT(*) FROM ZR_REQUESTS WHERE REQUEST_ID = '" + id + "'"),
+                    failed ? 0 : 1);
+        });
+    EXPECT_EQ(MessageOf([&] { faulty_->applyChange(token_, "DtsPNmPledu", insert); }), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 7 AND RMT_PLED = " +
+                     std::to_string(number)),
+              1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StatementFaultTest, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 
