@@ -137,6 +137,11 @@ bool RequestLedger::claim(Connection& c, const RequestKey& key) {
 }
 
 RequestLedger::Stored RequestLedger::stored(Connection& c, const RequestKey& key) {
+  // Held until the transaction ends, so that two other requests under a refused id are
+  // not both applied.
+  c.run("UPDATE ZR_REQUESTS SET OUTCOME = OUTCOME WHERE USER_CODE = " + c.placeholder(1) +
+            " AND REQUEST_ID = " + c.placeholder(2),
+        {key.user, key.id});
   const SqlResult r = c.run(
       "SELECT FINGERPRINT, OUTCOME, ROWS_AFFECTED, MESSAGE, REASON FROM ZR_REQUESTS"
       " WHERE USER_CODE = " +
