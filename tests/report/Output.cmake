@@ -5,6 +5,8 @@ yanuva_test(report_output_tests
     ${CMAKE_CURRENT_LIST_DIR}/ReportOutputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewToolsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewToolBarTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportPageSetupDialogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewQuickExportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PreparedReportFileTest.cpp
   LIBS yreport Qt6::Widgets Qt6::PrintSupport Qt6::Test)
