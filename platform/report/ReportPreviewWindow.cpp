@@ -241,6 +241,7 @@ QToolBar* ReportPreviewWindow::buildToolBar() {
 QWidget* ReportPreviewWindow::buildPageNumber(QWidget* parent) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("pnlPage"));
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the three stay together
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(4, 0, 4, 0);
   row->setSpacing(4);
