@@ -47,6 +47,15 @@ void Choose(QDialog& dialog, const Choice& choice) {
   dialog.findChild<QDoubleSpinBox*>("spnMarginBottom")->setValue(m.bottom);
 }
 
+// A page of that size, its margins at the design's 10 mm.
+ReportPage Sized(double width, double height, int paperCode) {
+  ReportPage page;
+  page.width = width;
+  page.height = height;
+  page.paperCode = paperCode;
+  return page;
+}
+
 void Press(QDialog& dialog, QDialogButtonBox::StandardButton button) {
   dialog.findChild<QDialogButtonBox*>()->button(button)->click();
 }
@@ -90,9 +99,7 @@ TEST_F(ReportPageSetupDialogTest, ThePaperTurnAndMarginsChosenMakeThePage) {
 }
 
 TEST_F(ReportPageSetupDialogTest, OpensOnThePageItIsGivenInSpanish) {
-  ReportPage legal;
-  legal.width = 355.6;
-  legal.height = 215.9;
+  ReportPage legal = Sized(355.6, 215.9, 5);
   legal.marginLeft = 12;
   ReportPageSetupDialog dialog(legal, nullptr);
   EXPECT_EQ(dialog.windowTitle(), "Configurar página");
@@ -110,11 +117,7 @@ TEST_F(ReportPageSetupDialogTest, OpensOnThePageItIsGivenInSpanish) {
 
 // A page of no paper of ours is offered as its own size, and turns.
 TEST_F(ReportPageSetupDialogTest, APageOfItsOwnSizeKeepsItAndTurns) {
-  ReportPage own;
-  own.width = 100;
-  own.height = 150;
-  own.paperCode = 256;
-  ReportPageSetupDialog dialog(own, nullptr);
+  ReportPageSetupDialog dialog(Sized(100, 150, 256), nullptr);
   auto* paper = dialog.findChild<QComboBox*>("cmbPaper");
   EXPECT_EQ(paper->count(), 4);
   EXPECT_EQ(paper->currentIndex(), 3);
