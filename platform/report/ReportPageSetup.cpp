@@ -20,7 +20,7 @@ ReportPage PageOf(const QPageLayout& layout, ReportPage page) {
   const QSizeF upright = layout.pageSize().size(QPageSize::Millimeter);
   const bool landscape = layout.orientation() == QPageLayout::Landscape;
   const ReportPaper* known = ReportPaperOfSize(upright.width(), upright.height());
-  const ReportPaper own{0, upright.width(), upright.height(), ""};
+  const ReportPaper own{kCustomPaperCode, upright.width(), upright.height(), ""};
   page = ReportPageOnPaper(page, known ? *known : own, landscape);
   const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
   page.marginLeft = margins.left();

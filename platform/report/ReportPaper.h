@@ -9,6 +9,8 @@
 
 class QPageLayout;
 
+inline constexpr int kCustomPaperCode = 256;  // a size of no standard paper
+
 struct ReportPaper {
   int code;      // the printer's paper code (1 Letter, 5 Legal, 9 A4)
   double width;  // held upright
