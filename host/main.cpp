@@ -17,6 +17,7 @@
 #include "host/TaskWindow.h"
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/QtTranslations.h"
 #include "server/embedded/EmbeddedProtocol.h"
 #include "server/http/ProductVersion.h"
 
@@ -83,6 +84,7 @@ int run(int argc, char** argv) {
 
   // Qt keeps argc and argv: they outlive the application here.
   QApplication app(argc, argv);
+  LoadQtTranslations();
   TaskWindow window;
   window.loadModule(options.modulePath.toStdString(), signOnFrom(options, password));
   if (holdsToCompany) RequireUsersCompany(options.company, options.user);

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core
   poppler-utils xvfb locales openssl python3-openpyxl
+  qt6-translations-l10n adwaita-icon-theme
 )
 
 # Locales the tests read the process's format settings from.

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/FocusRing.h"
+#include "platform/vcl/QtTranslations.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void installFontSubstitutes() {
 
 void EnsureWidgetApplication() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    LoadQtTranslations();
     installFontSubstitutes();
     FollowFocusWithRing();
     return;
@@ -71,6 +73,7 @@ void EnsureWidgetApplication() {
   static char* argv[] = {name, nullptr};
   ownApplication = new QApplication(argc, argv);
   std::atexit(atProcessExit);
+  LoadQtTranslations();
   installFontSubstitutes();
   FollowFocusWithRing();
 }
