@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
@@ -77,6 +76,10 @@ class Walk {
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
       if (button->text().isEmpty()) return;
+      // A tool button with a picture and no text beside it shows its text as a tip only.
+      const auto* tool = qobject_cast<const QToolButton*>(button);
+      if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+        return;
       const QString text = Drawn(button->text());
       const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
       const int margin = 2 * widget.style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &widget);
