@@ -70,6 +70,23 @@ void TField::FocusControl() {
   if (dataSet_) dataSet_->focusControl(*this);
 }
 
+int TField::DisplayWidth() const noexcept {
+  if (displayWidth_ > 0) return displayWidth_;
+  switch (type_) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+      return size_;
+    case TFieldType::ftSmallint:
+      return 6;
+    case TFieldType::ftInteger:
+      return 11;
+    case TFieldType::ftBoolean:
+      return 5;
+    default:
+      return 10;
+  }
+}
+
 Variant TField::convert(const Variant& value) const {
   if (value.isEmptyOrNull()) return Variant::Null();
   switch (type_) {

@@ -80,6 +80,11 @@ class YDB_EXPORT TField : public TComponent {
   void setDisplayLabel(const UnicodeString& label) { displayLabel_ = label; }
   const UnicodeString& DisplayFormat() const noexcept { return displayFormat_; }
   void setDisplayFormat(const UnicodeString& format) { displayFormat_ = format; }
+  // How many characters wide the field shows (a grid's column takes it by default): the
+  // width given, or else Size for texts, 6 for 16-bit integers, 11 for 32-bit integers,
+  // 5 for booleans and 10 for the other types. 0 or less drops a width given.
+  int DisplayWidth() const noexcept;
+  void setDisplayWidth(int width) noexcept { displayWidth_ = width; }
   bool Required() const noexcept { return required_; }
   void setRequired(bool required) noexcept { required_ = required; }
   bool ReadOnly() const noexcept { return readOnly_; }
@@ -152,6 +157,7 @@ class YDB_EXPORT TField : public TComponent {
   UnicodeString fieldName_;
   UnicodeString displayLabel_;
   UnicodeString displayFormat_;
+  int displayWidth_ = 0;  // 0: by type
   UnicodeString keyFields_;
   UnicodeString lookupKeyFields_;
   UnicodeString lookupResultField_;

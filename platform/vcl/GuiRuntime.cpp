@@ -1,13 +1,13 @@
 #include "platform/vcl/GuiRuntime.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/FocusRing.h"
+#include "platform/vcl/FontFaces.h"
 #include "platform/vcl/QtTranslations.h"
 
 namespace {
@@ -40,26 +40,10 @@ bool hasDisplay() {
 
 }  // namespace
 
-namespace {
-
-// The forms name Windows fonts; these metric-compatible faces (fonts-liberation) keep text
-// measuring the same on every machine.
-void installFontSubstitutes() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-}
-
-}  // namespace
-
 void EnsureWidgetApplication() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     LoadQtTranslations();
-    installFontSubstitutes();
+    InstallFontFaces();
     FollowFocusWithRing();
     return;
   }
@@ -74,7 +58,7 @@ void EnsureWidgetApplication() {
   ownApplication = new QApplication(argc, argv);
   std::atexit(atProcessExit);
   LoadQtTranslations();
-  installFontSubstitutes();
+  InstallFontFaces();
   FollowFocusWithRing();
 }
 

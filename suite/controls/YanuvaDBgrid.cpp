@@ -65,6 +65,11 @@ void TYanuvaDBgrid::setOptions(const TDBGridOptions& options) {
   changed();
 }
 
+void TYanuvaDBgrid::setTextColumnsFill(bool fill) {
+  textColumnsFill_ = fill;
+  if (YGridView* view = gridView()) view->layoutColumns();
+}
+
 void TYanuvaDBgrid::setColorFilaA(TColor color) {
   colorFilaA_ = color;
   changed();

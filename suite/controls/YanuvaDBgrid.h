@@ -21,6 +21,10 @@
 // Keyboard: arrows, Page Up/Down, Home/End (first and last record) move the current
 // record; Escape cancels the record's changes; Ctrl+Delete deletes the record when editing
 // is allowed (asking first under dgConfirmDelete).
+// Column widths: each column's Width (see TYGridColumn). With TextColumnsFill, the columns
+// of text fields without a width given share the room the other columns leave in the
+// grid's width, in proportion to their default widths, none narrower than its title; they
+// follow the grid's size.
 // Colours: ColorFilaA for the first, third, ... row and ColorFilaB for the others;
 // ColorFoco for the current row under dgRowSelect, else for the current cell, and for the
 // selection. clDefault leaves the window system's colour. DefaultDrawing is kept for the
@@ -87,6 +91,8 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
 
   const TDBGridOptions& Options() const noexcept { return options_; }
   void setOptions(const TDBGridOptions& options);
+  bool TextColumnsFill() const noexcept { return textColumnsFill_; }
+  void setTextColumnsFill(bool fill);
   bool DefaultDrawing() const noexcept { return defaultDrawing_; }
   void setDefaultDrawing(bool on) noexcept { defaultDrawing_ = on; }
   TColor ColorFilaA() const noexcept { return colorFilaA_; }
@@ -160,6 +166,7 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
   std::vector<TYGridColumn*> shown_;
   TDBGridOptions options_;
   bool defaultDrawing_ = true;
+  bool textColumnsFill_ = false;
   TColor colorFilaA_ = clDefault;
   TColor colorFilaB_ = clDefault;
   TColor colorFoco_ = clDefault;

@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QBrush>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -281,6 +282,46 @@ TEST_F(GridTest, ColumnsTitlesAndVisibleColumnsFollowTheDataset) {
   EXPECT_EQ(model()->columnCount(), 3);
   view()->horizontalHeader()->resizeSection(0, 150);
   EXPECT_EQ(grid.Columns()[0]->Width(), 150) << "the user's width is the column's";
+}
+
+// Columns without a width given take the larger of their field's display width and their
+// title; a width given stays; TextColumnsFill spreads the text columns over the grid's
+// width, following its size.
+TEST_F(GridTest, ColumnsTakeTheirDisplayWidthOrTitleAndTextColumnsFillTheGrid) {
+  ds.FieldByName("ID")->setDisplayLabel(u"Identificación del registro de la fila");
+  show();
+  QHeaderView* header = view()->horizontalHeader();
+  const QFontMetrics metrics = view()->fontMetrics();
+  EXPECT_GE(view()->columnWidth(0), header->sectionSizeHint(0)) << "a long title is whole";
+  EXPECT_GE(view()->columnWidth(1),
+            metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrst")))
+      << "twenty characters of text";
+  EXPECT_GE(view()->columnWidth(2), metrics.horizontalAdvance(QStringLiteral("0123456789")))
+      << "ten digits of a number";
+  const int name = view()->columnWidth(1);
+  const int number = view()->columnWidth(2);
+  EXPECT_EQ(grid.visibleColumns()[1].column->Width(), name) << "the width laid out";
+  EXPECT_FALSE(grid.visibleColumns()[1].column->WidthAssigned());
+
+  auto columnsWidth = [this] {
+    int width = 0;
+    for (int i = 0; i < model()->columnCount(); ++i) width += view()->columnWidth(i);
+    return width;
+  };
+  grid.setWidth(700);
+  QApplication::processEvents();
+  grid.setTextColumnsFill(true);
+  EXPECT_EQ(columnsWidth(), view()->viewport()->width()) << "the name takes the room left";
+  EXPECT_GT(view()->columnWidth(1), name);
+  EXPECT_EQ(view()->columnWidth(2), number) << "a number keeps its width";
+  grid.setWidth(900);
+  QApplication::processEvents();
+  EXPECT_EQ(columnsWidth(), view()->viewport()->width()) << "and follows the grid's width";
+
+  grid.Columns().Add(u"NOMBRE")->setWidth(30);
+  grid.Columns().Add(u"VALOR");
+  EXPECT_EQ(view()->columnWidth(0), 30) << "a width given is kept, filling or not";
+  EXPECT_EQ(view()->columnWidth(1), number);
 }
 
 struct EditCase {
