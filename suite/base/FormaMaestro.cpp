@@ -249,6 +249,8 @@ void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
     notasYanuva_->setDataSet(data);
     notasYanuva_->setForma(gStNombProg);
   }
+  // The clerk's arrangement of the grid is his, per program.
+  dbgFrm_->setSettingsKey(gStNombProg + u"/" + dbgFrm_->Name());
   // A protocol this process cannot reach fails here, not at the first request.
   if (!gStParSrv.isEmpty()) signOn();
 }

@@ -35,6 +35,11 @@ YGridView::YGridView(TYanuvaDBgrid* grid, QWidget* parent)
           [this](int column, int, int width) {
             if (!applyingWidths_) grid_->columnResized(column, width);
           });
+  // The user may drag the columns into his own order, which the grid remembers.
+  horizontalHeader()->setSectionsMovable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+    if (!applyingWidths_) grid_->columnsMoved(visualOrder());
+  });
   connect(qApp, &QApplication::focusChanged, this, &YGridView::focusMoved);
   reload();
 }
@@ -47,6 +52,12 @@ void YGridView::reload() {
   const auto& columns = grid_->shownColumns();
   for (size_t i = 0; i < columns.size(); ++i)
     setColumnWidth(static_cast<int>(i), columns[i]->Width());
+  QHeaderView* header = horizontalHeader();
+  const std::vector<int> order = grid_->visualOrder();
+  for (int visual = 0; visual < static_cast<int>(order.size()); ++visual) {
+    const int from = header->visualIndex(order[static_cast<size_t>(visual)]);
+    if (from != visual) header->moveSection(from, visual);
+  }
   applyingWidths_ = false;
   followCurrent();
 }
@@ -115,6 +126,14 @@ void YGridView::reportLater(std::exception_ptr error) {
       Application->HandleException(e);
     }
   });
+}
+
+std::vector<int> YGridView::visualOrder() const {
+  std::vector<int> order;
+  const QHeaderView* header = horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual)
+    order.push_back(header->logicalIndex(visual));
+  return order;
 }
 
 int YGridView::firstVisibleRow() const {
