@@ -35,7 +35,7 @@ void ShowHistoryDialog(const TYDatasetLog& log) {
   for (const YHistoryEntry& entry : entries)
     list->addTopLevelItem(new QTreeWidgetItem(QStringList{
         toQString(DateTimeToStr(entry.time)), toQString(entry.user),
-        toQString(texts::ChangeKindName(entry.kind)), toQString(TYDatasetLog::fieldLines(entry))}));
+        toQString(texts::ChangeKindName(entry.kind)), toQString(log.fieldLines(entry))}));
   layout->addWidget(list, 1);
 
   auto* buttons = new QHBoxLayout;

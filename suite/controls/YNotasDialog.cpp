@@ -32,8 +32,7 @@ void Fill(QTreeWidget& list, const std::vector<YNote>& notes) {
 void ShowNotesDialog(TYNotas& button) {
   const std::vector<YNote> notes = button.notes();
   App().Initialize();
-  const UnicodeString title =
-      button.TituloForma().isEmpty() ? texts::NotesHint() : button.TituloForma();
+  const UnicodeString title = button.dialogTitle();
   QDialog dialog(button.widget() ? button.widget()->window() : nullptr);
   Named(&dialog, "DlgNotas", title);
   dialog.setWindowTitle(toQString(title));
@@ -76,5 +75,7 @@ void ShowNotesDialog(TYNotas& button) {
     }
   });
   QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+  // What the clerk types goes into the new note.
+  memo->setFocus(Qt::OtherFocusReason);
   dialog.exec();
 }
