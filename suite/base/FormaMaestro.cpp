@@ -260,6 +260,7 @@ void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
   dbgFrm_->setSettingsKey(gStNombProg + u"/" + dbgFrm_->Name());
   // A protocol this process cannot reach fails here, not at the first request.
   if (!gStParSrv.isEmpty()) signOn();
+  notasYanuva_->setUsuario(gStCodiUsua);
 }
 
 void TfrmFormaMaestro::signOn() {

@@ -25,6 +25,8 @@ void Fill(QTreeWidget& list, const std::vector<YNote>& notes) {
   for (const YNote& note : notes)
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{
         toQString(note.user), toQString(DateTimeToStr(note.time)), toQString(note.text)}));
+  // The user and the moment shown whole; the text takes the rest.
+  for (int column = 0; column < 2; ++column) list.resizeColumnToContents(column);
 }
 
 }  // namespace
