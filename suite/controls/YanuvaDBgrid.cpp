@@ -62,8 +62,10 @@ void TYanuvaDBgrid::Notification(TComponent* component, bool removing) {
 std::vector<TYGridVisibleColumn> TYanuvaDBgrid::visibleColumns() const {
   std::vector<TYGridVisibleColumn> out;
   out.reserve(shown_.size());
-  for (const TYGridColumn* column : shown_)
+  for (const int index : visualOrder()) {
+    const TYGridColumn* column = shown_[static_cast<size_t>(index)];
     out.push_back({column, column->Field(), column->Title()});
+  }
   return out;
 }
 

@@ -86,8 +86,9 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
 
   TYGridColumns& Columns() noexcept { return columns_; }
   const TYGridColumns& Columns() const noexcept { return columns_; }
-  // The columns shown, in order: Columns' visible ones, or the default columns (one per
-  // visible field) while Columns is empty.
+  // The columns shown, left to right as the user arranged them (the export writes them so):
+  // Columns' visible ones, or the default columns (one per visible field) while Columns is
+  // empty.
   std::vector<TYGridVisibleColumn> visibleColumns() const;
 
   const TDBGridOptions& Options() const noexcept { return options_; }

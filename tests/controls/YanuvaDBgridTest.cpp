@@ -457,7 +457,12 @@ TEST_F(GridTest, TheUsersWidthsAndOrderAreRememberedUnderTheGridsKey) {
   show();
   EXPECT_EQ(titlesLeftToRight(grid), (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}));
   EXPECT_EQ(view()->columnWidth(1), 140);
-  EXPECT_EQ(grid.visibleColumns()[1].column->Width(), 140) << "the width is the column's again";
+  std::vector<std::string> shownTitles;
+  for (const TYGridVisibleColumn& column : grid.visibleColumns())
+    shownTitles.push_back(column.title.toUtf8());
+  EXPECT_EQ(shownTitles, (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}))
+      << "what the export writes, in the clerk's order";
+  EXPECT_EQ(grid.visibleColumns()[2].column->Width(), 140) << "the width is the column's again";
   ds.Append();
   ds.Cancel();
   EXPECT_EQ(titlesLeftToRight(grid), (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}))
