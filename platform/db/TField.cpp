@@ -234,8 +234,17 @@ UnicodeString TField::DisplayText() const {
   return text;
 }
 
-void TField::DisplayText(UnicodeString& text) const {
-  const ValueView v = valueView();
+void TField::DisplayText(UnicodeString& text) const { displayText(valueView(), text); }
+
+UnicodeString TField::DisplayTextOf(const Variant& value) const {
+  const Variant converted = convert(value);
+  AnsiString bytes;
+  UnicodeString text;
+  displayText(ValueView::of(converted, bytes), text);
+  return text;
+}
+
+void TField::displayText(const ValueView& v, UnicodeString& text) const {
   if (isText(type_) || type_ == TFieldType::ftBoolean || displayFormat_.isEmpty() || v.isNull()) {
     textOf(v, text);
     return;

@@ -121,6 +121,9 @@ class YDB_EXPORT TField : public TComponent {
   // The same text written into `text` through UnicodeString::assign, which keeps the block
   // of a string that is its sole owner: a walk showing many values reuses one string.
   void DisplayText(UnicodeString& text) const;
+  // The text DisplayText would show were the field holding `value` (converted to the
+  // field's type first, raising the conversion's errors); the record is not touched.
+  UnicodeString DisplayTextOf(const Variant& value) const;
 
   // Look-up fields: ';'-separated key fields of this dataset matched against the look-up
   // dataset's key fields; the value is the result field of the first matching row of the
@@ -150,6 +153,8 @@ class YDB_EXPORT TField : public TComponent {
   bool fastNumber(double& out, bool& null) const;
   // The text of `value` (a value of this field) as AsString gives it.
   static void textOf(const ValueView& value, UnicodeString& text);
+  // DisplayText of a value of this field.
+  void displayText(const ValueView& value, UnicodeString& text) const;
   // DisplayFormat read once, kept while DisplayFormat stays the same text.
   const FloatFormat& floatFormat() const;
   const DateTimePattern& datePattern() const;

@@ -41,6 +41,11 @@ YGridView::YGridView(TYanuvaDBgrid* grid, QWidget* parent)
           [this](int column, int, int width) {
             if (!applyingWidths_) grid_->columnResized(column, width);
           });
+  // The user may drag the columns into his own order, which the grid remembers.
+  horizontalHeader()->setSectionsMovable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+    if (!applyingWidths_) grid_->columnsMoved(visualOrder());
+  });
   connect(qApp, &QApplication::focusChanged, this, &YGridView::focusMoved);
   reload();
 }
@@ -50,6 +55,15 @@ YGridView::~YGridView() { disconnect(qApp, nullptr, this, nullptr); }
 void YGridView::reload() {
   model_->reload();
   layoutColumns();
+  // The clerk's order of the columns, as he left it.
+  QHeaderView* header = horizontalHeader();
+  const std::vector<int> order = grid_->visualOrder();
+  applyingWidths_ = true;
+  for (int visual = 0; visual < static_cast<int>(order.size()); ++visual) {
+    const int from = header->visualIndex(order[static_cast<size_t>(visual)]);
+    if (from != visual) header->moveSection(from, visual);
+  }
+  applyingWidths_ = false;
   followCurrent();
 }
 
@@ -174,6 +188,14 @@ void YGridView::reportLater(std::exception_ptr error) {
       Application->HandleException(e);
     }
   });
+}
+
+std::vector<int> YGridView::visualOrder() const {
+  std::vector<int> order;
+  const QHeaderView* header = horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual)
+    order.push_back(header->logicalIndex(visual));
+  return order;
 }
 
 int YGridView::firstVisibleRow() const {

@@ -9,6 +9,7 @@
 
 #include <QTableView>
 #include <exception>
+#include <vector>
 
 #include "platform/vcl/WidgetBinding.h"
 
@@ -36,6 +37,9 @@ class YGridView : public Bound<QTableView> {
   // Shows `error` through the application's error display after the current event; while
   // one is waiting, later ones are dropped.
   void reportLater(std::exception_ptr error);
+
+  // The columns' logical indices from left to right, as the user arranged them.
+  std::vector<int> visualOrder() const;
 
   int firstVisibleRow() const;
   int visibleRowCount() const;

@@ -451,3 +451,70 @@ TEST_F(GridTest, TheWidgetCarriesTheGridsNameAndAnAccessibleName) {
 }
 
 }  // namespace
+
+TEST_F(GridTest, WithoutDeclaredColumnsAFieldMarkedNotVisibleIsNotShown) {
+  ds.FieldByName("VALOR")->setVisible(false);
+  ds.Close();
+  ds.setData(packet);
+  show();
+  std::vector<std::string> titles;
+  for (const TYGridVisibleColumn& column : grid.visibleColumns())
+    titles.push_back(column.title.toUtf8());
+  EXPECT_EQ(titles, (std::vector<std::string>{"ID", "Nombre", "DOBLE"}));
+  EXPECT_EQ(model()->columnCount(), 3);
+}
+
+// What the clerk made of the columns, in a grid that goes away and one made anew under the
+// same key, as closing the program and opening it again does.
+TEST_F(GridTest, TheUsersWidthsAndOrderAreRememberedUnderTheGridsKey) {
+  auto titlesLeftToRight = [](const TYanuvaDBgrid& g) {
+    const auto* table = qobject_cast<QTableView*>(g.widget());
+    std::vector<std::string> titles;
+    for (int visual = 0; visual < table->horizontalHeader()->count(); ++visual)
+      titles.push_back(
+          table->model()
+              ->headerData(table->horizontalHeader()->logicalIndex(visual), Qt::Horizontal)
+              .toString()
+              .toStdString());
+    return titles;
+  };
+  {
+    TForm first(nullptr);
+    first.setBounds(0, 0, 400, 300);
+    TYanuvaDBgrid remembered(nullptr);
+    remembered.setBounds(0, 0, 400, 300);
+    remembered.setSettingsKey(u"Prueba/GrdRecordada");
+    remembered.setDataSource(&source);
+    remembered.setParent(&first);
+    first.Show();
+    auto* header = qobject_cast<QTableView*>(remembered.widget())->horizontalHeader();
+    header->resizeSection(1, 140);  // Nombre
+    header->moveSection(2, 0);      // VALOR to the left
+    EXPECT_EQ(titlesLeftToRight(remembered),
+              (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}));
+  }
+
+  grid.setSettingsKey(u"Prueba/GrdRecordada");
+  show();
+  EXPECT_EQ(titlesLeftToRight(grid), (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}));
+  EXPECT_EQ(view()->columnWidth(1), 140);
+  std::vector<std::string> shownTitles;
+  for (const TYGridVisibleColumn& column : grid.visibleColumns())
+    shownTitles.push_back(column.title.toUtf8());
+  EXPECT_EQ(shownTitles, (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}))
+      << "what the export writes, in the clerk's order";
+  EXPECT_EQ(grid.visibleColumns()[2].column->Width(), 140) << "the width is the column's again";
+  ds.Append();
+  ds.Cancel();
+  EXPECT_EQ(titlesLeftToRight(grid), (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}))
+      << "the order outlives the rows being laid out anew";
+
+  TYanuvaDBgrid other(nullptr);
+  other.setSettingsKey(u"Otro/GrdRecordada");
+  other.setDataSource(&source);
+  other.setParent(&form);
+  ASSERT_NE(other.widget(), nullptr);
+  EXPECT_EQ(titlesLeftToRight(other), (std::vector<std::string>{"ID", "Nombre", "VALOR", "DOBLE"}))
+      << "another program's grid keeps its own";
+  EXPECT_NE(other.visibleColumns()[1].column->Width(), 140);
+}
