@@ -439,7 +439,7 @@ void TfrmFormaMaestro::DoCommand(TFormCommand command) {
       if (data && data->Active()) dbQbe1_->Click();
       break;
     case TFormCommand::fcClearFilter:
-      if (dbQbe1_->Filtered() && !editing) dbQbe1_->QuitarFiltro();
+      if (dbQbe1_->Filtered() && !pending) dbQbe1_->QuitarFiltro();
       break;
     case TFormCommand::fcSwitchPage:
       pgCtrlFrm_->SelectNextPage(true);

@@ -144,9 +144,9 @@ TEST_P(YDatasetLogTest, FieldsAreShownByTheirLabelsAndValuesAsTheGridShowsThem) 
   YHistoryEntry shownOnly = history[0];
   shownOnly.fields = log_->shownFields(history[0]);
   EXPECT_EQ(Fields(shownOnly), (std::vector<Field>{{"Valor Plan", "$2.000,00", grid},
-                                                   {"Fecha de Pago", "(vacío)", "15/03/2024"}}));
+                                                   {"Fecha de Pago", "01/04/2024", "15/03/2024"}}));
   EXPECT_EQ(log_->fieldLines(history[0]),
-            u"Valor Plan: $2.000,00 → $3.200.000,50\nFecha de Pago: (vacío) → 15/03/2024");
+            u"Valor Plan: $2.000,00 → $3.200.000,50\nFecha de Pago: 01/04/2024 → 15/03/2024");
 
   WithModalDialog([&] { log_->Click(); },
                   [&](QWidget& dialog) {
@@ -171,16 +171,27 @@ TEST_P(YDatasetLogTest, ADeletedPlansEntryListsEachFieldWithItsOldValue) {
   plans_->FieldByName("COD_EMPR")->setAsInteger(7);
   plans_->FieldByName("RMT_PLED")->setAsInteger(3);
   plans_->FieldByName("COD_EMPL")->setAsFloat(789);
+  plans_->FieldByName("COD_CONC")->setAsInteger(500);
+  plans_->FieldByName("VAL_PLAN")->setAsFloat(500);
+  plans_->FieldByName("FEC_PAGO")->setAsDateTime(EncodeDate(2024, 5, 1));
   plans_->Post();
   const std::vector<YHistoryEntry> history = log_->history();
   ASSERT_EQ(history.size(), 4u);
   EXPECT_EQ(history[1].kind, u'B');
-  const std::vector<Field> deleted{
-      {"ACT_USUA", "ANA", ""},     {"ACT_HORA", "(vacío)", ""}, {"ACT_ESTA", "(vacío)", ""},
-      {"COD_EMPR", "7", ""},       {"RMT_PLED", "3", ""},       {"COD_EMPL", "456", ""},
-      {"NRO_CONT", "(vacío)", ""}, {"COD_BENE", "(vacío)", ""}, {"COD_CONC", "(vacío)", ""},
-      {"VAL_PLAN", "2000", ""},    {"FEC_PAGO", "(vacío)", ""}, {"COD_TERC", "(vacío)", ""},
-      {"IND_OPER", "(vacío)", ""}, {"NUM_CUOT", "(vacío)", ""}};
+  const std::vector<Field> deleted{{"ACT_USUA", "ANA", ""},
+                                   {"ACT_HORA", "(vacío)", ""},
+                                   {"ACT_ESTA", "(vacío)", ""},
+                                   {"COD_EMPR", "7", ""},
+                                   {"RMT_PLED", "3", ""},
+                                   {"COD_EMPL", "456", ""},
+                                   {"NRO_CONT", "(vacío)", ""},
+                                   {"COD_BENE", "(vacío)", ""},
+                                   {"COD_CONC", "500", ""},
+                                   {"VAL_PLAN", "2000", ""},
+                                   {"FEC_PAGO", "2024-04-01 00:00:00.000", ""},
+                                   {"COD_TERC", "(vacío)", ""},
+                                   {"IND_OPER", "(vacío)", ""},
+                                   {"NUM_CUOT", "(vacío)", ""}};
   EXPECT_EQ(Fields(history[1]), deleted);
   EXPECT_TRUE(log_->fieldLines(history[1])
                   .view()

@@ -131,7 +131,7 @@ const PlaceCase kPlaceCases[] = {
     {"ExportToExcel",
      [](ClerksPlace& t) {
        const std::string book = t.path("planes.xlsx");
-       SetSaveFileResponder([&](const UnicodeString&) { return book; });
+       SetSaveFileResponder([&](const UnicodeString&, const std::string&) { return book; });
        t.click("SpExportaExcel");
        EXPECT_GT(QFileInfo(QString::fromStdString(book)).size(), 0);
      },
