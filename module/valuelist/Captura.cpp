@@ -3,10 +3,13 @@
 
 #include "module/valuelist/Captura.h"
 
+#include <algorithm>
+
 #include "module/valuelist/ValueListRequest.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Keys.h"
 
 namespace {
 
@@ -97,4 +100,27 @@ void TCaptura::edtBusquedaChange(TComponent*) {
 void TCaptura::SpeedButton1Click(TComponent*) {
   gStBusqueda = edtBusqueda->Text();
   edtBusqueda->setText(edtValor->Text());
+}
+
+void TCaptura::SearchKeyDown(TComponent*, uint16_t& Key, const TShiftState& Shift) {
+  if (!CdsTmp->Active() || !(Shift.empty() || Shift == TShiftState{TShift::ssCtrl})) return;
+  const bool ctrl = !Shift.empty();
+  const int page = std::max(DBGrid1->VisibleRowCount() - 1, 1);
+  if (Key == VK_HOME && ctrl)
+    CdsTmp->First();
+  else if (Key == VK_END && ctrl)
+    CdsTmp->Last();
+  else if (ctrl)
+    return;
+  else if (Key == VK_UP)
+    CdsTmp->Prior();
+  else if (Key == VK_DOWN)
+    CdsTmp->Next();
+  else if (Key == VK_PRIOR)
+    CdsTmp->MoveBy(-page);
+  else if (Key == VK_NEXT)
+    CdsTmp->MoveBy(page);
+  else
+    return;
+  Key = 0;
 }

@@ -78,6 +78,10 @@ void TCaptura::buildForm() {
     edtBusquedaKeyPress(sender, key);
   };
   edtValor = PlaceControl<TEdit>(this, u"edtValor", this, {560, 23, 121, 21});
+  for (TEdit* search : {edtBusqueda, edtValor})
+    search->OnKeyDown = [this](TComponent* sender, uint16_t& key, const TShiftState& shift) {
+      SearchKeyDown(sender, key, shift);
+    };
   SpeedButton1 = PlaceControl<TSpeedButton>(this, u"SpeedButton1", this, {681, 19, 28, 28});
   SpeedButton1->setFlat(true);
   SpeedButton1->setGlyph(TYPField::Glyph());
