@@ -1,6 +1,7 @@
 // The value-list dialog's form: every component with its parent, bounds, settings, place
 // in the tab order and bound events.
 
+#include "module/AccessibleNames.h"
 #include "module/valuelist/Captura.h"
 #include "module/valuelist/YanuvaLogo.h"
 #include "platform/vcl/Place.h"
@@ -18,6 +19,7 @@ constexpr const char16_t* kFont = u"MS Sans Serif";
 
 TCaptura::TCaptura(TComponent* owner) : TForm(owner) {
   buildForm();
+  NameControls(*this, accessiblenames::kValueList);
   FVariables = std::make_unique<TStringList>();
   FValores = std::make_unique<TStringList>();
   FDestino = std::make_unique<TStringList>();
