@@ -103,24 +103,23 @@ void TCaptura::SpeedButton1Click(TComponent*) {
 }
 
 void TCaptura::SearchKeyDown(TComponent*, uint16_t& Key, const TShiftState& Shift) {
-  if (!CdsTmp->Active() || !(Shift.empty() || Shift == TShiftState{TShift::ssCtrl})) return;
-  const bool ctrl = !Shift.empty();
+  if (!CdsTmp->Active()) return;
+  const bool plain = Shift.empty();
+  const bool ctrl = Shift == TShiftState{TShift::ssCtrl};
   const int page = std::max(DBGrid1->VisibleRowCount() - 1, 1);
-  if (Key == VK_HOME && ctrl)
-    CdsTmp->First();
-  else if (Key == VK_END && ctrl)
-    CdsTmp->Last();
-  else if (ctrl)
-    return;
-  else if (Key == VK_UP)
+  if (plain && Key == VK_UP)
     CdsTmp->Prior();
-  else if (Key == VK_DOWN)
+  else if (plain && Key == VK_DOWN)
     CdsTmp->Next();
-  else if (Key == VK_PRIOR)
+  else if (plain && Key == VK_PRIOR)
     CdsTmp->MoveBy(-page);
-  else if (Key == VK_NEXT)
+  else if (plain && Key == VK_NEXT)
     CdsTmp->MoveBy(page);
+  else if (ctrl && Key == VK_HOME)
+    CdsTmp->First();
+  else if (ctrl && Key == VK_END)
+    CdsTmp->Last();
   else
-    return;
+    return;  // the edit's own key
   Key = 0;
 }
