@@ -11,8 +11,9 @@ packages=(
   libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-freefont-ttf
-  poppler-utils xvfb locales openssl python3-openpyxl
+  poppler-utils xvfb openbox locales openssl python3-openpyxl
   qt6-translations-l10n adwaita-icon-theme
+  dbus at-spi2-core python3-pyatspi
 )
 
 # Locales the tests read the process's format settings from.

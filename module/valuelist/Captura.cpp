@@ -3,10 +3,13 @@
 
 #include "module/valuelist/Captura.h"
 
+#include <algorithm>
+
 #include "module/valuelist/ValueListRequest.h"
 #include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Keys.h"
 
 namespace {
 
@@ -97,4 +100,26 @@ void TCaptura::edtBusquedaChange(TComponent*) {
 void TCaptura::SpeedButton1Click(TComponent*) {
   gStBusqueda = edtBusqueda->Text();
   edtBusqueda->setText(edtValor->Text());
+}
+
+void TCaptura::SearchKeyDown(TComponent*, uint16_t& Key, const TShiftState& Shift) {
+  if (!CdsTmp->Active()) return;
+  const bool plain = Shift.empty();
+  const bool ctrl = Shift == TShiftState{TShift::ssCtrl};
+  const int page = std::max(DBGrid1->VisibleRowCount() - 1, 1);
+  if (plain && Key == VK_UP)
+    CdsTmp->Prior();
+  else if (plain && Key == VK_DOWN)
+    CdsTmp->Next();
+  else if (plain && Key == VK_PRIOR)
+    CdsTmp->MoveBy(-page);
+  else if (plain && Key == VK_NEXT)
+    CdsTmp->MoveBy(page);
+  else if (ctrl && Key == VK_HOME)
+    CdsTmp->First();
+  else if (ctrl && Key == VK_END)
+    CdsTmp->Last();
+  else
+    return;  // the edit's own key
+  Key = 0;
 }

@@ -57,6 +57,11 @@ class TCaptura : public TForm {
   void edtBusquedaChange(TComponent* Sender);
   // Searches for edtValor's text as if it had been typed into edtBusqueda.
   void SpeedButton1Click(TComponent* Sender);
+  // The key-down handler of both search edits: Up and Down move to the prior and next
+  // row, Page Up and Page Down by the rows the grid shows less one, Ctrl+Home and Ctrl+End
+  // to the first and last row, leaving the search texts as they are. Other keys go on to
+  // the edit (Enter then accepts, Escape cancels).
+  void SearchKeyDown(TComponent* Sender, uint16_t& Key, const TShiftState& Shift);
 
   void Notification(TComponent* component, bool removing) override;
 

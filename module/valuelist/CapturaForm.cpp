@@ -1,6 +1,7 @@
 // The value-list dialog's form: every component with its parent, bounds, settings, place
 // in the tab order and bound events.
 
+#include "module/AccessibleNames.h"
 #include "module/valuelist/Captura.h"
 #include "module/valuelist/YanuvaLogo.h"
 #include "platform/vcl/Place.h"
@@ -18,6 +19,7 @@ constexpr const char16_t* kFont = u"MS Sans Serif";
 
 TCaptura::TCaptura(TComponent* owner) : TForm(owner) {
   buildForm();
+  NameControls(*this, accessiblenames::kValueList);
   FVariables = std::make_unique<TStringList>();
   FValores = std::make_unique<TStringList>();
   FDestino = std::make_unique<TStringList>();
@@ -78,6 +80,10 @@ void TCaptura::buildForm() {
     edtBusquedaKeyPress(sender, key);
   };
   edtValor = PlaceControl<TEdit>(this, u"edtValor", this, {560, 23, 121, 21});
+  for (TEdit* search : {edtBusqueda, edtValor})
+    search->OnKeyDown = [this](TComponent* sender, uint16_t& key, const TShiftState& shift) {
+      SearchKeyDown(sender, key, shift);
+    };
   SpeedButton1 = PlaceControl<TSpeedButton>(this, u"SpeedButton1", this, {681, 19, 28, 28});
   SpeedButton1->setFlat(true);
   SpeedButton1->setGlyph(TYPField::Glyph());

@@ -1,7 +1,9 @@
 #include "module/window/FrmNmPledu.h"
 
+#include "module/AccessibleNames.h"
 #include "module/entry/ServerIdentity.h"
 #include "platform/rtl/StringList.h"
+#include "platform/vcl/Place.h"
 #include "suite/base/SessionGlobals.h"
 
 namespace {
@@ -61,6 +63,7 @@ TFrmNmPledu::TFrmNmPledu(TComponent* owner)
   PrepararPgina1()->OnClick = [this](TComponent* sender) { PrepararPgina1Click(sender); };
   buildRecordForm();
   buildGridColumns();
+  NameControls(*this, accessiblenames::kPlanWindow);
 }
 
 TFrmNmPledu::~TFrmNmPledu() = default;

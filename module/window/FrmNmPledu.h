@@ -9,6 +9,9 @@
 // The members below are the window's components (owned by the window), valid for its life.
 // Thread rule: user-interface thread only.
 
+#include <utility>
+#include <vector>
+
 #include "platform/db/TDataSource.h"
 #include "platform/rtl/UnicodeString.h"
 #include "platform/vcl/DBEdit.h"
@@ -46,6 +49,11 @@ class TFrmNmPledu : public TfrmFormaMaestro {
   void YPField1Click(TComponent* Sender);
   void YPField2Click(TComponent* Sender);
   void YPField3Click(TComponent* Sender);
+  // The key-down handler of the code edits (contract, employee, beneficiary, third party,
+  // concept): F4 or Alt+Down opens the value list of the edit's look-up button, as its
+  // click would; a row accepted there replaces text typed in the edit, a cancel leaves it
+  // pending. Other keys go on to the edit.
+  void CodeEditKeyDown(TComponent* Sender, uint16_t& Key, const TShiftState& Shift);
 
   // The report commands, bound to spbReporte, spbPreview, Imprimir3 and Imprimir1: the
   // preview button and the preview entry Imprimir1 preview the plan report, every other
@@ -131,4 +139,7 @@ class TFrmNmPledu : public TfrmFormaMaestro {
  private:
   void buildRecordForm();
   void buildGridColumns();
+  // The code edits with the look-up button that serves each; and their key handler bound.
+  std::vector<std::pair<TDBEdit*, TYPField*>> codeEdits() const;
+  void bindCodeEdits();
 };

@@ -164,6 +164,7 @@ void TFrmNmPledu::buildRecordForm() {
       {Label2, DBEdit2},          {Label7, DBEdit4},          {Label8, DBEdit5},
       {Label6, DBEdit6},          {Label15, DBEdit7},         {Label17, DBEdit12}};
   for (const auto& [l, e] : targets) l->setFocusControl(e);
+  bindCodeEdits();
 }
 
 void TFrmNmPledu::buildGridColumns() {

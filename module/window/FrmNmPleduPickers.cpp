@@ -1,5 +1,6 @@
 // The plan window's four look-up buttons: each handler writes its query line by line and
-// hands the button's request to the value-list dialog.
+// hands the button's request to the value-list dialog. The code edits open the same
+// lists from the keyboard.
 
 #include <cmath>
 
@@ -7,6 +8,7 @@
 #include "module/window/FrmNmPledu.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Keys.h"
 
 namespace {
 
@@ -67,4 +69,29 @@ void TFrmNmPledu::YPField3Click(TComponent*) {
   Lines(*YPField3, {u"SELECT  COD_CONC, NOM_CONC", u"  FROM NM_CONCE ",
                     u" WHERE COD_EMPR = " + CompanyCode()});
   EjecutarLupa(*YPField3);
+}
+
+std::vector<std::pair<TDBEdit*, TYPField*>> TFrmNmPledu::codeEdits() const {
+  return {{DBEdtNroCont, YPFCodEmpl},
+          {DBEdtCodEmpl, YPFCodEmpl},
+          {DBEdit2, YPField1},
+          {DBEdit5, YPField2},
+          {DBEdit7, YPField3}};
+}
+
+void TFrmNmPledu::bindCodeEdits() {
+  for (const auto& [edit, button] : codeEdits())
+    edit->OnKeyDown = [this](TComponent* sender, uint16_t& key, const TShiftState& shift) {
+      CodeEditKeyDown(sender, key, shift);
+    };
+}
+
+void TFrmNmPledu::CodeEditKeyDown(TComponent* Sender, uint16_t& Key, const TShiftState& Shift) {
+  if (!IsDropDownKey(Key, Shift)) return;
+  for (const auto& [edit, button] : codeEdits()) {
+    if (edit != Sender) continue;
+    Key = 0;
+    button->Click();
+    return;
+  }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/rtl/StringUtils.h"
 #include "platform/vcl/GuiRuntime.h"
 #include "platform/vcl/Hotkey.h"
 #include "platform/vcl/Label.h"
@@ -80,15 +81,21 @@ void TControl::setHint(const UnicodeString& hint) {
 }
 
 UnicodeString TControl::AccessibleName() const {
+  if (UnicodeString name = Trim(accessibleName_); !name.isEmpty()) return name;
   if (ShowsCaption()) {
-    UnicodeString caption = StripHotkey(text_);
+    UnicodeString caption = Trim(StripHotkey(text_));
     if (!caption.isEmpty()) return caption;
   }
   if (label_) {
-    UnicodeString caption = StripHotkey(label_->Caption());
+    UnicodeString caption = Trim(StripHotkey(label_->Caption()));
     if (!caption.isEmpty()) return caption;
   }
-  return hint_;
+  return Trim(hint_);
+}
+
+void TControl::setAccessibleName(const UnicodeString& name) {
+  accessibleName_ = name;
+  changed();
 }
 
 void TControl::setFontName(const UnicodeString& name) {

@@ -58,10 +58,13 @@ class YVCL_EXPORT TControl : public TComponent {
   const UnicodeString& Hint() const noexcept { return hint_; }
   void setHint(const UnicodeString& hint);
 
-  // The name assistive technology reads for the widget: the caption without accelerator
-  // marks; for a control without a caption of its own (an edit, a combo box, or an empty
-  // caption) the caption of the label whose FocusControl it is; failing both, the Hint.
+  // The name assistive technology reads for the widget, trimmed of blanks: the name set
+  // with setAccessibleName; without one, the caption without accelerator marks; for a
+  // control without a caption of its own (an edit, a combo box, or an empty caption) the
+  // caption of the label whose FocusControl it is; failing all, the Hint. Setting a name
+  // changes nothing the control shows; an empty name goes back to the derived one.
   UnicodeString AccessibleName() const;
+  void setAccessibleName(const UnicodeString& name);
 
   // An empty name or a height of 0 keeps the parent's font. A negative height is the
   // character height in pixels, a positive one in points.
@@ -124,6 +127,7 @@ class YVCL_EXPORT TControl : public TComponent {
   bool visible_ = true;
   bool enabled_ = true;
   UnicodeString hint_;
+  UnicodeString accessibleName_;
   UnicodeString fontName_;
   int fontHeight_ = 0;
   TColor fontColor_ = clDefault;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/KeyDownFilter.h"
 #include "platform/vcl/WidgetBinding.h"
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
@@ -62,6 +63,7 @@ void TWinControl::createWidgetIn(QWidget* container) {
       bool& flag;
     } creating(creating_);
     TControl::createWidgetIn(container);
+    FollowKeyDown(*this, *widget());
     for (TControl* child : controls_) child->createWidgetIn(childContainer());
   }
   tabOrderChanged();
@@ -76,6 +78,11 @@ bool TWinControl::SetFocus() {
   HandleNeeded();
   widget()->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+bool TWinControl::KeyDown(uint16_t key, const TShiftState& shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+  return key != 0;
 }
 
 void TWinControl::setBounds(int left, int top, int width, int height) {

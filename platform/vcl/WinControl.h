@@ -5,11 +5,14 @@
 // Tab visits the controls of each parent in TabOrder, each container's children at the
 // container's place (depth first), skipping controls whose TabStop is off; the order holds
 // for controls added, moved or made later too.
+// A key pressed while the control's widget has the focus reaches OnKeyDown before the
+// widget takes it; keys the window takes as its shortcuts never reach it.
 // Thread rule: user-interface thread only.
 
 #include <vector>
 
 #include "platform/vcl/Control.h"
+#include "platform/vcl/Keys.h"
 #include "platform/vcl/VclExport.h"
 
 class YVCL_EXPORT TWinControl : public TControl {
@@ -51,6 +54,12 @@ class YVCL_EXPORT TWinControl : public TControl {
   virtual int ClientHeight() const noexcept { return Height(); }
   // Places the aligned children in the client area (done on every size change).
   void Realign();
+
+  // Runs for each key pressed in the control (see Keys.h), before the control takes it.
+  TKeyEvent OnKeyDown;
+  // What a pressed key does first: OnKeyDown; then whether the control is to take the key
+  // (false when the handler swallowed it).
+  bool KeyDown(uint16_t key, const TShiftState& shift);
 
   // The widget the children's widgets lie in (the widget itself unless a kind differs).
   virtual QWidget* childContainer() const noexcept { return widget(); }

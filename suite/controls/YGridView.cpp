@@ -235,10 +235,16 @@ void YGridView::currentChanged(const QModelIndex& current, const QModelIndex& pr
 }
 
 QModelIndex YGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  // Tab past the last cell, and Shift+Tab before the first, leave the grid.
+  const QModelIndex current = currentIndex();
+  const int rows = model_->rowCount();
+  const int columns = model_->columnCount();
+  if (action == MoveNext && current.row() == rows - 1 && current.column() == columns - 1) return {};
+  if (action == MovePrevious && current.row() == 0 && current.column() == 0) return {};
   const bool homeOrEnd = action == MoveHome || action == MoveEnd;
   if (homeOrEnd && !(modifiers & Qt::ControlModifier) && model_->rowCount() > 0) {
     const int row = action == MoveHome ? 0 : model_->rowCount() - 1;
-    return model_->index(row, std::max(currentIndex().column(), 0));
+    return model_->index(row, std::max(current.column(), 0));
   }
   return QTableView::moveCursor(action, modifiers);
 }

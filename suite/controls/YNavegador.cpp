@@ -22,17 +22,17 @@ TNavigateBtn buttonAt(int index) { return static_cast<TNavigateBtn>(index); }
 class NavigatorWidget : public Bound<QWidget> {
  public:
   NavigatorWidget(TYNavegador* navigator, QWidget* parent)
-      : Bound<QWidget>(navigator, parent), navigator_(navigator) {
-    for (int i = 0; i < kButtonCount; ++i) {
-      auto* button = new QToolButton(this);
-      button->setObjectName(QString::fromLatin1(kButtonObjectNames[static_cast<size_t>(i)]));
-      button->setText(toQString(controltexts::NavigatorButtonGlyph(i)));
-      button->setAccessibleName(toQString(controltexts::NavigatorButtonName(i)));
-      button->setFocusPolicy(Qt::NoFocus);
-      connect(button, &QToolButton::clicked, this,
-              [this, i] { navigator_->BtnClick(buttonAt(i)); });
-      buttons_[static_cast<size_t>(i)] = button;
-    }
+      : Bound<QWidget>(navigator, parent), navigator_(navigator) {}
+
+  QToolButton* makeButton(int i) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(kButtonObjectNames[static_cast<size_t>(i)]));
+    button->setText(toQString(controltexts::NavigatorButtonGlyph(i)));
+    button->setAccessibleName(toQString(controltexts::NavigatorButtonName(i)));
+    button->setFocusPolicy(Qt::NoFocus);
+    connect(button, &QToolButton::clicked, this, [this, i] { navigator_->BtnClick(buttonAt(i)); });
+    button->show();
+    return button;
   }
 
   void sync() {
@@ -42,10 +42,14 @@ class NavigatorWidget : public Bound<QWidget> {
     int placed = 0;
     int left = 0;
     for (int i = 0; i < kButtonCount; ++i) {
-      QToolButton* button = buttons_[static_cast<size_t>(i)];
-      const bool visible = shown.contains(buttonAt(i));
-      button->setVisible(visible);
-      if (!visible) continue;
+      QToolButton*& button = buttons_[static_cast<size_t>(i)];
+      // Only the buttons shown exist, so that assistive technology offers no other.
+      if (!shown.contains(buttonAt(i))) {
+        delete button;
+        button = nullptr;
+        continue;
+      }
+      if (!button) button = makeButton(i);
       ++placed;
       const int right = navigator_->Width() * placed / count;
       button->setGeometry(left, 0, right - left, navigator_->Height());
@@ -58,7 +62,8 @@ class NavigatorWidget : public Bound<QWidget> {
 
  private:
   TYNavegador* navigator_;
-  std::array<QToolButton*, kButtonCount> buttons_{};  // children of this widget
+  // Children of this widget; null for the buttons not shown.
+  std::array<QToolButton*, kButtonCount> buttons_{};
 };
 
 }  // namespace

@@ -106,5 +106,6 @@ void TYNotas::Click() {
 
 void TYNotas::syncWidget() {
   TSpeedButton::syncWidget();
-  widget()->setAccessibleName(toQString(Hint().isEmpty() ? texts::NotesCaption() : Hint()));
+  const UnicodeString name = AccessibleName();
+  widget()->setAccessibleName(toQString(name.isEmpty() ? texts::NotesCaption() : name));
 }

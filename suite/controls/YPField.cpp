@@ -39,5 +39,6 @@ void TYPField::Notification(TComponent* component, bool removing) {
 
 void TYPField::syncWidget() {
   TSpeedButton::syncWidget();
-  widget()->setAccessibleName(toQString(Hint().isEmpty() ? recordtooltexts::LookupName() : Hint()));
+  const UnicodeString name = AccessibleName();
+  widget()->setAccessibleName(toQString(name.isEmpty() ? recordtooltexts::LookupName() : name));
 }

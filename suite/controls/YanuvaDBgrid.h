@@ -19,7 +19,8 @@
 // puts the dataset in edit mode; a value the field refuses is shown once through
 // Application->HandleException and the cell shows the field's value again.
 // Keyboard: arrows, Page Up/Down, Home/End (first and last record) move the current
-// record; Escape cancels the record's changes; Ctrl+Delete deletes the record when editing
+// record; under dgTabs, Tab moves to the next cell and leaves the grid after the last one
+// (Shift+Tab before the first); Escape cancels the record's changes; Ctrl+Delete deletes the record when editing
 // is allowed (asking first under dgConfirmDelete).
 // Column widths: each column's Width (see TYGridColumn). With TextColumnsFill, the columns
 // of text fields without a width given share the room the other columns leave in the

@@ -205,7 +205,8 @@ TEST_F(NavigatorTest, TheRowShowsTheVisibleButtonsWithTheirHintsAndState) {
   EXPECT_EQ(row->objectName(), "NvgPrueba");
   auto button = [row](const char* name) { return row->findChild<QToolButton*>(name); };
   EXPECT_TRUE(button("nbFirst")->isVisible());
-  EXPECT_FALSE(button("nbInsert")->isVisible());
+  EXPECT_EQ(button("nbInsert"), nullptr)
+      << "a button not shown is not made, so no reader offers it";
   EXPECT_EQ(button("nbFirst")->width(), 50) << "four buttons share the width";
   EXPECT_TRUE(button("nbNext")->autoRaise());
   EXPECT_EQ(button("nbNext")->toolTip(), "Siguiente");

@@ -1,7 +1,8 @@
 // The data grid on a real in-memory dataset, shown offscreen: only the rows on screen are
 // calculated, the current record and the current row follow each other, colours reach
-// the model, editing writes through the fields, and the dataset's errors are shown once
-// through the application's error display.
+// the model, editing writes through the fields (typing into a cell that cannot be edited
+// changes nothing), Tab leaves the grid after its last cell, and the dataset's errors are
+// shown once through the application's error display.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Edit.h"
 #include "platform/vcl/Form.h"
 #include "suite/controls/YanuvaDBgrid.h"
 #include "tests/db/DbTestSupport.h"
@@ -367,6 +369,99 @@ TEST_F(GridTest, EditingWritesThroughTheFieldAndARefusedValueIsShownOnce) {
   grid.setOptions({TDBGridOption::dgTitles});
   EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable)
       << "without dgEditing nothing is editable";
+}
+
+TEST_F(GridTest, TypingIntoACellThatCannotBeEditedIsRefusedAndTheDatasetStaysBrowsing) {
+  const struct {
+    const char* name;
+    int column;
+    bool editable;
+  } cases[] = {
+      {"a read-only field", 1, false},
+      {"a read-only column", 2, false},
+      {"a calculated field", 3, false},
+      {"an editable cell takes the keys", 0, true},
+  };
+  grid.Columns().Add(u"ID");
+  grid.Columns().Add(u"NOMBRE");
+  grid.Columns().Add(u"VALOR")->setReadOnly(true);
+  grid.Columns().Add(u"DOBLE");
+  ds.FieldByName("NOMBRE")->setReadOnly(true);
+  int edits = 0;
+  ds.BeforeEdit = [&](TDataSet&) { ++edits; };
+  show();
+  form.widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ds.Cancel();
+    ds.First();
+    edits = 0;
+    const std::string before = cell(0, c.column);
+    view()->setFocus();
+    view()->setCurrentIndex(model()->index(0, c.column));
+    QTest::keyClicks(QApplication::focusWidget(), "8");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(edits, c.editable ? 1 : 0);
+    EXPECT_EQ(ds.State(), c.editable ? TDataSetState::dsEdit : TDataSetState::dsBrowse);
+    if (!c.editable) {
+      model()->setData(model()->index(0, c.column), QStringLiteral("8"));
+      EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+      EXPECT_EQ(edits, 0);
+      ds.First();
+      EXPECT_EQ(cell(0, c.column), before);
+    } else {
+      EXPECT_EQ(cell(0, c.column), "8");
+    }
+  }
+  ds.Cancel();
+}
+
+TEST_F(GridTest, UnderDgTabsTabLeavesTheGridAfterTheLastCellAndShiftTabBeforeTheFirst) {
+  auto edit = [this](const char16_t* name, int top) {
+    auto* e = new TEdit(&form);
+    e->setName(name);
+    e->setBounds(0, top, 100, 21);
+    e->setParent(&form);
+    return e;
+  };
+  grid.setBounds(0, 30, 400, 240);
+  TEdit* before = edit(u"EdtAntes", 0);
+  TEdit* after = edit(u"EdtDespues", 275);
+  before->setTabOrder(0);
+  after->setTabOrder(2);
+  grid.setOptions({TDBGridOption::dgTitles, TDBGridOption::dgTabs});
+  show();
+  form.widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.widget()));
+  const int lastColumn = model()->columnCount() - 1;
+  const struct {
+    const char* name;
+    int row, column;
+    bool back;
+    const char* focused;  // afterwards
+    int toColumn;         // the grid's current cell afterwards, while it keeps the focus
+  } cases[] = {
+      {"Tab in the middle moves to the next cell", 4, 0, false, "GrdPrueba", 1},
+      {"Shift+Tab in the middle moves to the cell before", 4, 1, true, "GrdPrueba", 0},
+      {"Tab after the last cell leaves", kRows - 1, lastColumn, false, "EdtDespues", -1},
+      {"Shift+Tab before the first cell leaves", 0, 0, true, "EdtAntes", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view()->setFocus();
+    ds.setRecNo(c.row + 1);
+    view()->setCurrentIndex(model()->index(c.row, c.column));
+    QTest::keyClick(view(), c.back ? Qt::Key_Backtab : Qt::Key_Tab,
+                    c.back ? Qt::ShiftModifier : Qt::NoModifier);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), c.focused);
+    if (c.toColumn >= 0) {
+      EXPECT_EQ(view()->currentIndex().column(), c.toColumn);
+    }
+  }
 }
 
 TEST_F(GridTest, ANewRecordIsTheLastRowUntilPostedOrCancelled) {

@@ -1,6 +1,7 @@
 // What assistive technology and the keyboard get from captions: accessible names from
 // captions, labels and hints, and a label's accelerator focusing its control.
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -92,6 +93,41 @@ TEST_F(AccessibilityTest, EveryWidgetIsNamedByItsCaptionItsLabelOrItsHint) {
        },
        "Número del plan"},
       {"label caption", [](AccessibilityTest& t) { return t.add<TLabel>(u"&Fecha"); }, "Fecha"},
+      {"a caption's padding blanks are not read",
+       [](AccessibilityTest& t) { return t.add<TGroupBox>(u"  Beneficiario  "); }, "Beneficiario"},
+      {"a label's padding blanks neither",
+       [](AccessibilityTest& t) {
+         auto* edit = t.add<TEdit>(u"");
+         t.labelFor(edit, u" Código ");
+         return edit;
+       },
+       "Código"},
+      {"a name given goes before the label's, trimmed",
+       [](AccessibilityTest& t) {
+         auto* edit = t.add<TDBEdit>(u"");
+         t.labelFor(edit, u"Identificación");
+         edit->setAccessibleName(u" Identificación del tercero ");
+         return edit;
+       },
+       "Identificación del tercero"},
+      {"a name given goes before the caption, which stays",
+       [](AccessibilityTest& t) {
+         auto* button = t.add<TButton>(u"&Buscar");
+         button->setAccessibleName(u"Buscar tercero");
+         EXPECT_EQ(qobject_cast<QAbstractButton*>(button->widget())->text(), "&Buscar");
+         return button;
+       },
+       "Buscar tercero"},
+      {"an empty name goes back to the derived one",
+       [](AccessibilityTest& t) {
+         auto* button = new TSpeedButton(&t.form);
+         button->setHint(u"Elegir fecha");
+         button->setParent(&t.form);
+         button->setAccessibleName(u"Otra");
+         button->setAccessibleName(u"");
+         return button;
+       },
+       "Elegir fecha"},
   };
   form.Handle();
   for (const Case& c : cases) {

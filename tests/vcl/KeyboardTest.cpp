@@ -1,6 +1,6 @@
 // Working a form from the keyboard: Tab through the controls in TabOrder, the radio
 // group's buttons, Enter and Escape on the default and cancel buttons, typing inside a
-// text, and speed buttons that leave the focus alone.
+// text, speed buttons that leave the focus alone, and the keys a control's OnKeyDown gets.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +16,7 @@
 #include "platform/db/TDataSource.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
+#include "platform/vcl/Keys.h"
 
 namespace {
 
@@ -186,6 +187,75 @@ TEST_F(KeyboardTest, ASpeedButtonNeverTakesTheFocus) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(QApplication::focusWidget(), edit->widget());
   EXPECT_EQ(speed->widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(KeyboardTest, OnKeyDownGetsTheKeysCodeAndModifiersAndMaySwallowIt) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    uint16_t code;
+    TShiftState shift;
+    bool dropDown;
+  };
+  using enum TShift;
+  const Case cases[] = {
+      {"F4", Qt::Key_F4, Qt::NoModifier, VK_F4, {}, true},
+      {"Alt+Down", Qt::Key_Down, Qt::AltModifier, VK_DOWN, {ssAlt}, true},
+      {"Shift+F4", Qt::Key_F4, Qt::ShiftModifier, VK_F4, {ssShift}, false},
+      {"Down", Qt::Key_Down, Qt::NoModifier, VK_DOWN, {}, false},
+      {"Ctrl+Alt+Down",
+       Qt::Key_Down,
+       Qt::AltModifier | Qt::ControlModifier,
+       VK_DOWN,
+       {ssAlt, ssCtrl},
+       false},
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier, VK_PRIOR, {}, false},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, VK_END, {ssCtrl}, false},
+      {"a letter", Qt::Key_A, Qt::ShiftModifier, 'A', {ssShift}, false},
+  };
+  form.setBounds(0, 0, 300, 100);
+  auto* edit = add<TEdit>(u"EdtCodigo", &form, 0);
+  std::vector<std::pair<uint16_t, TShiftState>> seen;
+  edit->OnKeyDown = [&](TComponent* sender, uint16_t& key, const TShiftState& shift) {
+    EXPECT_EQ(sender, edit);
+    seen.emplace_back(key, shift);
+    if (key == 'A') key = 0;
+  };
+  ShowActive(form);
+  edit->widget()->setFocus();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    seen.clear();
+    QTest::keyClick(edit->widget(), c.key, c.modifiers);
+    EXPECT_EQ(seen, (std::vector<std::pair<uint16_t, TShiftState>>{{c.code, c.shift}}));
+    EXPECT_EQ(IsDropDownKey(c.code, c.shift), c.dropDown);
+  }
+  EXPECT_EQ(edit->Text(), u"") << "the swallowed letter never reached the edit";
+  QTest::keyClicks(edit->widget(), "b");
+  EXPECT_EQ(edit->Text(), u"b") << "a key the handler leaves goes on";
+}
+
+TEST_F(KeyboardTest, AKeyLeftOverByTheFocusedControlIsNotItsParentsAndAnErrorIsShown) {
+  form.setBounds(0, 0, 300, 100);
+  auto* panel = add<TPanel>(u"PnlDatos", &form, 0);
+  panel->setHeight(60);
+  auto* edit = add<TEdit>(u"EdtCodigo", panel, 0);
+  int panelKeys = 0;
+  panel->OnKeyDown = [&](TComponent*, uint16_t&, const TShiftState&) { ++panelKeys; };
+  edit->OnKeyDown = [](TComponent*, uint16_t& key, const TShiftState&) {
+    if (key == VK_F4) throw Exception(u"No hay lista de valores");
+  };
+  std::vector<std::string> shown;
+  Application->setExceptionDisplay(
+      [&](const UnicodeString& message) { shown.push_back(message.toUtf8()); });
+  ShowActive(form);
+  edit->widget()->setFocus();
+  QTest::keyClick(edit->widget(), Qt::Key_Down);  // the edit leaves Down to its parents
+  QTest::keyClick(edit->widget(), Qt::Key_F4);
+  Application->setExceptionDisplay({});
+  EXPECT_EQ(panelKeys, 0);
+  EXPECT_EQ(shown, std::vector<std::string>{"No hay lista de valores"});
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // The plan window's look-up buttons on a real server: the query each writes for the
-// current company and employee, the beneficiary's refusals, and a pick through the
-// value-list dialog written into the plan being edited.
+// current company and employee, the beneficiary's refusals, a pick through the value-list
+// dialog written into the plan being edited, and the keys that open a code's list.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include "module/valuelist/Captura.h"
+#include "module/valuelist/ValueListRequest.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 
@@ -51,6 +53,47 @@ class Pickers : public ::testing::Test {
   std::unique_ptr<SignedOnModule> module_;
   TCaptura* dialog_ = nullptr;
 };
+
+TEST_F(Pickers, F4OrAltDownInACodeEditOpensItsButtonsListAndOtherKeysGoToTheEdit) {
+  plans().First();
+  window().RadioGroup1->setItemIndex(1);
+  window().Handle();
+  const struct {
+    const char* name;
+    TDBEdit* edit;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* opened;  // the button whose list opens; empty: none
+  } cases[] = {
+      {"F4 on the contract", window().DBEdtNroCont, Qt::Key_F4, Qt::NoModifier, "YPFCodEmpl"},
+      {"Alt+Down on the employee", window().DBEdtCodEmpl, Qt::Key_Down, Qt::AltModifier,
+       "YPFCodEmpl"},
+      {"F4 on the beneficiary", window().DBEdit2, Qt::Key_F4, Qt::NoModifier, "YPField1"},
+      {"Alt+Down on the third party", window().DBEdit5, Qt::Key_Down, Qt::AltModifier, "YPField2"},
+      {"F4 on the concept", window().DBEdit7, Qt::Key_F4, Qt::NoModifier, "YPField3"},
+      {"Shift+F4", window().DBEdit7, Qt::Key_F4, Qt::ShiftModifier, ""},
+      {"Down alone", window().DBEdit7, Qt::Key_Down, Qt::NoModifier, ""},
+      {"Alt+Up", window().DBEdit5, Qt::Key_Up, Qt::AltModifier, ""},
+      {"Ctrl+Alt+Down", window().DBEdit2, Qt::Key_Down, Qt::AltModifier | Qt::ControlModifier, ""},
+      {"F4 on an edit without a list", window().DBEdit3, Qt::Key_F4, Qt::NoModifier, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string opened;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        if (opened.empty() && gPFieldActual) opened = gPFieldActual->Name().toUtf8();
+        dialog->close();
+      }
+    });
+    closer.start(20);
+    QTest::keyClick(c.edit->widget(), c.key, c.modifiers);
+    closer.stop();
+    EXPECT_EQ(opened, c.opened);
+    EXPECT_EQ(plans().State(), TDataSetState::dsBrowse);
+  }
+}
 
 TEST_F(Pickers, EachQueryIsWrittenLineByLineForTheCurrentCompany) {
   plans().First();

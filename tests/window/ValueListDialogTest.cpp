@@ -1,16 +1,18 @@
 // The value-list dialog on a real server, on the demo concepts: how each way of closing it
 // and each parametrisation of a request ends (the messages shown, the plan record, the
 // button's values, the result), the empty first opening, the destination field's raised
-// Tag, and the two searches.
+// Tag, the two searches, and the keys that move the list from the search edits.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include "module/valuelist/Captura.h"
@@ -408,6 +410,82 @@ TEST_F(ValueListDialog, TheSearchByValueSearchesForTheValueTyped) {
     EXPECT_EQ(dialog_->edtBusqueda->Text(), u"libros");
     EXPECT_EQ(list().FieldByName(u"COD_CONC")->AsString().toUtf8(), "509");
   });
+}
+
+TEST_F(ValueListDialog, TheKeysInTheSearchEditsMoveTheListAndLeaveTheTextsAlone) {
+  struct Move {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int row;  // 1-based; kPage: one page down from the first; kLast: the last
+  };
+  constexpr int kPage = -1, kLast = -2, kLastPageUp = -3;
+  const Move moves[] = {
+      {"Down", Qt::Key_Down, Qt::NoModifier, 2},
+      {"Down again", Qt::Key_Down, Qt::NoModifier, 3},
+      {"Up", Qt::Key_Up, Qt::NoModifier, 2},
+      {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, kLast},
+      {"Down past the last", Qt::Key_Down, Qt::NoModifier, kLast},
+      {"Page Up", Qt::Key_PageUp, Qt::NoModifier, kLastPageUp},
+      {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, 1},
+      {"Up before the first", Qt::Key_Up, Qt::NoModifier, 1},
+      {"Page Down", Qt::Key_PageDown, Qt::NoModifier, kPage},
+      {"Home moves in the text only", Qt::Key_Home, Qt::NoModifier, kPage},
+      {"Shift+Down selects in the text only", Qt::Key_Down, Qt::ShiftModifier, kPage},
+  };
+  request([&] {
+    const int count = list().RecordCount();
+    const int page = std::max(dialog_->DBGrid1->VisibleRowCount() - 1, 1);
+    ASSERT_GT(count, 3);
+    for (TEdit* edit : {dialog_->edtBusqueda, dialog_->edtValor}) {
+      SCOPED_TRACE(edit->Name().toUtf8());
+      list().First();
+      edit->setText(u"5");
+      list().First();
+      for (const Move& m : moves) {
+        SCOPED_TRACE(m.name);
+        QTest::keyClick(edit->widget(), m.key, m.modifiers);
+        const int expected = m.row == kLast         ? count
+                             : m.row == kPage       ? std::min(1 + page, count)
+                             : m.row == kLastPageUp ? std::max(count - page, 1)
+                                                    : m.row;
+        EXPECT_EQ(list().RecNo(), expected);
+        EXPECT_EQ(edit->Text(), u"5");
+      }
+      edit->setText(u"");
+    }
+  });
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(ValueListDialog, EnterInTheSearchEditTakesTheRowTheArrowsReachedAndEscapeTakesNone) {
+  SetLines(button_->Variables(), {"COD_CONC"});
+  SetLines(button_->Destino(), {"COD_CONC"});
+  button_->setDataSet(&plans());
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    SCOPED_TRACE(key == Qt::Key_Return ? "Enter" : "Escape");
+    plans().First();
+    plans().Edit();
+    const std::string before = planConcept();
+    std::string reached;
+    const bool accepted = request([&] {
+      QWidget* search = dialog_->edtBusqueda->widget();
+      QTest::keyClick(search, Qt::Key_End, Qt::ControlModifier);
+      if (list().FieldByName(u"COD_CONC")->AsString().toUtf8() == before)
+        QTest::keyClick(search, Qt::Key_Up);
+      QTest::keyClick(search, Qt::Key_Up);
+      EXPECT_GT(list().RecNo(), 1) << "the arrows moved the list";
+      reached = list().FieldByName(u"COD_CONC")->AsString().toUtf8();
+      QTest::keyClick(search, key);
+      EXPECT_NE(dialog_->ModalResult(), mrNone) << "the key closes the list";
+    });
+    EXPECT_EQ(accepted, key == Qt::Key_Return);
+    EXPECT_EQ(planConcept(), key == Qt::Key_Return ? reached : before);
+    plans().Cancel();
+  }
+  EXPECT_TRUE(shown_.empty());
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace
