@@ -69,6 +69,15 @@ void TaskWindow::forwardSize() {
 }
 
 void TaskWindow::closeEvent(QCloseEvent* event) {
+  if (docked_ && docked_->isVisible()) {
+    // The module's window decides first, through its close handlers: a clerk may keep a
+    // record he is typing. When they allow, it hides itself.
+    docked_->close();
+    if (docked_ && docked_->isVisible()) {
+      event->ignore();
+      return;
+    }
+  }
   try {
     unloadModule();
   } catch (const std::exception& error) {
@@ -86,6 +95,11 @@ bool TaskWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == docked_ && event->type() == QEvent::Paint) {
     emit dockedWindowPainted();
+  } else if (watched == docked_ && event->type() == QEvent::Hide && docked_->isHidden()) {
+    // Hidden by itself, not with this window (minimised or closing). The module's code is
+    // still running its close: the unload waits for the event loop.
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   }
   return QMainWindow::eventFilter(watched, event);
 }

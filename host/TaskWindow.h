@@ -2,8 +2,12 @@
 // TaskWindow: the host's main window, the task window the module's window docks into. It
 // opens the module file, signs on through YOpLoadDllW with its own window handle, docks
 // the returned window in its client area, forwards every size of that area through
-// CambiarTamano, and on close calls YOpUnLoadDll before closing the library. Loading and
-// unloading may repeat in one process.
+// CambiarTamano, and on close calls YOpUnLoadDll before closing the library. When the
+// module's window closes itself (its File menu's "Salir", after its own close handlers
+// allowed it), this window closes too, unloading the module: the host's work is done.
+// Closing this window while the module's shows asks the module's window to close first, so
+// its close handlers may keep both open.
+// Loading and unloading may repeat in one process.
 // Thread rule: user-interface thread only; requires a QApplication.
 
 #include <QMainWindow>

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/CompanyChoice.h"
 #include "host/HostOptions.h"
 #include "host/ModuleIdentity.h"
 #include "host/PasswordSource.h"
@@ -76,10 +77,15 @@ int run(int argc, char** argv) {
   yanuva::transport::RegisterHttpProtocols();
   const QString password = ResolvePassword(ProcessPasswordSources(options.passwordFile));
 
+  // A run that writes or prints a company's data works on the company named, or refuses.
+  const bool holdsToCompany = WritesPlanReport(options) || options.session;
+  if (holdsToCompany) RequireCompanyNumber(options.company);
+
   // Qt keeps argc and argv: they outlive the application here.
   QApplication app(argc, argv);
   TaskWindow window;
   window.loadModule(options.modulePath.toStdString(), signOnFrom(options, password));
+  if (holdsToCompany) RequireUsersCompany(options.company, options.user);
 
   if (WritesPlanReport(options)) {
     // The window stays hidden: the task window is never shown.

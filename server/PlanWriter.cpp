@@ -73,6 +73,17 @@ SqlValue WithinWidth(const std::vector<SqlColumn>& columns, const std::string& n
   return value;
 }
 
+// A new plan, and a plan as a modification leaves it, carries what payroll needs to pay
+// it. A modification's column it does not set keeps the original value it carries.
+void CheckEssentials(const ChangeRecord& change) {
+  for (const server_text::PlanEssential& essential : server_text::kPlanEssentials) {
+    std::optional<Variant> value = Find(change, change.newValues, essential.column);
+    if (!value && change.kind == ChangeKind::Modify)
+      value = Find(change, change.oldValues, essential.column);
+    if (!value || value->isEmptyOrNull()) throw MissingPlanValue(essential);
+  }
+}
+
 struct PlanKey {
   long company;
   std::string number;  // the history's record key
@@ -119,6 +130,7 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
   };
   if (change.kind == ChangeKind::Insert) {
     const PlanKey key = CheckKey(change, change.newValues, permitted);
+    CheckEssentials(change);
     std::string names, marks;
     for (const Column& column : PlanColumns())
       if (auto v = Find(change, change.newValues, column.name)) {
@@ -134,6 +146,7 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
   std::string sql;
   if (change.kind == ChangeKind::Modify) {
     key = CheckKey(change, change.newValues, permitted);
+    CheckEssentials(change);
     std::string sets;
     for (const Column& column : PlanColumns())
       if (auto v = Find(change, change.newValues, column.name))

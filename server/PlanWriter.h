@@ -4,11 +4,14 @@
 // values no longer match the stored row (null-safe, every original value) changes
 // nothing and raises "El registro fue modificado por otro usuario. Vuelva a consultar
 // los datos." Fields that are not columns of NM_PLEDU (the client's calculated
-// fields) are ignored. A value its column cannot hold is refused naming the column (a
-// fraction or a number past an integer's range, a text wider than the column's declared
-// width, a date outside the years 1 to 9999), and nothing is written. Every change applied is
-// recorded in the change history (ChangeLog.h) under the plan's key: its number RMT_PLED as text,
-// with its company. Thread rule: a function on one connection.
+// fields) are ignored. A new plan, or a plan as a modification leaves it, without one of
+// the values payroll needs (server_text::kPlanEssentials: employee, concept, value, payment
+// date) is refused naming the field by its label, with reason
+// refusal_reason::kMissingValue and the column. A value its column cannot hold is refused naming
+// the column (a fraction or a number past an integer's range, a text wider than the column's
+// declared width, a date outside the years 1 to 9999), and nothing is written. Every change applied
+// is recorded in the change history (ChangeLog.h) under the plan's key: its number RMT_PLED as
+// text, with its company. Thread rule: a function on one connection.
 
 #include <functional>
 

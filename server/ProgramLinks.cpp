@@ -98,10 +98,14 @@ MethodResult FindProgramLinks(Connection& c, const std::string& sessionUser,
   for (const auto& row : granted.rows)
     help[UpperAscii(std::get<std::string>(row[0]))] = std::get<std::string>(row[1]);
 
+  // One item per program asked about, in its place, so that the caller pairs its labels
+  // with the items by position; a program the user may not open (or that does not exist)
+  // is an empty item.
   std::vector<std::string> items;
-  for (const std::string& code : SplitCommaText(requested))
-    if (auto it = help.find(UpperAscii(code)); it != help.end())
-      items.push_back(code + "=" + it->second);
+  for (const std::string& code : SplitCommaText(requested)) {
+    const auto it = help.find(UpperAscii(code));
+    items.push_back(it == help.end() ? std::string() : code + "=" + it->second);
+  }
 
   MethodResult result;
   result.args = call.args;

@@ -4,8 +4,9 @@
 // codes), [1] credentials "user password companyTYPE", [2] user type, [3] user code,
 // [4] result. The answer is for the session's user only; [2] and [3] receive the
 // user's type and code, [4] an array 0..0 whose element 0 is a comma text with one
-// item "CODE=HELP_PATH" per requested program the user may open, in request order
-// (items holding blanks, commas or quotes are quoted).
+// item per requested program, in request order: "CODE=HELP_PATH" for a program the
+// user may open, the empty item "" for one the user may not open or that does not exist
+// (items holding blanks, commas or quotes, and empty ones, are quoted).
 // Thread rule: a function on one connection.
 
 #include <string>

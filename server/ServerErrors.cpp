@@ -30,6 +30,12 @@ EDatabaseError MissingValue(const std::string& field) {
   return UserError(server_text::kMissingField + field);
 }
 
+EDatabaseError MissingPlanValue(const server_text::PlanEssential& essential) {
+  return EDatabaseError(
+      UnicodeString::fromUtf8(std::string(server_text::kMissingPlanValue) + essential.label), {},
+      refusal_reason::kMissingValue + std::string(essential.column));
+}
+
 EDatabaseError ValueTooLong(const std::string& field, int maxCharacters) {
   return UserError(server_text::kFieldValue + field + server_text::kTooLong +
                    std::to_string(maxCharacters) + server_text::kCharacters);

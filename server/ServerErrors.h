@@ -25,6 +25,9 @@ EDatabaseError NotAllowed(
 EDatabaseError NoPermission(long company, std::string detail = {});
 // "Falta el valor del campo <field>"
 EDatabaseError MissingValue(const std::string& field);
+// "Falta el valor de <label>" with reason refusal_reason::kMissingValue followed by the
+// essential's column: a client takes the user to the field.
+EDatabaseError MissingPlanValue(const server_text::PlanEssential& essential);
 // "El valor del campo <field> no puede tener más de <n> caracteres"
 EDatabaseError ValueTooLong(const std::string& field, int maxCharacters);
 // A storage failure of a request to `provider` as the user's error. A duplicate key and the

@@ -43,6 +43,18 @@ inline constexpr const char* kNotNumber = "no es un número válido.";
 inline constexpr const char* kBadDate = "debe ser una fecha entre los años 1 y 9999.";
 inline constexpr const char* kBadParameterValue = "Valor de parámetro no válido";
 inline constexpr const char* kCounterValuesMissing = "Faltan valores del contador";
+// A plan without a value payroll needs to pay it: "Falta el valor de <label>", the field
+// named as the plan window labels it.
+inline constexpr const char* kMissingPlanValue = "Falta el valor de ";
+struct PlanEssential {
+  const char* column;
+  const char* label;  // the field's display label in the plan window
+};
+// In the plan record's field order; the contract NRO_CONT may stay empty.
+inline constexpr PlanEssential kPlanEssentials[] = {{"COD_EMPL", "Identificación"},
+                                                    {"COD_CONC", "Código"},
+                                                    {"VAL_PLAN", "Valor Plan"},
+                                                    {"FEC_PAGO", "Fecha de Pago"}};
 inline std::string UserExists(const std::string& user) {
   return "El usuario " + user + " ya existe";
 }

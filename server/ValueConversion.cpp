@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,13 @@ const int64_t kFirstDay = (sys_days(year(1) / January / 1) - kEpoch).count();
 const int64_t kEndDay = (sys_days(year(10000) / January / 1) - kEpoch).count();
 // Integers a double holds exactly.
 constexpr int64_t kExactInDouble = int64_t{1} << 53;
+
+// A number for the log, with a decimal point in every locale (std::to_string follows the
+// process's).
+std::string NumberText(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
 
 EDatabaseError Refused(const std::string& field, const char* what, std::string detail) {
   return EDatabaseError(UnicodeString::fromUtf8(server_text::kFieldValue + field + " " + what),
@@ -58,9 +66,9 @@ int64_t InRange(int64_t value, TFieldType type, const std::string& field) {
 // The whole number `d` is, when a field of `type` holds it.
 int64_t WholeInRange(double d, TFieldType type, const std::string& field) {
   if (!std::isfinite(d)) throw NotNumber(field, "not finite");
-  if (std::trunc(d) != d) throw NotWhole(field, std::to_string(d));
+  if (std::trunc(d) != d) throw NotWhole(field, NumberText(d));
   if (std::fabs(d) > static_cast<double>(std::numeric_limits<int32_t>::max()) + 1)
-    throw OutOfRange(field, std::to_string(d));
+    throw OutOfRange(field, NumberText(d));
   return InRange(static_cast<int64_t>(d), type, field);
 }
 
@@ -119,7 +127,7 @@ std::string DateOf(const Variant& value, const std::string& field) {
   } catch (const Exception&) {
     throw BadDate(field, "not a date");
   }
-  if (!IsStorableDate(date)) throw BadDate(field, std::to_string(date));
+  if (!IsStorableDate(date)) throw BadDate(field, NumberText(date));
   return TimestampText(date);
 }
 

@@ -35,9 +35,25 @@ void TDtmNmPledu::QrzUvAraruBeforePost(TDataSet& /*DataSet*/) {
     QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
 }
 
+namespace {
+
+// The plan field a refusal for a missing value names, or null.
+TField* MissingValueField(const Exception& error, const TDataSet& plans) {
+  const auto* refusal = dynamic_cast<const EDatabaseError*>(&error);
+  const std::string_view prefix = refusal_reason::kMissingValue;
+  if (!refusal || !refusal->reason().starts_with(prefix)) return nullptr;
+  return plans.FindField(std::string_view(refusal->reason()).substr(prefix.size()));
+}
+
+}  // namespace
+
 void TDtmNmPledu::QrzUvAraruPostError(TDataSet& /*DataSet*/, Exception& E, TDataAction& Action) {
   const bool inserting = QrzUvAraru->State() == TDataSetState::dsInsert;
   numberUnanswered_ = inserting && dynamic_cast<const EConnectionLost*>(&E) != nullptr;
+  if (TField* missing = MissingValueField(E, *QrzUvAraru)) {
+    missing->FocusControl();
+    return;
+  }
   if (!inserting || !numberRetry_.again(E)) return;
   QrzUvAraruRMT_PLED->setAsInteger(allocateNumber());
   Action = TDataAction::daRetry;

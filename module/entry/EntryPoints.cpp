@@ -6,17 +6,25 @@
 #include "module/entry/ModuleObjects.h"
 #include "module/entry/ServerIdentity.h"
 #include "module/entry/SignOn.h"
+#include "module/entry/Transports.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/rtl/WideText.h"
+#include "platform/vcl/Application.h"
 #include "suite/base/FormaMaestro.h"
+#include "suite/base/SessionGlobals.h"
 
 namespace {
 
 HWND load(const SignOn& signOn) {
+  // A host without a QApplication of its own gets one here, before any font, painter or
+  // widget of the module's objects is touched; the unload deletes it again.
+  App().Initialize();
   // A second load without an unload would clash with the first load's component names and
   // leave two sets of windows: free the earlier objects first.
   if (ModuleObjectsExist()) UnloadModuleObjects();
   StoreSignOn(signOn);
+  // The window signs on at its creation when a server is named.
+  if (!gStParSrv.isEmpty()) EnsureTransport(gStProtocolo);
   return CreateModuleObjects();
 }
 
@@ -41,7 +49,18 @@ uint32_t YOpLoadDllW(uint32_t tareas, const char16_t* protocolo, const char16_t*
                FromWide(clave), FromWide(empresa), FromWide(parametros), FromWide(cliente)});
 }
 
-void YOpUnLoadDll(void) { UnloadModuleObjects(); }
+void YOpUnLoadDll(void) {
+  // What the load made for a host that lacked it goes last, with nothing of the module
+  // left, also when a close handler raises: the transport it opened, then the QApplication
+  // (and Qt's threads) when the host has none of its own.
+  struct ReleaseLast {
+    ~ReleaseLast() {
+      ReleaseTransports();
+      App().Shutdown();
+    }
+  } releaseLast;
+  UnloadModuleObjects();
+}
 
 void CambiarTamano(int32_t a, int32_t b) {
   if (FrmFormaMaestro) FrmFormaMaestro->CambiarTamano(a, b);

@@ -28,7 +28,10 @@ bool EjecutarLupa(TYPField& button);
 // a row was accepted. `values` is replaced by the chosen values when the accept took at
 // least one; otherwise it is left as it was. `target` (may be null) receives the row in
 // the fields `destinations` names. Errors of the server or the query when the columns are
-// opened reach the caller, and the dialog is not shown.
+// opened reach the caller, and the dialog is not shown; when the rows are listed as the
+// dialog shows, the dialog is closed first and the request ends as a cancel leaves it
+// (`values` and the target untouched, the focus back where it was) before the error
+// reaches the caller.
 // Requires: the dialog "Captura" exists; raises Exception otherwise.
 bool CapturarValores(TRemoteConnection* connection, TDataSet* target, const TStringList& sql,
                      const TStringList& variables, const TStringList& destinations,

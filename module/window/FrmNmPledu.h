@@ -50,8 +50,9 @@ class TFrmNmPledu : public TfrmFormaMaestro {
   // The report commands, bound to spbReporte, spbPreview, Imprimir3 and Imprimir1: the
   // preview button and the preview entry Imprimir1 preview the plan report, every other
   // sender prints it. The grid and the edits stand still meanwhile (the plan dataset's
-  // controls are disabled) and follow the plans again afterwards, also when the engine
-  // raises; its error reaches the caller.
+  // controls are disabled) and follow the plans again afterwards, back on the plan and the
+  // grid's line the clerk was on (KeepPlace), also when the engine raises; its error
+  // reaches the caller.
   void BtnReporteClick(TComponent* Sender);
   // The page set-up entry: shows the printer set-up dialog; its answer is not examined.
   void PrepararPgina1Click(TComponent* Sender);

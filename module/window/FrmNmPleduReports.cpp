@@ -41,6 +41,8 @@ class ControlsDisabled {
 void TFrmNmPledu::BtnReporteClick(TComponent* Sender) {
   const bool preview = Sender == spbPreview() || Sender == Imprimir1();
   auto& report = Named<TfrxReport>(kReport);
+  // The engine walks the plans: the clerk is on his plan again afterwards.
+  const TYGridPlace place = KeepPlace();
   const ControlsDisabled still(Named<TDataSet>(kPlans));
   if (preview)
     report.ShowReport(true);

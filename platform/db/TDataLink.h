@@ -4,7 +4,8 @@
 // closed), DataSetChanged (another record, a scroll, a post, cancel or refresh, or the
 // link got another source with an open dataset), RecordChanged (a field of the active record: the
 // field, or null for several), EditingChanged (editing began or ended), UpdateData (before a post:
-// write back the control's pending entry).
+// write back the control's pending entry), FocusControl (TField::FocusControl: take the focus
+// when the control shows that field).
 // Ownership: the data source is borrowed; it going away detaches the link. Thread rule:
 // user-interface thread only.
 
@@ -37,6 +38,11 @@ class YDB_EXPORT TDataLink {
   virtual void RecordChanged(TField* field) { (void)field; }
   virtual void EditingChanged() {}
   virtual void UpdateData() {}
+  // True when the control showed `field` and took the focus.
+  virtual bool FocusControl(TField& field) {
+    (void)field;
+    return false;
+  }
 
  private:
   friend class TDataSource;

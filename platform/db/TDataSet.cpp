@@ -24,6 +24,12 @@ void TDataSet::DataEvent(TDataEvent event, TField* field) {
   for (TDataSource* s : std::vector<TDataSource*>(sources_)) s->dataEvent(event, field);
 }
 
+void TDataSet::focusControl(TField& field) {
+  if (disableCount_ > 0 || state_ == TDataSetState::dsInactive) return;
+  for (TDataSource* s : std::vector<TDataSource*>(sources_))
+    if (s->focusControl(field)) return;
+}
+
 void TDataSet::addSource(TDataSource* source) { sources_.push_back(source); }
 
 void TDataSet::removeSource(TDataSource* source) noexcept { std::erase(sources_, source); }

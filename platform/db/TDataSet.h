@@ -55,6 +55,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -134,6 +135,11 @@ class YDB_EXPORT TDataSet : public TComponent {
   // the field's type (null finds a null). No match leaves the current record.
   bool Locate(const UnicodeString& keyField, const Variant& keyValue, TLocateOptions options = 0);
   bool Locate(std::string_view keyField, const Variant& keyValue, TLocateOptions options = 0);
+  // The same on several fields: the first record whose every field of `keyFields` matches
+  // the value of `keyValues` at the same place. An unknown field raises "Campo '<name>' no
+  // encontrado" before the cursor moves. Requires: as many values as fields, at least one.
+  bool Locate(const std::vector<UnicodeString>& keyFields, const std::vector<Variant>& keyValues,
+              TLocateOptions options = 0);
 
   TField* FieldByName(const UnicodeString& name) const;
   TField* FieldByName(std::string_view utf8) const;
@@ -220,6 +226,9 @@ class YDB_EXPORT TDataSet : public TComponent {
   friend class TField;
   friend class TDataSource;
 
+  // TField::FocusControl: asks the data sources in turn until one's control takes it.
+  void focusControl(TField& field);
+
   void checkActive() const {
     if (state_ == TDataSetState::dsInactive) closedError();
   }
@@ -267,7 +276,17 @@ class YDB_EXPORT TDataSet : public TComponent {
   void calculateCurrent();
   void beginInsert(bool append);
   void scrollTo(int row, bool bof, bool eof);
-  int findRow(const TField& field, const Variant& key, TLocateOptions options) const;
+  // One field's condition of a look-up, prepared once for every row it tests.
+  struct KeyTest {
+    int column;         // -1: a field without a stored column, which matches nothing
+    bool asText;        // texts compare as code-page-1252 bytes
+    std::string bytes;  // the key as text
+    Variant wanted;     // the key converted to the field's type
+  };
+  KeyTest keyTest(const TField& field, const Variant& key) const;
+  bool rowMatches(int row, const KeyTest& test, TLocateOptions options) const;
+  // The first row that every test holds for; -1 when none does.
+  int findRow(const std::vector<KeyTest>& tests, TLocateOptions options) const;
   void checkRequired() const;
   void leaveEdit() noexcept;
   void attach(TField* field);  // both make the kept binding stale

@@ -83,36 +83,68 @@ bool TDataSet::Locate(std::string_view keyField, const Variant& keyValue, TLocat
 
 bool TDataSet::Locate(const UnicodeString& keyField, const Variant& keyValue,
                       TLocateOptions options) {
+  return Locate(std::vector<UnicodeString>{keyField}, std::vector<Variant>{keyValue}, options);
+}
+
+bool TDataSet::Locate(const std::vector<UnicodeString>& keyFields,
+                      const std::vector<Variant>& keyValues, TLocateOptions options) {
   checkActive();
   CheckBrowseMode();
-  TField* field = FieldByName(keyField);
+  std::vector<KeyTest> tests;
+  tests.reserve(keyFields.size());
+  for (size_t i = 0; i < keyFields.size() && i < keyValues.size(); ++i)
+    tests.push_back(keyTest(*FieldByName(keyFields[i]), keyValues[i]));
   fire(BeforeScroll, *this);
-  int row = findRow(*field, keyValue, options);
+  int row = findRow(tests, options);
   if (row < 0) return false;
   scrollTo(row, false, false);
   return true;
 }
 
-int TDataSet::findRow(const TField& field, const Variant& key, TLocateOptions options) const {
-  if (field.kind_ != TFieldKind::fkData) return -1;
-  int rows = InternalRecordCount();
-  int column = field.column_;
+TDataSet::KeyTest TDataSet::keyTest(const TField& field, const Variant& key) const {
+  if (field.kind_ != TFieldKind::fkData) return {-1, false, {}, {}};
   TFieldType t = field.DataType();
   if (!key.isEmptyOrNull() && (t == TFieldType::ftString || t == TFieldType::ftFixedChar)) {
     std::string bytes = key.type() == VarType::AnsiText
                             ? key.toAnsi().bytes()
                             : AnsiString::fromUnicode(key.toString()).bytes();
-    bool ci = options & loCaseInsensitive;
-    bool partial = options & loPartialKey;
+    return {field.column_, true, std::move(bytes), {}};
+  }
+  return {field.column_, false, {}, field.convert(key)};
+}
+
+bool TDataSet::rowMatches(int row, const KeyTest& test, TLocateOptions options) const {
+  if (test.column < 0) return false;
+  if (test.asText) {
+    std::string_view text;
+    return storedText(row, test.column, text) &&
+           dbtext::matches1252(text, test.bytes, options & loCaseInsensitive,
+                               options & loPartialKey);
+  }
+  Variant v = InternalGetValue(row, test.column);
+  return test.wanted.isNull() ? v.isEmptyOrNull() : (!v.isEmptyOrNull() && v == test.wanted);
+}
+
+int TDataSet::findRow(const std::vector<KeyTest>& tests, TLocateOptions options) const {
+  if (tests.empty() || tests.front().column < 0) return -1;
+  const auto others = [&](int row) {
+    return std::all_of(tests.begin() + 1, tests.end(),
+                       [&](const KeyTest& test) { return rowMatches(row, test, options); });
+  };
+  const KeyTest& first = tests.front();
+  const int rows = InternalRecordCount();
+  if (first.asText) {
+    // The usual look-up, one text: the loop reads the stored texts and nothing else.
+    const bool ci = options & loCaseInsensitive;
+    const bool partial = options & loPartialKey;
     std::string_view text;
     for (int r = 0; r < rows; ++r)
-      if (storedText(r, column, text) && dbtext::matches1252(text, bytes, ci, partial)) return r;
+      if (storedText(r, first.column, text) &&
+          dbtext::matches1252(text, first.bytes, ci, partial) && others(r))
+        return r;
     return -1;
   }
-  Variant wanted = field.convert(key);
-  for (int r = 0; r < rows; ++r) {
-    Variant v = InternalGetValue(r, column);
-    if (wanted.isNull() ? v.isEmptyOrNull() : (!v.isEmptyOrNull() && v == wanted)) return r;
-  }
+  for (int r = 0; r < rows; ++r)
+    if (rowMatches(r, first, options) && others(r)) return r;
   return -1;
 }

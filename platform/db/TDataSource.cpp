@@ -44,6 +44,13 @@ void TDataSource::stateChanged() {
   if (OnStateChange) OnStateChange(*this);
 }
 
+bool TDataSource::focusControl(TField& field) {
+  if (!enabled_) return false;
+  for (TDataLink* l : std::vector<TDataLink*>(links_))
+    if (l->FocusControl(field)) return true;
+  return false;
+}
+
 void TDataSource::dataEvent(TDataEvent event, TField* field) {
   if (!enabled_) return;
   stateChanged();

@@ -43,6 +43,8 @@ class YDB_EXPORT TDataSource : public TComponent {
   friend class TDataLink;
 
   void dataEvent(TDataEvent event, TField* field);
+  // Whether a link's control took the focus for `field`.
+  bool focusControl(TField& field);
   void stateChanged();
   void addLink(TDataLink* link) { links_.push_back(link); }
   void removeLink(TDataLink* link) noexcept;

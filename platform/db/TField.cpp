@@ -66,6 +66,10 @@ int TField::Index() const noexcept {
   return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
+void TField::FocusControl() {
+  if (dataSet_) dataSet_->focusControl(*this);
+}
+
 Variant TField::convert(const Variant& value) const {
   if (value.isEmptyOrNull()) return Variant::Null();
   switch (type_) {

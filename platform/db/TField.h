@@ -132,6 +132,11 @@ class YDB_EXPORT TField : public TComponent {
   // `value` converted to this field's type (texts cut to Size); null stays null.
   Variant convert(const Variant& value) const;
 
+  // Gives the focus to the first control that shows this field and can take it (through
+  // the data links of the dataset's data sources); nothing when none can, or when the
+  // dataset is closed or its controls are disabled.
+  void FocusControl();
+
   std::function<void(TField&)> OnValidate;
   std::function<void(TField&)> OnChange;
 

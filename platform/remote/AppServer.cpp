@@ -27,6 +27,22 @@ void RegisterAppServerProtocol(const std::string& protocol, AppServerFactory fac
   r.factories[protocol] = std::move(factory);
 }
 
+bool AddAppServerProtocol(const std::string& protocol, AppServerFactory factory) {
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  return r.factories.try_emplace(protocol, std::move(factory)).second;
+}
+
+void UnregisterAppServerProtocol(const std::string& protocol) {
+  AppServerFactory removed;  // destroyed outside the lock
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.factories.find(protocol);
+  if (it == r.factories.end()) return;
+  removed = std::move(it->second);
+  r.factories.erase(it);
+}
+
 bool HasAppServerProtocol(const std::string& protocol) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);

@@ -14,6 +14,11 @@ inline constexpr const char* kBadAnswer = "Respuesta no válida del servidor de 
 inline constexpr const char* kBadServerAddress =
     "Dirección del servidor de aplicaciones no válida: ";
 inline constexpr const char* kUnknownProtocol = "Protocolo de conexión desconocido: ";
+// Followed by "<protocol> (<path>): <reason>".
+inline constexpr const char* kTransportNotLoaded =
+    "No se puede cargar el transporte del protocolo ";
+inline constexpr const char* kTransportWithoutEntry = "no define ";
+inline constexpr const char* kTransportWithoutProtocol = "no registró el protocolo";
 inline constexpr const char* kNoConnection =
     "Falta la conexión con el servidor de aplicaciones del conjunto de datos ";
 

@@ -4,17 +4,20 @@
 #include <QByteArray>
 #include <QImage>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-std::string mm(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2fmm", value);
-  return text;
+// A CSS number: a point before the decimals in every locale.
+std::string number(double value, std::chars_format format, int precision) {
+  char text[320];  // the largest double in fixed notation
+  return std::string(text, std::to_chars(text, text + sizeof text, value, format, precision).ptr);
 }
+
+std::string mm(double value) { return number(value, std::chars_format::fixed, 2) + "mm"; }
 
 std::string cssColor(TColor color) {
   char text[16];
@@ -30,8 +33,7 @@ std::string placed(const ReportRect& r) {
 }
 
 std::string fontStyle(const ReportFont& font) {
-  char size[32];
-  std::snprintf(size, sizeof size, "%gpt", font.points);
+  const std::string size = number(font.points, std::chars_format::general, 6) + "pt";
   std::string style = "font-family:'" + font.family + "';font-size:" + size +
                       ";color:" + cssColor(font.color) + ";";
   if (font.bold) style += "font-weight:bold;";

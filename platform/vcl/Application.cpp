@@ -53,6 +53,10 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::Initialize() { EnsureWidgetApplication(); }
 
+void TApplication::Shutdown() noexcept {
+  if (OwnsWidgetApplication()) ReleaseWidgetApplication();
+}
+
 void TApplication::ProcessMessages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }

@@ -40,6 +40,11 @@ class YVCL_EXPORT TApplication : public TComponent {
   // the process has none). Widgets are made on first need anyway; hosts and tests that
   // make widgets of their own call this first.
   void Initialize();
+  // Undoes what Initialize made: when the library made the QApplication, frees every
+  // component the Application owns, then deletes the QApplication (and with it Qt's
+  // threads). A QApplication of the host's own, and its components, stay. For a module's
+  // unload in a host that has no Qt of its own; a later Initialize makes a new one.
+  void Shutdown() noexcept;
 
   // Runs the pending window-system events once; does nothing without a QApplication.
   void ProcessMessages();

@@ -21,6 +21,9 @@ class DBEditLink : public TDataLink {
   }
   void EditingChanged() override { edit_->showField(); }
   void UpdateData() override { edit_->writeField(); }
+  bool FocusControl(TField& field) override {
+    return &field == edit_->Field() && edit_->SetFocus();
+  }
 
  private:
   TDBEdit* edit_;  // owns this link

@@ -15,7 +15,8 @@
 // display and the edit shows the field's value again; before a post the error reaches the
 // caller of Post instead, which stops with the record still being edited. Escape while
 // typed text is pending shows the field's value again (the dataset stays in its state);
-// otherwise Escape goes on to the form (its Cancel button).
+// otherwise Escape goes on to the form (its Cancel button). TField::FocusControl on its
+// field gives it the focus (SetFocus).
 //
 // The user's actions are methods (focusIn, typeText, commit, ...): the widget calls them,
 // and so can code and tests without a display. They show errors rather than raise them.

@@ -331,6 +331,18 @@ TModalResult TForm::ShowModal() {
   // The window and the control the user worked in get the focus back when the dialog closes.
   const QPointer<QWidget> returnTo = QApplication::focusWidget();
   const QPointer<QWidget> returnWindow = QApplication::activeWindow();
+  // Leaves the modal state: the window hidden and no longer modal, the focus given back.
+  const auto leave = [&] {
+    modalLoop_ = nullptr;
+    // Qt takes a modality change only while the window is hidden.
+    setVisible(false);
+    if (widget()) widget()->setWindowModality(Qt::NonModal);
+    if (returnWindow && returnWindow->isVisible()) returnWindow->activateWindow();
+    if (returnTo && returnTo->isVisible()) returnTo->setFocus(Qt::ActiveWindowFocusReason);
+    // The activation is taken before the caller goes on, which may free this dialog: freed
+    // while the window system still counted it active, it would leave no window active.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
   createHandle();
   widget()->setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
@@ -339,20 +351,14 @@ TModalResult TForm::ShowModal() {
   try {
     setVisible(true);
   } catch (...) {
-    modalLoop_ = nullptr;
+    // A show handler that fails ends the modal run before its error goes on: no modal
+    // window without a loop is left on screen to block every other window.
+    if (*alive) leave();
     throw;
   }
   if (modalResult_ == mrNone) loop.exec();
   if (!*alive) return mrCancel;
-  modalLoop_ = nullptr;
-  // Qt takes a modality change only while the window is hidden.
-  setVisible(false);
-  if (widget()) widget()->setWindowModality(Qt::NonModal);
-  if (returnWindow && returnWindow->isVisible()) returnWindow->activateWindow();
-  if (returnTo && returnTo->isVisible()) returnTo->setFocus(Qt::ActiveWindowFocusReason);
-  // The activation is taken before the caller goes on, which may free this dialog: freed
-  // while the window system still counted it active, it would leave no window active.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  leave();
   return modalResult_;
 }
 

@@ -73,6 +73,8 @@ class YVCL_EXPORT TForm : public TWinControl {
   // Shows the form modal and runs the event loop until ModalResult becomes non-zero or
   // the form closes; returns the result and hides the form. Raises Exception
   // "No se puede mostrar como modal una ventana visible" when the form is already shown.
+  // An error of the show handler (OnShow) ends the run as a close does (the form hidden and
+  // no longer modal, the focus given back) before it reaches the caller.
   TModalResult ShowModal();
   TModalResult ModalResult() const noexcept { return modalResult_; }
   // A non-zero result ends a running ShowModal (after the close handlers allow it).

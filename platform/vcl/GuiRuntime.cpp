@@ -15,11 +15,21 @@ namespace {
 // a plain pointer so that no destructor of its own runs out of that order.
 QApplication* ownApplication = nullptr;
 bool processExiting = false;
+bool libraryUnloading = false;
 
+// An exit handler of a shared library runs at process exit, and also when the library is
+// unloaded with dlclose: then Qt's globals are all still there, and the library's state
+// deletes everything it made, the QApplication too, before the code goes away.
 void atProcessExit() {
+  if (libraryUnloading) return;
   processExiting = true;
   FreeApplicationComponents();
 }
+
+// On dlclose this runs before the library's exit handlers and static objects (the loader
+// calls the library's own finalizers first, the C++ ones last); at process exit it runs
+// after all of them.
+__attribute__((destructor)) void atLibraryUnload() { libraryUnloading = true; }
 
 bool hasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
@@ -74,6 +84,8 @@ bool IsHeadless() {
 void WriteHeadless(const UnicodeString& message) {
   std::fprintf(stderr, "%s\n", message.toUtf8().c_str());
 }
+
+bool OwnsWidgetApplication() noexcept { return ownApplication != nullptr; }
 
 void ReleaseWidgetApplication() noexcept {
   if (processExiting) return;

@@ -18,9 +18,11 @@ bool IsHeadless();
 void WriteHeadless(const UnicodeString& message);
 // Stops the focus ring and deletes the QApplication this library made, if any, after
 // freeing the Application's components (their widgets need it). When the library is
-// unloaded before exit.
+// unloaded before exit, or when the Application shuts down.
 // At process exit the components are freed first, but the QApplication is left to the
 // end of the process: its destructor uses Qt globals that are gone by then.
 void ReleaseWidgetApplication() noexcept;
+// Whether the QApplication is the one this library made.
+bool OwnsWidgetApplication() noexcept;
 // Frees the components the Application owns, newest first.
 void FreeApplicationComponents() noexcept;

@@ -54,6 +54,10 @@ void TTabSheet::setVisible(bool visible) {
   }
 }
 
+void TTabSheet::aboutToFocusInside() {
+  if (PageControl()) setVisible(true);
+}
+
 QWidget* TTabSheet::createWidget(QWidget* container) { return new Bound<QWidget>(this, container); }
 
 void TTabSheet::syncWidget() {

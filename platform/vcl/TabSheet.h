@@ -34,6 +34,7 @@ class YVCL_EXPORT TTabSheet : public TWinControl {
  protected:
   QWidget* createWidget(QWidget* container) override;
   void syncWidget() override;
+  void aboutToFocusInside() override;
 
  private:
   friend class TPageControl;

@@ -68,6 +68,16 @@ void TWinControl::createWidgetIn(QWidget* container) {
   childBoundsChanged();
 }
 
+bool TWinControl::SetFocus() {
+  for (TWinControl* parent = Parent(); parent; parent = parent->Parent())
+    parent->aboutToFocusInside();
+  for (const TControl* control = this; control->Parent(); control = control->Parent())
+    if (!control->Visible() || !control->Enabled()) return false;
+  HandleNeeded();
+  widget()->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
 void TWinControl::setBounds(int left, int top, int width, int height) {
   TControl::setBounds(left, top, width, height);
   Realign();

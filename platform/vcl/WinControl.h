@@ -39,6 +39,11 @@ class YVCL_EXPORT TWinControl : public TControl {
   void HandleNeeded() { Handle(); }
   bool HandleAllocated() const noexcept { return widget() != nullptr; }
 
+  // Gives this control the keyboard focus, making its window when needed; a tab sheet it
+  // lies on becomes the active page first. False, and no focus, when the control or a
+  // parent below the top one is then still hidden or disabled.
+  bool SetFocus();
+
   void setBounds(int left, int top, int width, int height) override;
 
   // Width and height of the area the children lie in.
@@ -58,6 +63,9 @@ class YVCL_EXPORT TWinControl : public TControl {
   void syncWidget() override;
   // A child's bounds changed (a scroll box resizes its area).
   virtual void childBoundsChanged() {}
+  // A control inside this one is about to take the focus: a control that hides its children
+  // at times shows them (a tab sheet becomes the active page). Nothing by default.
+  virtual void aboutToFocusInside() {}
   // A child joined (its widget made when this control has one) or left.
   virtual void controlsChanged() {}
   // Appends the widgets Tab visits in this control and its children, in order. A control

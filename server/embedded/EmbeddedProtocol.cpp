@@ -1,6 +1,7 @@
 #include "server/embedded/EmbeddedProtocol.h"
 
 #include "platform/remote/AppServer.h"
+#include "platform/remote/TransportLibrary.h"
 #include "server/AppServerCore.h"
 #include "server/DatabaseAdmin.h"
 
@@ -15,3 +16,6 @@ void RegisterEmbeddedProtocol() {
 }
 
 }  // namespace zuvararu::embedded
+
+// The transport's entry point for a process that opens this library at run time.
+void yanuva_register_transport(void) { zuvararu::embedded::RegisterEmbeddedProtocol(); }

@@ -9,7 +9,10 @@
 namespace zuvararu::embedded {
 
 // Registers protocol "local": the server argument is the path of an SQLite file, created
-// with the schema and the demo data on first use. The host calls it once at start-up.
+// with the schema and the demo data on first use. A host that links this library calls it
+// once at start-up; a process that opens the library at run time calls the library's
+// transport entry point, yanuva_register_transport (platform/remote/TransportLibrary.h),
+// which does the same.
 ZUVARARU_EMBEDDED_EXPORT void RegisterEmbeddedProtocol();
 
 }  // namespace zuvararu::embedded

@@ -1,9 +1,12 @@
 #include "server/storage/PgConnection.h"
 
 #include <libpq-fe.h>
+#include <locale.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +93,14 @@ std::string NormalTimestamp(std::string text) {
   return text.substr(0, 19) + "." + fraction;
 }
 
+// A number as the server writes it ("3650000.5", "1e+300", "NaN", "Infinity"), read in the
+// C locale's form whatever the process's locale; past a double's range it is infinite or
+// zero, as strtod has it.
+double NumberOf(const char* text) {
+  static const locale_t kCLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+  return strtod_l(text, nullptr, kCLocale);
+}
+
 SqlValue ValueOf(const PGresult* r, int row, int c) {
   if (PQgetisnull(r, row, c)) return std::monostate{};
   const char* text = PQgetvalue(r, row, c);
@@ -103,7 +114,7 @@ SqlValue ValueOf(const PGresult* r, int row, int c) {
     case kFloat4:
     case kFloat8:
     case kNumeric:
-      return std::strtod(text, nullptr);
+      return NumberOf(text);
     case kTimestamp:
       return NormalTimestamp(text);
     case kBytea: {
@@ -157,9 +168,9 @@ struct Params {
       if (auto v = std::get_if<int64_t>(&value))
         text = std::to_string(*v);
       else if (auto d = std::get_if<double>(&value)) {
+        // The shortest text that reads back as the same double, with a decimal point.
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
-        text = buffer;
+        text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, *d).ptr);
       } else if (auto t = std::get_if<std::string>(&value))
         text = *t;
       else if (auto b = std::get_if<SqlBlob>(&value)) {

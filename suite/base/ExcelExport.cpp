@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "platform/rtl/DateUtils.h"
+#include "suite/base/CNumericLocale.h"
 #include "suite/base/ExcelExportTexts.h"
 #include "suite/base/ExcelNumberFormat.h"
 #include "suite/base/PendingFile.h"
@@ -113,8 +115,12 @@ ExportResult ExportToXlsx(const std::string& path, const std::vector<ExportColum
   if (total >= static_cast<int>(LXW_ROW_MAX)) throw EDatabaseError(excel_texts::kTooManyRows);
   auto tell = [&](int done) { return !progress || progress(done, total); };
 
+  // The writer prints numbers, dates and widths with printf: in the C locale's form until
+  // the workbook is closed, also when an export is abandoned.
+  std::optional<CNumericLocale> cNumbers;
   std::unique_ptr<PendingFile> pending;
   try {
+    cNumbers.emplace();
     pending = std::make_unique<PendingFile>(path);
   } catch (const std::system_error& e) {
     writeError(path, e.what());

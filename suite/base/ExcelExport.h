@@ -18,6 +18,9 @@
 // The workbook is written beside the target under a temporary name and takes the
 // target's name only when complete, so a failure or a cancellation leaves no file, and
 // a file that was already there stays as it was until a new one replaces it.
+// The file is the same in every process locale: while the export runs, the calling thread
+// formats numbers as the C locale does (CNumericLocale.h), also in the dataset's
+// calculated-fields handler and in `progress`; our own format settings are not touched.
 // Thread rule: user-interface thread only (it reads the dataset).
 
 #include <functional>

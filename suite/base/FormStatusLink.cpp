@@ -33,7 +33,18 @@ UnicodeString FormStatusLink::auditText(const TDataSet* dataSet) {
   return how + u" por " + user->AsString() + u" el " + time->DisplayText();
 }
 
+UnicodeString FormStatusLink::companyFallbackText(const UnicodeString& requested,
+                                                  const UnicodeString& opened) {
+  return u"La empresa " + requested + u" no es del usuario: se abri\u00f3 la empresa " + opened;
+}
+
+void FormStatusLink::setNotice(const UnicodeString& notice) {
+  notice_ = notice;
+  refresh();
+}
+
 void FormStatusLink::refresh() {
-  status_.setCaption(statusText(DataSet()));
+  const UnicodeString status = statusText(DataSet());
+  status_.setCaption(notice_.isEmpty() ? status : status + u" \u2014 " + notice_);
   audit_.setCaption(auditText(DataSet()));
 }

@@ -1,7 +1,9 @@
 #pragma once
 // FormStatusLink: keeps the base window's status and audit lines on the form's record:
 // "Registro 3 de 340 — Editando" and who last changed the record, when and how (the
-// fields ACT_USUA, ACT_HORA and ACT_ESTA where the dataset has them).
+// fields ACT_USUA, ACT_HORA and ACT_ESTA where the dataset has them). A notice of the
+// window (such as the company it opened instead of the one asked for) follows the record's
+// status on the same line until it is taken away.
 // Ownership: borrows the data source and the two labels, which outlive it (the window
 // owns all three). Thread rule: user-interface thread only.
 
@@ -15,6 +17,14 @@ class FormStatusLink : public TDataLink {
   // The texts as they stand, also without labels to show them.
   static UnicodeString statusText(const TDataSet* dataSet);
   static UnicodeString auditText(const TDataSet* dataSet);
+  // The notice when the load asked for a company (its text as given) that is not one of
+  // the user's, and the window opened the user's company `opened` instead.
+  static UnicodeString companyFallbackText(const UnicodeString& requested,
+                                           const UnicodeString& opened);
+
+  // Shown after the record's status until replaced; the empty text takes it away.
+  void setNotice(const UnicodeString& notice);
+  const UnicodeString& notice() const noexcept { return notice_; }
 
  protected:
   void ActiveChanged() override { refresh(); }
@@ -26,4 +36,5 @@ class FormStatusLink : public TDataLink {
   void refresh();
   TLabel& status_;
   TLabel& audit_;
+  UnicodeString notice_;
 };

@@ -9,11 +9,13 @@
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Place.h"
 #include "suite/base/ExcelExportCommand.h"
 #include "suite/base/FormShortcuts.h"
 #include "suite/base/FormStatement.h"
 #include "suite/base/FormStatusLink.h"
+#include "suite/base/FormaMaestroTexts.h"
 #include "suite/base/ReportDateRange.h"
 #include "suite/base/ReportDateRangeTexts.h"
 #include "suite/base/ReportStatement.h"
@@ -39,6 +41,26 @@ T* Make(TComponent* owner, const char16_t* name) {
   component->setName(name);
   return component;
 }
+
+bool editing(const TDataSet* data) {
+  return data &&
+         (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert);
+}
+
+// The selector's change event is held back while this lives: a change made by code is no
+// clerk's choice.
+class ChangeEventHeld {
+ public:
+  explicit ChangeEventHeld(TYsCmbCodigo& combo)
+      : combo_(combo), held_(std::exchange(combo.OnChange, nullptr)) {}
+  ~ChangeEventHeld() { combo_.OnChange = std::move(held_); }
+  ChangeEventHeld(const ChangeEventHeld&) = delete;
+  ChangeEventHeld& operator=(const ChangeEventHeld&) = delete;
+
+ private:
+  TYsCmbCodigo& combo_;
+  TNotifyEvent held_;
+};
 
 TSpeedButton* ToolButton(TComponent* owner, const char16_t* name, TWinControl* parent, int left,
                          ToolGlyph glyph, const char16_t* hint) {
@@ -110,9 +132,7 @@ void TfrmFormaMaestro::buildToolbar() {
 
   cmbEmpresa_ = PlaceControl<TYsCmbCodigo>(this, u"cmbEmpresa", pnlMenu_, {9, 10, 160, 22});
   cmbEmpresa_->setHint(u"Empresa");
-  cmbEmpresa_->OnChange = [this](TComponent* sender) {
-    asCommand([&] { cmbEmpresaChange(sender); });
-  };
+  cmbEmpresa_->OnChange = [this](TComponent* sender) { asCommand([&] { companyChosen(sender); }); };
   yNvgdrFrm_ = PlaceControl<TYNavegador>(this, u"YNvgdrFrm", pnlMenu_, {176, 8, 250, 25});
   yNvgdrFrm_->setDataSource(dtsFrm_);
   yNvgdrFrm_->setFlat(true);
@@ -275,10 +295,70 @@ void TfrmFormaMaestro::fillCompanies() {
     codes.Add(IntToStr(code));
   }
   // Filling is no change of company: the caller runs the change itself.
-  const TNotifyEvent onChange = std::exchange(cmbEmpresa_->OnChange, nullptr);
+  const ChangeEventHeld held(*cmbEmpresa_);
   cmbEmpresa_->setItemsAndCodes(names, codes);
   cmbEmpresa_->setItemIndex(current);
-  cmbEmpresa_->OnChange = onChange;
+  // A company asked for but not the user's gives way to his first one, and the window says so.
+  const bool fellBack = !gStParEmp.isEmpty() && codes[current] != IntToStr(Application->Tag());
+  statusLink_->setNotice(fellBack ? FormStatusLink::companyFallbackText(gStParEmp, codes[current])
+                                  : UnicodeString());
+}
+
+void TfrmFormaMaestro::showCompany(int32_t code) {
+  const ChangeEventHeld held(*cmbEmpresa_);
+  cmbEmpresa_->setCodigo(IntToStr(code));
+}
+
+bool TfrmFormaMaestro::settlePendingRecord() {
+  TDataSet* data = dtsFrm_->DataSet();
+  if (!editing(data)) return true;
+  switch (AskYesNoCancel(forma_texts::kSaveChanges)) {
+    case TQuestionAnswer::Yes:
+      data->Post();
+      return true;
+    case TQuestionAnswer::No:
+      data->Cancel();
+      return true;
+    case TQuestionAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
+void TfrmFormaMaestro::companyChosen(TComponent* sender) {
+  const auto previous = static_cast<int32_t>(Application->Tag());
+  bool settled = false;
+  try {
+    settled = settlePendingRecord();
+  } catch (...) {
+    showCompany(previous);
+    throw;
+  }
+  if (!settled) {
+    showCompany(previous);
+    return;
+  }
+  statusLink_->setNotice(UnicodeString());  // the clerk's own choice
+  cmbEmpresaChange(sender);
+}
+
+void TfrmFormaMaestro::FormCloseQuery(TComponent* /*Sender*/, bool& CanClose) {
+  try {
+    CanClose = settlePendingRecord();
+  } catch (const std::exception& error) {
+    CanClose = false;
+    Application->HandleException(error);
+  }
+}
+
+bool TfrmFormaMaestro::CloseQuery() {
+  bool canClose = true;
+  FormCloseQuery(this, canClose);
+  return canClose && TForm::CloseQuery();
+}
+
+TYGridPlace TfrmFormaMaestro::KeepPlace() const {
+  return TYGridPlace(*dbgFrm_, notasYanuva_->Campo());
 }
 
 void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {
@@ -308,10 +388,10 @@ void TfrmFormaMaestro::cmbEmpresaChange(TComponent* /*Sender*/) {
 void TfrmFormaMaestro::requestReports(TComponent* sender) {
   SClientDataSet* data = formDataSet();
   if (!data || gStCampoLlave.isEmpty()) return;
-  if (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert)
-    throw Exception(report_range_texts::kRecordBeingEdited);
+  if (editing(data)) throw Exception(report_range_texts::kRecordBeingEdited);
   const std::unique_ptr<TReportDateRange> dialog(Create<TReportDateRange>(this));
   if (!dialog->Execute()) return;
+  const TYGridPlace place = KeepPlace();
   const FormStatement statement = BuildReportStatement(
       baseStatement_, gStCampoLlave, kReportDateField, static_cast<int32_t>(Application->Tag()),
       dialog->Range(), gBoParamsCarga ? &gStParHpv : nullptr, gBoParamsCarga ? gSlParams : nullptr,
@@ -328,8 +408,7 @@ void TfrmFormaMaestro::SpdBttnReportesClick(TComponent* /*Sender*/) {
 
 void TfrmFormaMaestro::DoCommand(TFormCommand command) {
   TDataSet* data = dtsFrm_->DataSet();
-  const bool editing =
-      data && (data->State() == TDataSetState::dsEdit || data->State() == TDataSetState::dsInsert);
+  const bool pending = editing(data);
   switch (command) {
     case TFormCommand::fcInsert:
       if (data && data->Active()) yNvgdrFrm_->BtnClick(TNavigateBtn::nbInsert);
@@ -338,13 +417,13 @@ void TfrmFormaMaestro::DoCommand(TFormCommand command) {
       if (data && data->Active() && !data->IsEmpty()) yNvgdrFrm_->BtnClick(TNavigateBtn::nbDelete);
       break;
     case TFormCommand::fcEdit:
-      if (data && data->Active() && !editing) data->Edit();
+      if (data && data->Active() && !pending) data->Edit();
       break;
     case TFormCommand::fcPost:
-      if (editing) data->Post();
+      if (pending) data->Post();
       break;
     case TFormCommand::fcCancel:
-      if (editing) data->Cancel();
+      if (pending) data->Cancel();
       break;
     case TFormCommand::fcQuery:
       if (data && data->Active()) dbQbe1_->Click();
@@ -361,6 +440,7 @@ void TfrmFormaMaestro::exportGrid() {
   std::vector<ExportColumn> columns;
   for (const TYGridVisibleColumn& column : dbgFrm_->visibleColumns())
     if (column.field) columns.push_back({column.title, column.field});
+  const TYGridPlace place = KeepPlace();
   ExcelExportCommand(columns, *data);
 }
 

@@ -13,10 +13,16 @@
 //    status panel PnlStatus (record number, count, state);
 //  - the connection DCOMCnction with the companies CdsGnEmpre and the work dataset
 //    CdsTrabajo, the form data source dtsFrm, and the change history YDatasetLog1.
-// The creation, company-change and reports handlers are virtual: a derived window replaces
-// them and calls them. Keyboard: Insert inserts, Ctrl+Delete deletes (after asking), F2 edits,
-// Enter or Ctrl+S posts, Escape cancels, Ctrl+F queries by example, F6 (and Ctrl+Tab)
-// switches between the grid page and the form page.
+// The creation, company-change, close and reports handlers are virtual: a derived window
+// replaces them and calls them.
+// A record being inserted or edited is never dropped unasked: before a company switch and
+// before the window closes the clerk is asked "¿Desea guardar los cambios del registro?"
+// (Sí, the default, No, Cancelar; see FormCloseQuery and cmbEmpresaChange). Moving to
+// another record posts it, as the dataset does; the reports command refuses to run.
+// The commands that walk or reopen the form's dataset (print, preview, export, reports)
+// give the clerk his place back afterwards, also after an error (KeepPlace). Keyboard: Insert
+// inserts, Ctrl+Delete deletes (after asking), F2 edits, Enter or Ctrl+S posts, Escape cancels,
+// Ctrl+F queries by example, F6 (and Ctrl+Tab) switches between the grid page and the form page.
 // Ownership: the window owns every component named here; the accessors' pointers stay
 // valid for the window's life. Thread rule: user-interface thread only.
 
@@ -39,6 +45,7 @@
 #include "suite/controls/SDCOMConnection.h"
 #include "suite/controls/SWorkDataSet.h"
 #include "suite/controls/YDatasetLog.h"
+#include "suite/controls/YGridPlace.h"
 #include "suite/controls/YNavegador.h"
 #include "suite/controls/YNotas.h"
 #include "suite/controls/YSDBQbe.h"
@@ -71,7 +78,20 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   // cmbEmpresa becomes the Application's Tag and gStCodiEmpr, and dtsFrm's dataset is
   // opened on that company's records only (through the key field gStCampoLlave),
   // narrowed by this load's extra parameters (see FormStatement.h).
+  // The clerk's choice in cmbEmpresa runs it only once a record being inserted or edited
+  // is settled: asked whether to save it, Sí posts it and No cancels it before the switch;
+  // Cancelar, or a post that fails (its error goes to the standard error display, the
+  // record stays as it was), puts the previous company back in cmbEmpresa and switches
+  // nothing: the Tag stays.
   virtual void cmbEmpresaChange(TComponent* Sender);
+  // Close handler, asked by every close (Close, the window's own close button, Salir1,
+  // the module's unload): while a record is being inserted or edited, asks whether to save
+  // it. Sí posts it and No cancels it, and the window closes; Cancelar keeps the record and
+  // the window open. A post that fails keeps both too, its error shown through the
+  // standard error display. Without a display (and without a responder) the question goes
+  // to stderr and is answered Sí, so a record is saved rather than lost.
+  virtual void FormCloseQuery(TComponent* Sender, bool& CanClose);
+  bool CloseQuery() override;
   // The base's own handling of the reports command (SpdBttnReportes), which runs it once
   // the form dataset's statement asks for the chosen range (see requestReports): closes
   // the dataset, so that its next opening lists only the records of the range. The grid,
@@ -87,6 +107,11 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
 
   // What a key or menu command does; errors reach the caller.
   void DoCommand(TFormCommand command);
+
+  // Keeps the clerk's place in DBGFrm while the returned guard lives: the current record,
+  // known by the key fields its notes are filed by (NotasYanuva's Campo), and the line of
+  // the screen its row stands on. For commands that walk or reopen the form's dataset.
+  [[nodiscard]] TYGridPlace KeepPlace() const;
 
   TMainMenu* MainMenu1() const noexcept { return mainMenu_; }
   TMenuItem* Archivo1() const noexcept { return archivo1_; }
@@ -141,6 +166,14 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   void layoutFrame();
   void signOn();
   void fillCompanies();
+  // The clerk chose another company in cmbEmpresa (see cmbEmpresaChange).
+  void companyChosen(TComponent* sender);
+  // Asks about a record being inserted or edited: true when there is none, or once it is
+  // posted (Sí) or cancelled (No); false for Cancelar. A failed post raises, the record
+  // kept as it was.
+  bool settlePendingRecord();
+  // Shows the company `code` in cmbEmpresa without running its change event.
+  void showCompany(int32_t code);
   void exportGrid();
   // The reports command: asks the clerk for a range of days (TReportDateRange); when he
   // accepts, the form dataset's statement is the company's statement again with the range

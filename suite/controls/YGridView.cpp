@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -128,6 +129,15 @@ int YGridView::visibleRowCount() const {
   int last = rowAt(viewport()->height() - 1);
   if (last < 0) last = model_->rowCount() - 1;
   return last - first + 1;
+}
+
+void YGridView::setFirstVisibleRow(int row) {
+  if (model_->rowCount() == 0 || model_->columnCount() == 0) return;
+  // The scroll range follows a reload only once the rows are laid out.
+  executeDelayedItemsLayout();
+  const int across = horizontalScrollBar()->value();
+  scrollTo(model_->index(std::clamp(row, 0, model_->rowCount() - 1), 0), PositionAtTop);
+  horizontalScrollBar()->setValue(across);
 }
 
 void YGridView::paintEvent(QPaintEvent* event) {

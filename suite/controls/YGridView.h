@@ -36,6 +36,7 @@ class YGridView : public Bound<QTableView> {
 
   int firstVisibleRow() const;
   int visibleRowCount() const;
+  void setFirstVisibleRow(int row);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

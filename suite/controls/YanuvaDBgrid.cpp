@@ -94,6 +94,10 @@ int TYanuvaDBgrid::VisibleRowCount() const {
   return view ? view->visibleRowCount() : 0;
 }
 
+void TYanuvaDBgrid::setFirstVisibleRow(int row) {
+  if (YGridView* view = gridView()) view->setFirstVisibleRow(row);
+}
+
 QWidget* TYanuvaDBgrid::createWidget(QWidget* container) { return new YGridView(this, container); }
 
 void TYanuvaDBgrid::syncWidget() {

@@ -104,6 +104,9 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
   // (-1 without widget or rows) and how many there are (0 without widget or rows).
   int FirstVisibleRow() const;
   int VisibleRowCount() const;
+  // Scrolls the rows so that `row` is the first one on screen, as far as the rows below it
+  // allow; the current record stays. Nothing happens without widget or rows.
+  void setFirstVisibleRow(int row);
 
   void Notification(TComponent* component, bool removing) override;
 

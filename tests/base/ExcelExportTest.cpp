@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/db/TDataSource.h"
 #include "tests/support/ColombianSettings.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -36,6 +39,50 @@ std::string Contents(const std::string& path) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// The cells under the title of a one-column sheet exported from a field of `type` shown
+// with `displayFormat` and holding `values`, one per record.
+json ExportedColumn(const std::string& path, TFieldType type, const char16_t* displayFormat,
+                    const std::vector<Variant>& values) {
+  DataPacket p;
+  p.fields = {{"VALOR", type}};
+  p.values = values;
+  TClientDataSet ds(nullptr);
+  ds.setData(p);
+  ds.FieldByName("VALOR")->setDisplayFormat(displayFormat);
+  EXPECT_EQ(ExportToXlsx(path, {{u"Valor", ds.FieldByName("VALOR")}}, ds), ExportResult::Written);
+  const json rows = ReadXlsx(path)["rows"];
+  json cells = json::array();
+  for (size_t r = 1; r < rows.size(); ++r) cells.push_back(rows[r][0]);
+  return cells;
+}
+
+// Qt's default locale Colombian for as long as the object lives.
+class ColombianQtLocale {
+ public:
+  ColombianQtLocale() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Colombia)); }
+  ~ColombianQtLocale() { QLocale::setDefault(saved_); }
+  ColombianQtLocale(const ColombianQtLocale&) = delete;
+  ColombianQtLocale& operator=(const ColombianQtLocale&) = delete;
+
+ private:
+  QLocale saved_;
+};
+
+// Everything Colombian, as in the host: the process's locale (printf writes "0,5"), Qt's
+// default locale and our own format settings.
+struct ClerksLocale {
+  ColombianProcessLocale process;
+  ColombianQtLocale qt;
+  ColombianSettings settings;
+};
+
+// 0.5 as printf writes it on this thread.
+std::string PrintfHalf() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f", 0.5);
+  return text;
 }
 
 class ExcelExportTest : public ::testing::Test {
@@ -109,19 +156,89 @@ TEST_F(ExcelExportTest, DatesAroundTheSpreadsheetsFirstYearKeepTheirDay) {
       {"a time with milliseconds", EncodeDate(2024, 5, 6) + EncodeTime(23, 59, 59, 500),
        Date("2024-05-06T23:59:59.500000", "dd/mm/yyyy hh:mm:ss")},
   };
-  DataPacket p;
-  p.fields = {{"FECHA", TFieldType::ftDateTime}};
-  for (const DateCase& c : cases) p.values.push_back(Variant::fromDateTime(c.value));
-  TClientDataSet ds(nullptr);
-  ds.setData(p);
-  ds.FieldByName("FECHA")->setDisplayFormat(u"dd/mm/yyyy");
+  std::vector<Variant> values;
+  for (const DateCase& c : cases) values.push_back(Variant::fromDateTime(c.value));
   ColombianSettings colombian;
-  ASSERT_EQ(ExportToXlsx(path, {{u"Fecha", ds.FieldByName("FECHA")}}, ds), ExportResult::Written);
-  json rows = ReadXlsx(path)["rows"];
-  ASSERT_EQ(rows.size(), std::size(cases) + 1);
+  const json cells = ExportedColumn(path, TFieldType::ftDateTime, u"dd/mm/yyyy", values);
+  ASSERT_EQ(cells.size(), std::size(cases));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
-    EXPECT_EQ(rows[i + 1][0], cases[i].cell);
+    EXPECT_EQ(cells[i], cases[i].cell);
+  }
+}
+
+TEST_F(ExcelExportTest, TheWorkbookIsTheSameInTheClerksLocale) {
+  json inC;
+  {
+    ProcessLocale c("C");
+    ColombianSettings settings;
+    ASSERT_EQ(ExportToXlsx(path, sample.columns(), sample.ds), ExportResult::Written);
+    inC = ReadXlsx(path);
+  }
+  ASSERT_FALSE(inC.is_null());
+  ClerksLocale clerks;
+  ASSERT_EQ(PrintfHalf(), "0,5");
+  ASSERT_EQ(ExportToXlsx(path, sample.columns(), sample.ds), ExportResult::Written);
+  json inColombia = ReadXlsx(path);
+  ASSERT_FALSE(inColombia.is_null());
+  // Numbers with cents, dates with a time of day (a fraction of a day) and widths alike.
+  EXPECT_EQ(inColombia["rows"], inC["rows"]);
+  EXPECT_EQ(inColombia["widths"], inC["widths"]);
+  for (const auto& [column, width] : inColombia["widths"].items()) {
+    SCOPED_TRACE("column " + column);
+    EXPECT_TRUE(width.is_number());
+  }
+}
+
+TEST_F(ExcelExportTest, NumbersKeepTheirCentsInTheClerksLocale) {
+  struct NumberCase {
+    const char* name;
+    double value;
+  };
+  const NumberCase cases[] = {
+      {"a salary with cents", 3650000.5},       {"cents only", 0.25},
+      {"a negative amount", -1234567.89},       {"a small fraction", 0.000123},
+      {"beyond printf's fixed digits", 1.5e20}, {"a whole number", 1001},
+  };
+  std::vector<Variant> values;
+  for (const NumberCase& c : cases) values.push_back(Variant(c.value));
+  ClerksLocale clerks;
+  const json cells = ExportedColumn(path, TFieldType::ftFloat, u"$###,##0.00", values);
+  ASSERT_EQ(cells.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(cells[i], Num(cases[i].value, "$#,##0.00"));
+  }
+}
+
+TEST_F(ExcelExportTest, TheThreadKeepsTheClerksLocaleAfterAnExportOnEveryPath) {
+  struct PathCase {
+    const char* name;
+    void (*run)(SampleDataSet&, const std::string&);
+  };
+  const PathCase cases[] = {
+      {"written", [](SampleDataSet& s,
+                     const std::string& target) { ExportToXlsx(target, s.columns(), s.ds); }},
+      {"cancelled halfway",
+       [](SampleDataSet& s, const std::string& target) {
+         ExportToXlsx(target, s.columns(), s.ds, [](int done, int) { return done == 0; });
+       }},
+      {"the file cannot be written",
+       [](SampleDataSet& s, const std::string& target) {
+         MessageOf([&] { ExportToXlsx(target + ".falta/plan.xlsx", s.columns(), s.ds); });
+       }},
+      {"a calculated field fails",
+       [](SampleDataSet& s, const std::string& target) {
+         s.ds.OnCalcFields = [](TDataSet&) { throw Exception(u"Falló el cálculo"); };
+         MessageOf([&] { ExportToXlsx(target, s.columns(), s.ds); });
+       }},
+  };
+  ClerksLocale clerks;
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleDataSet s;
+    c.run(s, path);
+    EXPECT_EQ(PrintfHalf(), "0,5");
   }
 }
 

@@ -9,14 +9,27 @@
 
 namespace {
 
+// The plans' data fields, a calculated one and a look-up one, as the plan window has them.
 class FormStatementTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plans.FieldDefs().Add(u"COD_EMPR", TFieldType::ftSmallint);
-    plans.FieldDefs().Add(u"COD_CONC", TFieldType::ftSmallint);
-    plans.FieldDefs().Add(u"NRO_CONT", TFieldType::ftString, 12);
-    plans.CreateDataSet();
+    add(u"COD_EMPR", TFieldType::ftSmallint);
+    add(u"COD_CONC", TFieldType::ftSmallint);
+    add(u"NRO_CONT", TFieldType::ftString, 12);
+    add(u"DtfNomConce", TFieldType::ftString, 40)->setFieldKind(TFieldKind::fkCalculated);
+    TField* company = add(u"DtfNmbEmpresa", TFieldType::ftString, 10);
+    company->setFieldKind(TFieldKind::fkLookup);
+    company->setKeyFields(u"COD_EMPR");
+    company->setLookupKeyFields(u"COD_EMPR");
+    company->setLookupResultField(u"INI_EMPR");
   }
+  TField* add(const char16_t* name, TFieldType type, int size = 0) {
+    auto* field = new TField(&owner, type, size);
+    field->setFieldName(name);
+    field->setDataSet(&plans);
+    return field;
+  }
+  TComponent owner{nullptr};
   TClientDataSet plans{nullptr};
 };
 
@@ -48,6 +61,21 @@ TEST_F(FormStatementTest, TheCompanyComesFirstAndTheParametersOnlyNarrow) {
        "SELECT * FROM NM_PLEDU WHERE COD_EMPR = 7 AND COD_CONC = :PFILTRO1 AND NRO_CONT = "
        ":PFILTRO2",
        {{u"PFILTRO1", Variant(int16_t{501})}, {u"PFILTRO2", Variant(AnsiString("1-2"))}}},
+      {"CalculatedAndLookUpFieldsAreLeftOut",
+       nullptr,
+       {u"DtfNomConce=Auxilio educativo", u"DtfNmbEmpresa=SIETE", u"COD_CONC=501"},
+       "SELECT * FROM NM_PLEDU WHERE COD_EMPR = 7 AND COD_CONC = :PFILTRO1",
+       {{u"PFILTRO1", Variant(int16_t{501})}}},
+      {"AnUnclosedParenthesis",
+       u"AND (COD_CONC = 500",
+       {},
+       "Filtro de parámetros no válido: AND (COD_CONC = 500",
+       {}},
+      {"AParenthesisLeftOpenInside",
+       u"AND ((COD_CONC = 500) OR (1 = 1)",
+       {},
+       "Filtro de parámetros no válido: AND ((COD_CONC = 500) OR (1 = 1)",
+       {}},
       {"AClosingParenthesisCannotLeaveTheCompany",
        u"AND 1 = 1) OR (1 = 1",
        {},

@@ -34,6 +34,22 @@ void WithModalDialog(Open&& open, Inside&& inside) {
   EXPECT_TRUE(ran) << "no modal dialog was shown";
 }
 
+// Runs `action`, which must open no modal dialog: one that opens fails the test and is
+// closed at once.
+template <typename Action>
+void WithoutModalDialog(Action&& action) {
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    while (QWidget* dialog = QApplication::activeModalWidget()) {
+      ADD_FAILURE() << "a modal dialog was shown";
+      dialog->close();
+    }
+  });
+  closer.start(0);
+  action();
+}
+
 // The child of `parent` named `name`, or a test failure.
 template <class W>
 W* Child(const QWidget& parent, const char* name) {

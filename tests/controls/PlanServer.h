@@ -1,7 +1,8 @@
 #pragma once
 // A real application server on a fresh database of a back-end ("sqlite" or
 // "postgresql"), reached in-process through the protocol "controls-direct": companies 7,
-// 8 and 9, plans 1 and 2 of company 7 and plan 1 of company 9, programs with help paths,
+// 8 and 9, plans 1 and 2 of company 7 and plan 1 of company 9, programs with help paths
+// (type "A" may open three of them, type "B" the concepts only),
 // and user ANA (type "A", companies 7 and 8) signed on through an SDCOMConnection. The
 // current company (the Application's Tag) is 7.
 

@@ -62,7 +62,9 @@ class YDatasetLogTest : public PlanServerTest {
     plans_->FieldByName("COD_EMPR")->setAsInteger(7);
     plans_->FieldByName("RMT_PLED")->setAsInteger(3);
     plans_->FieldByName("COD_EMPL")->setAsFloat(456);
+    plans_->FieldByName("COD_CONC")->setAsInteger(500);
     plans_->FieldByName("VAL_PLAN")->setAsFloat(1000);
+    plans_->FieldByName("FEC_PAGO")->setAsDateTime(EncodeDate(2024, 4, 1));
     plans_->Post();
     plans_->Edit();
     plans_->FieldByName("VAL_PLAN")->setAsFloat(2000);
@@ -87,12 +89,20 @@ TEST_P(YDatasetLogTest, TheRecordsPostedChangesNewestFirstWithTheirValues) {
 
   EXPECT_EQ(history[1].kind, u'A');
   EXPECT_LE(history[1].time, history[0].time);
-  const std::vector<Field> inserted{
-      {"ACT_USUA", "", "ANA"},     {"ACT_HORA", "", "(vacío)"}, {"ACT_ESTA", "", "(vacío)"},
-      {"COD_EMPR", "", "7"},       {"RMT_PLED", "", "3"},       {"COD_EMPL", "", "456"},
-      {"NRO_CONT", "", "(vacío)"}, {"COD_BENE", "", "(vacío)"}, {"COD_CONC", "", "(vacío)"},
-      {"VAL_PLAN", "", "1000"},    {"FEC_PAGO", "", "(vacío)"}, {"COD_TERC", "", "(vacío)"},
-      {"IND_OPER", "", "(vacío)"}, {"NUM_CUOT", "", "(vacío)"}};
+  const std::vector<Field> inserted{{"ACT_USUA", "", "ANA"},
+                                    {"ACT_HORA", "", "(vacío)"},
+                                    {"ACT_ESTA", "", "(vacío)"},
+                                    {"COD_EMPR", "", "7"},
+                                    {"RMT_PLED", "", "3"},
+                                    {"COD_EMPL", "", "456"},
+                                    {"NRO_CONT", "", "(vacío)"},
+                                    {"COD_BENE", "", "(vacío)"},
+                                    {"COD_CONC", "", "500"},
+                                    {"VAL_PLAN", "", "1000"},
+                                    {"FEC_PAGO", "", "2024-04-01 00:00:00.000"},
+                                    {"COD_TERC", "", "(vacío)"},
+                                    {"IND_OPER", "", "(vacío)"},
+                                    {"NUM_CUOT", "", "(vacío)"}};
   EXPECT_EQ(Fields(history[1]), inserted);
   EXPECT_TRUE(TYDatasetLog::fieldLines(history[1])
                   .view()

@@ -17,10 +17,13 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Label.h"
+#include "server/DatabaseAdmin.h"
 #include "suite/controls/YInfoAyuda.h"
 #include "tests/controls/ModalDialog.h"
 #include "tests/controls/PlanServer.h"
 #include "tests/support/ErrorMessage.h"
+
+using zuvararu::AddUser;
 
 namespace {
 
@@ -233,24 +236,69 @@ TEST_F(YInfoAyudaTest, AClickOnALinkedLabelOpensTheInformationDialog) {
 class YInfoAyudaOnTheServer : public PlanServerTest {
  protected:
   static void SetUpTestSuite() { App().Initialize(); }
+
+  // The server's answer to `connection` for the programs `requested` (one comma text).
+  static Variant links(SDCOMConnection& connection, const char16_t* credentials,
+                       const char16_t* requested) {
+    Variant programs = Variant::array(0, 0);
+    programs.at(0) = Variant(UnicodeString(requested));
+    Variant type, user, links;
+    connection.CallMethod(u"BuscarPathProgramaArreglo",
+                          {TRemoteConnection::ByVal(programs),
+                           TRemoteConnection::ByVal(Variant(UnicodeString(credentials))),
+                           TRemoteConnection::ByRef(type), TRemoteConnection::ByRef(user),
+                           TRemoteConnection::ByRef(links)});
+    return links;
+  }
 };
 
 TEST_P(YInfoAyudaOnTheServer, TheServersAnswerLinksTheLabelsInRequestOrder) {
-  Variant requested = Variant::array(0, 0);
-  requested.at(0) = Variant(UnicodeString(u"YBiFamil,YNoExiste,YBiEmple"));
-  Variant type, user, links;
-  connection_->CallMethod(u"BuscarPathProgramaArreglo",
-                          {TRemoteConnection::ByVal(requested),
-                           TRemoteConnection::ByVal(Variant(UnicodeString(u"ANA clave 7A"))),
-                           TRemoteConnection::ByRef(type), TRemoteConnection::ByRef(user),
-                           TRemoteConnection::ByRef(links)});
-  TLabel family(nullptr), employee(nullptr);
+  TLabel family(nullptr), unknown(nullptr), employee(nullptr);
   TYInfoAyuda info(nullptr);
-  info.AsignarEventosMouseDown({&family, &employee}, links);
+  info.AsignarEventosMouseDown(
+      {&family, &unknown, &employee},
+      links(*connection_, u"ANA clave 7A", u"YBiFamil,YNoExiste,YBiEmple"));
   EXPECT_EQ(
       info.information(&family),
       UnicodeString::fromUtf8("Programa: YBiFamil\nAyuda: ayuda/familiares del empleado.htm"));
+  EXPECT_FALSE(info.isLinked(&unknown)) << "a program that does not exist links nothing";
   EXPECT_EQ(info.information(&employee), u"Programa: YBiEmple\nAyuda: ayuda/empleados.htm");
+}
+
+// A clerk of a type that may open the concepts only: the labels before the concept's link
+// nothing, and the concept's label keeps its own program.
+TEST_P(YInfoAyudaOnTheServer, AUserTypeLackingProgramsLinksEachLabelToItsOwnProgramOrNone) {
+  AddUser(db_->url(), "clara", "B", {7}, "otra clave");
+  SDCOMConnection clara(nullptr);
+  clara.Protocol = u"controls-direct";
+  clara.Server = UnicodeString::fromUtf8(db_->url());
+  clara.User = u"CLARA";
+  clara.Password = u"otra clave";
+  clara.Open();
+  TForm form(nullptr);
+  form.setBounds(0, 0, 300, 200);
+  std::vector<TLabel*> labels;
+  for (int i = 0; i < 3; ++i) {
+    auto* label = new TLabel(&form);
+    label->setParent(&form);
+    labels.push_back(label);
+  }
+  form.Handle();
+  TYInfoAyuda info(nullptr);
+  info.AsignarEventosMouseDown(
+      labels, links(clara, u"CLARA otra clave 7B", u"\"YBiEmple\", \"YBiFamil\", \"YNmConce\""));
+  for (TLabel* label : {labels[0], labels[1]}) {
+    EXPECT_FALSE(info.isLinked(label));
+    EXPECT_FALSE(label->widget()->font().underline());
+    WithoutModalDialog([&] { label->Click(); });
+  }
+  EXPECT_TRUE(labels[2]->widget()->font().underline());
+  WithModalDialog([&] { labels[2]->Click(); },
+                  [](QWidget& dialog) {
+                    auto* box = qobject_cast<QMessageBox*>(&dialog);
+                    ASSERT_NE(box, nullptr);
+                    EXPECT_EQ(box->text(), "Programa: YNmConce\nAyuda: ayuda/conceptos.htm");
+                  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, YInfoAyudaOnTheServer, ::testing::Values("sqlite", "postgresql"),

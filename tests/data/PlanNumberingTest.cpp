@@ -12,6 +12,7 @@
 #include "platform/vcl/Application.h"
 #include "suite/base/SessionGlobals.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/PlanEssentials.h"
 #include "tests/support/SignedOnModule.h"
 
 namespace {
@@ -37,10 +38,11 @@ class PlanNumbering : public ::testing::TestWithParam<std::string> {
     return number("SELECT RMT_MAXI FROM GN_CORMT WHERE COD_EMPR = " + std::to_string(company) +
                   " AND NOM_TABL = 'NM_PLEDU'");
   }
-  // Begins a new plan of the current company with an amount that marks it.
+  // Begins a new plan of the current company, with all payroll needs to pay it and an
+  // amount that marks it.
   void beginPlan(double amount) {
     plans().Append();
-    dm().QrzUvAraruVAL_PLAN->setAsFloat(amount);
+    FillPlanEssentials(plans(), module_->db(), static_cast<int>(Application->Tag()), amount);
   }
   int postPlan(double amount) {
     beginPlan(amount);

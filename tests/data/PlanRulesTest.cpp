@@ -136,6 +136,39 @@ TEST_P(PlanRules, EachCodeIsLookedUpAndAWrongOneRefusedWithItsMessage) {
   }
 }
 
+struct CompanyCase {
+  const char* name;
+  int plan;     // of company 1
+  int company;  // the current one while the plan is edited
+  double code;
+  const char* error;  // empty when accepted
+};
+
+// A plan read in one company and edited after the current company changed: the
+// beneficiary is looked up in the current company, never in the record's COD_EMPR.
+TEST_P(PlanRules, TheBeneficiaryIsLookedUpInTheCurrentCompanyWhenTheRecordsDiffers) {
+  const std::vector<CompanyCase> cases = {
+      // Employee 900's family member 9002 is company 1's; company 7 knows neither.
+      {"AFamilyMemberOfTheRecordsCompanyOnly", 9001, 7, 9002, "Código de Beneficiario No Válido"},
+      // A plan without employee falls back to employee 0, whom company 2 alone has.
+      {"AnEmployeeOfTheCurrentCompanyOnly", 9005, 2, 5, ""},
+  };
+  for (const CompanyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application->setTag(1);
+    module_->openPlans("COD_EMPR = 1 AND RMT_PLED = " + std::to_string(c.plan));
+    Application->setTag(c.company);
+    plans().Edit();
+    ASSERT_EQ(dm().QrzUvAraruCOD_EMPR->AsInteger(), 1);
+    const UnicodeString before = dm().QrzUvAraruCOD_BENE->AsString();
+    EXPECT_EQ(MessageOf([&] { dm().QrzUvAraruCOD_BENE->setAsFloat(c.code); }), c.error);
+    EXPECT_EQ(
+        dm().QrzUvAraruCOD_BENE->AsString(),
+        *c.error ? before : UnicodeString::fromUtf8(std::to_string(static_cast<int>(c.code))));
+    plans().Cancel();
+  }
+}
+
 TEST_P(PlanRules, ARejectedCodeKeepsThePreviousOneAndTheNamesStayClearedUntilRecalculated) {
   module_->openPlans("COD_EMPR = 1 AND RMT_PLED = 9001");
   plans().Edit();

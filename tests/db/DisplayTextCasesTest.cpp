@@ -13,6 +13,7 @@
 #include "platform/rtl/StringUtils.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/support/ColombianSettings.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ class DisplayTextCases : public testing::TestWithParam<DisplayTextCase> {
     }
   }
 
+  const ColombianProcessLocale clerks_;
   const ColombianSettings colombian_;
 };
 

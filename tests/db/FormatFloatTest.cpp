@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/ColombianSettings.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ struct PictureCase {
 };
 
 class FormatFloatTest : public ::testing::TestWithParam<PictureCase> {
+  ColombianProcessLocale clerks_;
   ColombianSettings settings_;
 };
 

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <string>
 
 #include "module/entry/EntryPoints.h"
+#include "platform/remote/AppServer.h"
 #include "platform/rtl/OleString.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Form.h"
 #include "suite/base/SessionGlobals.h"
+#include "tests/support/ErrorMessage.h"
 #include "tests/support/QtTestApplication.h"
 
 namespace {
@@ -356,5 +359,52 @@ TEST(ModuleLifetime, LoadsAndUnloadsSeveralTimesInOneProcess) {
   ASSERT_NE(gSlParams, nullptr);
   EXPECT_EQ(text(gSlParams->Strings(0)), u"p2");
 }
+
+// A load that names a server reaches "local" through the embedded transport's library,
+// opened beside the module because this process registered nothing, and gone at unload.
+TEST_F(ModuleEntryTest, TheEmbeddedTransportComesWithTheLoadAndGoesWithTheUnload) {
+  setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+  const QTemporaryDir dir;
+  const std::u16string database = dir.filePath("embebida.sqlite").toStdU16String();
+  ASSERT_FALSE(HasAppServerProtocol("local"));
+  const uint32_t handle = module_->loadW(taskHandle_, u"local", u"YANUVA", database.c_str(),
+                                         u"DEMO", u"demo", u"2", u"", u"18.0;2024-06-01");
+  ASSERT_NE(formOf(handle), nullptr);
+  EXPECT_EQ(App().Tag(), 2);
+  EXPECT_TRUE(HasAppServerProtocol("local"));
+  module_->unload();
+  EXPECT_FALSE(HasAppServerProtocol("local"));
+}
+
+struct OwnProtocolCase {
+  const char* name;
+  const char16_t* protocol;
+};
+
+void PrintTo(const OwnProtocolCase& c, std::ostream* out) { *out << c.name; }
+
+class HostsOwnProtocolTest : public ModuleEntryTest,
+                             public testing::WithParamInterface<OwnProtocolCase> {};
+
+// What the host registered itself stands: the module adds only what is missing.
+TEST_P(HostsOwnProtocolTest, StandsOverWhatTheModuleWouldAdd) {
+  const std::string protocol = UnicodeString(GetParam().protocol).toUtf8();
+  RegisterAppServerProtocol(protocol, [](const std::string&) -> std::unique_ptr<AppServer> {
+    throw EDatabaseError(u"el servidor del anfitrión");
+  });
+  EXPECT_EQ(MessageOf([&] {
+              module_->loadW(taskHandle_, GetParam().protocol, u"YANUVA", u"servidor", u"DEMO",
+                             u"demo", u"1", u"", u"");
+            }),
+            "el servidor del anfitrión");
+  module_->unload();
+  EXPECT_TRUE(HasAppServerProtocol(protocol));
+  UnregisterAppServerProtocol(protocol);
+}
+
+const OwnProtocolCase kOwnProtocols[] = {{"Local", u"local"}, {"Http", u"http"}};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostsOwnProtocolTest, testing::ValuesIn(kOwnProtocols),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -45,6 +46,8 @@ class PlanReportHost : public ::testing::Test {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");  // the report run needs no display of its own
+    // As the clerks run it: Qt sets the C library's locale from the environment at start.
+    env.insert("LC_ALL", "es_CO.UTF-8");
     env.insert("YANUVA_PASSWORD", password);
     host.setProcessEnvironment(env);
     host.start(YANUVA_HOST_PATH,
@@ -73,6 +76,8 @@ TEST_F(PlanReportHost, WritesTheCompanysPlansAsOnePdfAndSaysWhere) {
   ASSERT_EQ(pdf.pageCount(), kCompanyPlans / 5 + 1);  // five plans a page, then the count
   EXPECT_EQ(pdf.find("Industrias Andinas S.A.", 1).size(), 1u);
   EXPECT_EQ(pdf.find("Usuario: DEMO", 1).size(), 1u);
+  // The first plan's amount, cents included, in our own format settings.
+  EXPECT_EQ(pdf.find("$3.650.000,50", 1).size(), 1u);
   EXPECT_EQ(pdf.find("Total Registros", pdf.pageCount()).size(), 1u);
   EXPECT_EQ(pdf.find(std::to_string(kCompanyPlans), pdf.pageCount()).size(), 1u);
   pdf.savePagesAsPng(std::string(YANUVA_TEST_ARTEFACTS) + "/plan-report", "host-report-pdf", 1);
@@ -80,6 +85,16 @@ TEST_F(PlanReportHost, WritesTheCompanysPlansAsOnePdfAndSaysWhere) {
                           std::filesystem::directory_iterator()),
             1)
       << "no temporary file left beside the report";
+}
+
+// The company named is the one written, here the user's second one.
+TEST_F(PlanReportHost, WritesTheCompanyNamedOnTheCommandLine) {
+  const QString path = dir_.filePath("planes.pdf");
+  const HostRun run = runHost({"--report-pdf", path, "--company", "2"});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const PdfReadBack pdf(path.toStdString());
+  EXPECT_EQ(pdf.find("Comercializadora del Caribe Ltda.", 1).size(), 1u);
+  EXPECT_TRUE(pdf.find("Industrias Andinas S.A.", 1).empty());
 }
 
 TEST_F(PlanReportHost, WritesOneJpegPerPageIntoANewFolder) {
@@ -103,6 +118,20 @@ struct RefusalCase {
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+// `option` (with the path `inTheFolder` in the test's folder, when given) for `company`.
+std::function<QStringList(const QString&)> withCompany(const char* option, const char* inTheFolder,
+                                                       const char* company) {
+  return [=](const QString& dir) {
+    QStringList arguments{option};
+    if (inTheFolder) arguments << dir + inTheFolder;
+    return arguments << "--company" << company;
+  };
+}
+
+std::function<QString(const QString&)> said(const char* message) {
+  return [=](const QString&) { return QString::fromUtf8(message); };
+}
 
 const RefusalCase kRefusals[] = {
     {"WrongPassword",
@@ -140,6 +169,19 @@ const RefusalCase kRefusals[] = {
      },
      "demo",
      [](const QString&) { return QString("La opción --report-pdf no se combina con --session"); }},
+    // A company asked for is the one written, or nothing is: never the user's first instead.
+    {"CompanyNotTheUsers", withCompany("--report-pdf", "/planes.pdf", "5"), "demo",
+     said("La empresa 5 no es una de las empresas del usuario DEMO")},
+    {"CompanyNotANumber", withCompany("--report-pdf", "/planes.pdf", "abc"), "demo",
+     said("La empresa no es un número: abc")},
+    {"JpegCompanyNotTheUsers", withCompany("--report-jpeg", "/hojas", "5"), "demo",
+     said("La empresa 5 no es una de las empresas del usuario DEMO")},
+    {"JpegCompanyNotANumber", withCompany("--report-jpeg", "/hojas", "1x"), "demo",
+     said("La empresa no es un número: 1x")},
+    {"SessionCompanyNotTheUsers", withCompany("--session", nullptr, "5"), "demo",
+     said("La empresa 5 no es una de las empresas del usuario DEMO")},
+    {"SessionCompanyNotANumber", withCompany("--session", nullptr, "abc"), "demo",
+     said("La empresa no es un número: abc")},
 };
 
 class PlanReportRefusal : public PlanReportHost,
@@ -168,6 +210,9 @@ TEST_P(PlanReportRefusal, SaysWhyExitsNonZeroAndKeepsTheEarlierFile) {
   std::string content;
   std::getline(in, content);
   EXPECT_EQ(content, "informe anterior");
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{"planes.pdf"})
+      << "nothing written beside the earlier report";
 }
 
 INSTANTIATE_TEST_SUITE_P(Host, PlanReportRefusal, ::testing::ValuesIn(kRefusals),

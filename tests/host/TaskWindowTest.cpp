@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "host/TaskWindow.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/Form.h"
 #include "suite/base/SessionGlobals.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -39,6 +42,60 @@ TEST_F(TaskWindowTest, DocksTheModuleWindowForwardsSizesAndUnloadsOnClose) {
     EXPECT_FALSE(window.isLoaded());
     EXPECT_EQ(window.dockedWindow(), nullptr);  // the module freed its window
   }
+}
+
+// The File menu's "Salir" of the docked window, as the clerk chooses it.
+QAction* salir(QWidget* docked) {
+  for (QAction* action : docked->findChildren<QAction*>())
+    if (action->text() == QStringLiteral("&Salir")) return action;
+  return nullptr;
+}
+
+TEST_F(TaskWindowTest, SalirClosesTheModuleAndEndsTheHostsEventLoop) {
+  TaskWindow window;
+  window.loadModule(ZIRIRIDA_PATH, signOn());
+  window.show();
+  QAction* action = salir(window.dockedWindow());
+  ASSERT_NE(action, nullptr);
+  QTimer::singleShot(0, action, &QAction::trigger);
+  // Only a guard for a host that would never end: exit status 2.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  guard.start(60000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(window.isLoaded());
+  EXPECT_FALSE(window.isVisible());
+}
+
+// The module's close handlers decide: a close they refuse leaves both windows open.
+TEST_F(TaskWindowTest, ACloseTheModuleRefusesKeepsTheHostOpen) {
+  TaskWindow window;
+  window.loadModule(ZIRIRIDA_PATH, signOn());
+  window.show();
+  QCoreApplication::processEvents();
+  auto* form = dynamic_cast<TForm*>(FindControl(static_cast<HWND>(window.dockedWindow()->winId())));
+  ASSERT_NE(form, nullptr);
+  form->OnCloseQuery = [](TComponent*, bool& canClose) { canClose = false; };
+  QAction* action = salir(window.dockedWindow());
+  ASSERT_NE(action, nullptr);
+  action->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isLoaded());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.dockedWindow()->isVisible());
+}
+
+// A host hidden (or minimised) takes its docked window with it: the module stays.
+TEST_F(TaskWindowTest, HidingTheHostKeepsTheModule) {
+  TaskWindow window;
+  window.loadModule(ZIRIRIDA_PATH, signOn());
+  window.show();
+  QCoreApplication::processEvents();
+  window.hide();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isLoaded());
+  EXPECT_FALSE(window.dockedWindow()->isHidden());
 }
 
 TEST_F(TaskWindowTest, ModuleThatDoesNotLoadIsAnError) {

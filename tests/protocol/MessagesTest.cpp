@@ -15,6 +15,7 @@
 
 #include "platform/protocol/AnswerBody.h"
 #include "platform/protocol/RequestBody.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -155,6 +156,43 @@ TEST(ProtocolJsonPackets, FieldsGoOnceAndRowsAsArrays) {
   ASSERT_EQ(json["rows"].size(), 2u);
   EXPECT_EQ(json["rows"][1].dump(), "[null,null,null,null,null,null,null,null]");
   EXPECT_TRUE(json["rows"][0][7].contains("bytes"));
+}
+
+// Numbers are written and read with a decimal point whatever the process's locale: in a
+// value, in a packet's rows and in a statement's parameters.
+TEST(ProtocolJsonNumbers, TravelTheSameInTheClerksLocale) {
+  const struct {
+    const char* name;
+    double value;
+    const char* wire;
+  } cases[] = {
+      {"a salary with cents", 3650000.5, "3650000.5"},
+      {"a tenth", 0.1, "0.1"},
+      {"a negative amount", -1234567.89, "-1234567.89"},
+      {"a whole double", 3.0, "3.0"},
+      {"a huge double", 1e300, "1e+300"},
+      {"the smallest double", 5e-324, "5e-324"},
+  };
+  const ColombianProcessLocale clerks;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Variant value(c.value);
+    EXPECT_EQ(protocol::encodeValue(value), c.wire);
+    expectSameVariant(value, protocol::decodeValue(protocol::encodeValue(value)), "value");
+
+    DataPacket packet;
+    packet.fields = {{"VAL_PLAN", TFieldType::ftFloat, 0, false}};
+    packet.values = {value};
+    expectSamePacket(packet, protocol::AnswerBody(protocol::encodePacket(packet)).packet());
+
+    const std::vector<ParamValue> params = {{"VALOR", TFieldType::ftFloat, value}};
+    const auto paramsBack =
+        protocol::RequestBody(protocol::encodeStatementRequest(
+                                  "DtsPNmPledu", UnicodeString(u"SELECT :VALOR"), params))
+            .params();
+    ASSERT_EQ(paramsBack.size(), 1u);
+    expectSameVariant(value, paramsBack[0].value, "parameter");
+  }
 }
 
 TEST(ProtocolJsonPackets, EmptyResultsKeepTheirFields) {

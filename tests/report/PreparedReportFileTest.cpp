@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "platform/rtl/Exceptions.h"
+#include "tests/support/ProcessLocale.h"
 
 // Field by field, so that a member the file forgets shows up as a difference.
 static bool operator==(const ReportRect& a, const ReportRect& b) {
@@ -106,6 +107,7 @@ QByteArray Read(const QString& path) {
 }
 
 TEST(PreparedReportFile, ReadsBackEveryPrimitiveAsWritten) {
+  const ColombianProcessLocale clerks;  // fractions of millimetres keep their point
   QTemporaryDir folder;
   const std::string path = folder.filePath("nómina.yrp").toStdString();
   const PreparedReport written = EveryPrimitive();

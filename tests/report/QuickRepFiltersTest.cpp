@@ -11,6 +11,7 @@
 #include "platform/report/QRHTMLFilter.h"
 #include "platform/report/QRTextFilter.h"
 #include "platform/vcl/Application.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -87,6 +88,39 @@ TEST_F(QuickRepFiltersTest, HtmlPlacesTextsInMillimetresInOneFileWithoutLinks) {
     ++pages;
   }
   EXPECT_EQ(pages, 2u);
+}
+
+TEST_F(QuickRepFiltersTest, EveryFilterWritesTheSameFileInTheClerksLocale) {
+  PreparedReport report = TwoPages();
+  std::get<PreparedText>(report.pages[0].items[0]).font.points = 10.5;
+  struct FilterCase {
+    const char* name;
+    void (*write)(const PreparedReport&, const std::string&);
+  };
+  const FilterCase cases[] = {
+      {"text", [](const PreparedReport& r,
+                  const std::string& to) { TQRTextFilter(nullptr).Export(r, to); }},
+      {"CSV",
+       [](const PreparedReport& r, const std::string& to) { TQRCSVFilter(nullptr).Export(r, to); }},
+      {"HTML", [](const PreparedReport& r,
+                  const std::string& to) { TQRHTMLFilter(nullptr).Export(r, to); }},
+  };
+  for (const FilterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      ProcessLocale inC("C");
+      c.write(report, path("c"));
+    }
+    ColombianProcessLocale clerks;
+    c.write(report, path("co"));
+    EXPECT_EQ(ReadBack(folder_.filePath("co")), ReadBack(folder_.filePath("c")));
+  }
+  ColombianProcessLocale clerks;
+  TQRHTMLFilter(nullptr).Export(report, path("planes.html"));
+  const std::string html = ReadBack(folder_.filePath("planes.html"));
+  EXPECT_NE(html.find("left:50.80mm;top:10.20mm;width:30.00mm;height:4.00mm;"), std::string::npos);
+  EXPECT_NE(html.find("font-size:10.5pt;"), std::string::npos);
+  EXPECT_NE(html.find("border-top:0.50mm solid #000000"), std::string::npos);
 }
 
 TEST_F(QuickRepFiltersTest, AnsiHtmlIsLatinOneAndKeepsEveryCharacter) {

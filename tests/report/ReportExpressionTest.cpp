@@ -12,6 +12,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/support/ColombianSettings.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ class FakeContext : public ReportExpressionContext {
   double runDateTime() override { return now; }
 };
 
-// Every test prints with the Colombian settings over a plan report's record.
+// Every test prints with the Colombian settings, in the clerks' process locale, over a plan
+// report's record.
 class ReportExpressionFixture {
  public:
   ReportExpressionFixture() {
@@ -78,6 +80,7 @@ class ReportExpressionFixture {
   FakeContext context_;
 
  private:
+  ColombianProcessLocale clerks_;
   ColombianSettings colombian_;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ class ReportOutputPdf : public ::testing::Test {
     App().Initialize();
     folder_ = new QTemporaryDir;
     pdf_ = folder_->filePath("plan.pdf");
+    const ColombianProcessLocale clerks;  // as the host writes it
     ExportReportPdf(SampleReport(), pdf_.toStdString(),
                     PdfExportSettings{"Plan Educacional", "Yanuva by Tesmira", "Planes", 95});
   }

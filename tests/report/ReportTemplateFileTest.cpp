@@ -11,6 +11,7 @@
 
 #include "ReportBuilderTestSupport.h"
 #include "tests/support/ErrorMessage.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ ReportTemplate EveryMemberSet() {
 }
 
 TEST(ReportTemplateFileTest, EveryMemberSurvivesWritingAndReading) {
+  const ColombianProcessLocale clerks;  // fractions such as 10.5 keep their point
   const ReportTemplate original = EveryMemberSet();
   const std::string json = ReportTemplateToJson(original);
   ExpectSameTemplate(ParseReportTemplate(json), original);

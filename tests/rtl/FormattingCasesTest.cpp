@@ -12,6 +12,7 @@
 #include "platform/rtl/FormatSettings.h"
 #include "platform/rtl/StringUtils.h"
 #include "tests/support/ColombianSettings.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ const DateTimeCase kDateTimeCases[] = {
 };
 
 class DateTimeText : public testing::TestWithParam<DateTimeCase> {
+  const ColombianProcessLocale clerks_;
   const ColombianSettings colombian_;
 };
 
@@ -169,6 +171,7 @@ const FloatCase kFloatCases[] = {
 };
 
 class FloatText : public testing::TestWithParam<FloatCase> {
+  const ColombianProcessLocale clerks_;
   const ColombianSettings colombian_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/FormatSettings.h"
 #include "tests/support/ColombianSettings.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ TEST(StrToIntConversion, ExactMessage) {
 }
 
 TEST(ColombianFloats, FloatToStrShortestWithProcessSeparator) {
+  const ColombianProcessLocale clerks;
   const ColombianSettings colombian;
   struct Case {
     double value;
@@ -152,6 +154,7 @@ TEST(ColombianFloats, FloatToStrFollowsAChangedSeparator) {
 }
 
 TEST(ColombianFloats, StrToFloatUsesTheProcessSeparator) {
+  const ColombianProcessLocale clerks;
   const ColombianSettings colombian;
   struct Case {
     std::u16string text;

@@ -19,14 +19,14 @@ namespace {
 using enum TFieldType;
 
 // The plan's fields as the client posts them, one calculated field among them.
-const std::vector<FieldDef> kPlanFields{{"ACT_USUA", ftString, 8},    {"COD_EMPR", ftSmallint},
-                                        {"RMT_PLED", ftInteger},      {"COD_EMPL", ftFloat},
-                                        {"VAL_PLAN", ftFloat},        {"FEC_PAGO", ftDateTime},
-                                        {"DtfNomConce", ftString, 40}};
+const std::vector<FieldDef> kPlanFields{{"ACT_USUA", ftString, 8}, {"COD_EMPR", ftSmallint},
+                                        {"RMT_PLED", ftInteger},   {"COD_EMPL", ftFloat},
+                                        {"COD_CONC", ftSmallint},  {"VAL_PLAN", ftFloat},
+                                        {"FEC_PAGO", ftDateTime},  {"DtfNomConce", ftString, 40}};
 
 std::vector<Variant> Plan(int company, int number, double value, const char* user = "ANA") {
-  return {Text(user),   Small(company),     Int(number),      Float(123),
-          Float(value), DateOf(2024, 4, 1), Text("calculado")};
+  return {Text(user), Small(company), Int(number),        Float(123),
+          Small(500), Float(value),   DateOf(2024, 4, 1), Text("calculado")};
 }
 
 ChangeRecord Change(ChangeKind kind, std::vector<Variant> oldValues,
@@ -62,7 +62,8 @@ Variant ServerTime(int64_t seconds) {
 }
 
 const char* const kInserted =
-    R"({"ACT_USUA":"ANA","COD_EMPR":7,"RMT_PLED":4,"COD_EMPL":123.0,"VAL_PLAN":1000.25,)"
+    R"({"ACT_USUA":"ANA","COD_EMPR":7,"RMT_PLED":4,"COD_EMPL":123.0,"COD_CONC":500,)"
+    R"("VAL_PLAN":1000.25,)"
     R"("FEC_PAGO":"2024-04-01 00:00:00.000"})";
 
 class ChangeHistoryTest : public ServerTest {
@@ -97,7 +98,8 @@ TEST_P(ChangeHistoryTest, InsertModifyAndDeleteAreRecordedWithTheirValues) {
 
   const std::vector<Entry> expected{
       {"B", "ANA", ServerTime(now_),
-       Text(R"({"ACT_USUA":"PEDRO","COD_EMPR":7,"RMT_PLED":4,"COD_EMPL":123.0,"VAL_PLAN":2000.0,)"
+       Text(R"({"ACT_USUA":"PEDRO","COD_EMPR":7,"RMT_PLED":4,"COD_EMPL":123.0,"COD_CONC":500,)"
+            R"("VAL_PLAN":2000.0,)"
             R"("FEC_PAGO":"2024-04-01 00:00:00.000"})"),
        Null()},
       {"M", "ANA", ServerTime(modified), Text(R"({"ACT_USUA":"ANA","VAL_PLAN":1000.25})"),
@@ -147,6 +149,14 @@ TEST_P(ChangeHistoryTest, ARefusedChangeLeavesNoHistory) {
        "Otro usuario tomó el mismo número de plan; grabe el registro de nuevo."},
       {"another company's plan", Change(ChangeKind::Insert, {}, Plan(9, 4, 5)),
        "No tiene permiso para la empresa 9"},
+      {"a plan without its payment date",
+       Change(ChangeKind::Insert, {},
+              [] {
+                std::vector<Variant> plan = Plan(7, 5, 1);
+                plan[6] = Null();
+                return plan;
+              }()),
+       "Falta el valor de Fecha de Pago"},
   };
   for (const RefusedChange& c : cases) {
     SCOPED_TRACE(c.label);
@@ -196,7 +206,8 @@ TEST_P(SchemaUpgradeTest, APreviousVersionDatabaseGainsNotesAndHistoryOnInit) {
   }
   db.exec(
       "INSERT INTO GN_EMPRE VALUES (7, 'Compañía Siete S.A.', 'SIETE', '900.000.007-1', NULL);"
-      "INSERT INTO NM_PLEDU (COD_EMPR, RMT_PLED, VAL_PLAN) VALUES (7, 1, 10);");
+      "INSERT INTO NM_PLEDU (COD_EMPR, RMT_PLED, COD_EMPL, COD_CONC, VAL_PLAN, FEC_PAGO)"
+      " VALUES (7, 1, 123, 500, 10, '2024-04-01 00:00:00.000');");
   AddUser(db.url(), "ana", "A", {7}, "clave");
   EXPECT_EQ(MessageOf([&] { OpenAppServer(db.url()); }),
             "La base de datos no está inicializada; ejecute zuvararu-server init");
@@ -204,12 +215,15 @@ TEST_P(SchemaUpgradeTest, APreviousVersionDatabaseGainsNotesAndHistoryOnInit) {
   InitializeDatabase(db.url(), false);
   auto server = OpenAppServer(db.url());
   const std::string token = server->signOn(SignOnRequest{"", "ANA", "clave"}).token;
-  const std::vector<FieldDef> plan{
-      {"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"VAL_PLAN", ftFloat}};
-  server->applyChange(
-      token, "DtsPNmPledu",
-      ChangeRecord{
-          ChangeKind::Modify, plan, {Small(7), Int(1), Float(10)}, {Small(7), Int(1), Float(20)}});
+  const std::vector<FieldDef> plan{{"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger},
+                                   {"COD_EMPL", ftFloat},    {"COD_CONC", ftSmallint},
+                                   {"VAL_PLAN", ftFloat},    {"FEC_PAGO", ftDateTime}};
+  const auto values = [](double value) {
+    return std::vector<Variant>{Small(7),   Int(1),       Float(123),
+                                Small(500), Float(value), DateOf(2024, 4, 1)};
+  };
+  server->applyChange(token, "DtsPNmPledu",
+                      ChangeRecord{ChangeKind::Modify, plan, values(10), values(20)});
   const DataPacket history = server->getRecords(
       token, "DtsPHistorial", {},
       {ParamValue{"CODEMPR", ftSmallint, Int(7)}, ParamValue{"TABLA", ftString, Text("NM_PLEDU")},

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "tests/server/ServerFixture.h"
+#include "tests/support/ProcessLocale.h"
+#include "tests/support/Refusal.h"
 
 namespace zuvararu {
 
@@ -12,14 +14,22 @@ namespace {
 
 using enum TFieldType;
 
-const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint},     {"RMT_PLED", ftInteger},
-                                        {"COD_EMPL", ftFloat},        {"VAL_PLAN", ftFloat},
-                                        {"FEC_PAGO", ftDateTime},     {"ACT_USUA", ftString, 8},
-                                        {"DtfNomConce", ftString, 40}};
+const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger},
+                                        {"COD_EMPL", ftFloat},    {"VAL_PLAN", ftFloat},
+                                        {"FEC_PAGO", ftDateTime}, {"ACT_USUA", ftString, 8},
+                                        {"COD_CONC", ftSmallint}, {"DtfNomConce", ftString, 40}};
 
+// A complete plan: everything payroll needs to pay it.
 std::vector<Variant> Plan(int company, int number, double value) {
-  return {Small(company),     Int(number), Float(123),       Float(value),
-          DateOf(2024, 4, 1), Text("ANA"), Text("calculado")};
+  return {Small(company),     Int(number), Float(123), Float(value),
+          DateOf(2024, 4, 1), Text("ANA"), Small(500), Text("calculado")};
+}
+
+// `values` of kPlanFields with the field `name` holding `value`.
+std::vector<Variant> With(std::vector<Variant> values, const char* name, Variant value) {
+  for (size_t i = 0; i < kPlanFields.size(); ++i)
+    if (kPlanFields[i].name == name) values[i] = std::move(value);
+  return values;
 }
 
 ChangeRecord Change(ChangeKind kind, std::vector<Variant> oldValues,
@@ -36,7 +46,7 @@ class ChangeTest : public ServerTest {
   DataPacket plan(int company, int number) {
     return get(
         "DtsPNmPledu",
-        "SELECT COD_EMPR, RMT_PLED, COD_EMPL, VAL_PLAN, FEC_PAGO, ACT_USUA FROM NM_PLEDU"
+        "SELECT COD_EMPR, RMT_PLED, COD_EMPL, VAL_PLAN, FEC_PAGO, ACT_USUA, COD_CONC FROM NM_PLEDU"
         " WHERE COD_EMPR = :E AND RMT_PLED = :N",
         {ParamValue{"E", ftSmallint, Int(company)}, ParamValue{"N", ftInteger, Int(number)}});
   }
@@ -59,6 +69,30 @@ TEST_P(ChangeTest, InsertModifyDeleteByKey) {
   EXPECT_EQ(plan(7, 4).rowCount(), 0u);
 }
 
+TEST_P(ChangeTest, AmountsKeepTheirCentsInTheClerksLocale) {
+  const struct {
+    const char* label;
+    double amount;
+  } cases[] = {
+      {"a plan with cents", 3650000.5},   {"cents only", 0.25},
+      {"a negative amount", -1234567.89}, {"beyond six decimals", 1.0 / 3},
+      {"a large amount", 1.5e20},
+  };
+  ColombianProcessLocale clerks;
+  int number = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ++number;
+    apply(Change(ChangeKind::Insert, {}, Plan(7, number, c.amount)));
+    EXPECT_EQ(plan(7, number).value(0, 3), Float(c.amount));
+    // The original amount goes back to the server as the stale check's parameter.
+    apply(Change(ChangeKind::Modify, Plan(7, number, c.amount), Plan(7, number, c.amount * 2)));
+    EXPECT_EQ(plan(7, number).value(0, 3), Float(c.amount * 2));
+    apply(Change(ChangeKind::Delete, Plan(7, number, c.amount * 2), {}));
+    EXPECT_EQ(plan(7, number).rowCount(), 0u);
+  }
+}
+
 TEST_P(ChangeTest, StaleOriginalValuesAreRefusedAndNothingIsOverwritten) {
   apply(Change(ChangeKind::Insert, {}, Plan(7, 4, 1000)));
   apply(Change(ChangeKind::Modify, Plan(7, 4, 1000), Plan(7, 4, 1500)));  // the other clerk
@@ -70,7 +104,7 @@ TEST_P(ChangeTest, StaleOriginalValuesAreRefusedAndNothingIsOverwritten) {
       {"delete with an old amount", Change(ChangeKind::Delete, Plan(7, 4, 1000), {})},
       {"modify of a null read as a value",
        Change(ChangeKind::Modify,
-              {Small(7), Int(3), Float(456), Float(0), Null(), Text("PEDRO"), Null()},
+              {Small(7), Int(3), Float(456), Float(0), Null(), Text("PEDRO"), Small(500), Null()},
               Plan(7, 3, 1))},
       {"modify of a row deleted meanwhile",
        Change(ChangeKind::Modify, Plan(7, 99, 1), Plan(7, 99, 2))},
@@ -82,9 +116,87 @@ TEST_P(ChangeTest, StaleOriginalValuesAreRefusedAndNothingIsOverwritten) {
   EXPECT_EQ(plan(7, 4).value(0, 3), Float(1500));
   // A null original matches a stored null.
   apply(Change(ChangeKind::Modify,
-               {Small(7), Int(3), Float(456), Null(), Null(), Text("PEDRO"), Null()},
+               {Small(7), Int(3), Float(456), Null(), Null(), Text("PEDRO"), Small(500), Null()},
                Plan(7, 3, 1)));
   EXPECT_EQ(plan(7, 3).value(0, 3), Float(1));
+}
+
+// What payroll needs to pay a plan: a new plan, or a plan as a change leaves it, without
+// its employee, concept, value or payment date is refused naming the field by its label,
+// with the reason that names the column, and nothing is stored.
+TEST_P(ChangeTest, APlanWithoutWhatPayrollNeedsIsRefusedNamingTheField) {
+  std::vector<Variant> stored(plan(7, 1).values);
+  stored.push_back(Text("calculado"));
+  struct Case {
+    const char* label;
+    ChangeRecord change;
+    const char* message;
+    const char* reason;
+  };
+  const auto insert = [](std::vector<Variant> values) {
+    return Change(ChangeKind::Insert, {}, std::move(values));
+  };
+  const auto modify = [&](std::vector<Variant> values) {
+    return Change(ChangeKind::Modify, stored, std::move(values));
+  };
+  const std::vector<Case> cases = {
+      {"new without employee", insert(With(Plan(7, 4, 1), "COD_EMPL", Null())),
+       "Falta el valor de Identificación", "missing-value:COD_EMPL"},
+      {"new without concept", insert(With(Plan(7, 4, 1), "COD_CONC", Null())),
+       "Falta el valor de Código", "missing-value:COD_CONC"},
+      {"new without value", insert(With(Plan(7, 4, 1), "VAL_PLAN", Null())),
+       "Falta el valor de Valor Plan", "missing-value:VAL_PLAN"},
+      {"new without payment date", insert(With(Plan(7, 4, 1), "FEC_PAGO", Null())),
+       "Falta el valor de Fecha de Pago", "missing-value:FEC_PAGO"},
+      {"new with none of them: the first in the record's order",
+       insert(With(With(With(With(Plan(7, 4, 1), "COD_EMPL", Null()), "COD_CONC", Null()),
+                        "VAL_PLAN", Null()),
+                   "FEC_PAGO", Null())),
+       "Falta el valor de Identificación", "missing-value:COD_EMPL"},
+      {"new that leaves the column out",
+       ChangeRecord{ChangeKind::Insert,
+                    {{"COD_EMPR", ftSmallint},
+                     {"RMT_PLED", ftInteger},
+                     {"COD_EMPL", ftFloat},
+                     {"VAL_PLAN", ftFloat},
+                     {"FEC_PAGO", ftDateTime}},
+                    {},
+                    {Small(7), Int(4), Float(123), Float(1), DateOf(2024, 4, 1)}},
+       "Falta el valor de Código", "missing-value:COD_CONC"},
+      {"changed to no employee", modify(With(stored, "COD_EMPL", Null())),
+       "Falta el valor de Identificación", "missing-value:COD_EMPL"},
+      {"changed to no concept", modify(With(stored, "COD_CONC", Null())),
+       "Falta el valor de Código", "missing-value:COD_CONC"},
+      {"changed to no value", modify(With(stored, "VAL_PLAN", Null())),
+       "Falta el valor de Valor Plan", "missing-value:VAL_PLAN"},
+      {"changed to no payment date", modify(With(stored, "FEC_PAGO", Null())),
+       "Falta el valor de Fecha de Pago", "missing-value:FEC_PAGO"},
+      {"changed, keeping a stored plan's missing value",
+       Change(ChangeKind::Modify,
+              {Small(7), Int(3), Float(456), Null(), Null(), Text("PEDRO"), Small(500), Null()},
+              {Small(7), Int(3), Float(456), Null(), DateOf(2024, 6, 1), Text("ANA"), Small(500),
+               Null()}),
+       "Falta el valor de Valor Plan", "missing-value:VAL_PLAN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(RefusalOf([&] { apply(c.change); }), (Refusal{c.message, c.reason}));
+  }
+  EXPECT_EQ(plan(7, 4).rowCount(), 0u);
+  EXPECT_EQ(plan(7, 1).values, std::vector<Variant>(stored.begin(), stored.end() - 1));
+  EXPECT_EQ(plan(7, 3).value(0, 4), Null());
+  // The contract may stay empty, as may the number of instalments.
+  const std::vector<FieldDef> withContract = [] {
+    std::vector<FieldDef> fields = kPlanFields;
+    fields.push_back({"NRO_CONT", ftString, 12});
+    fields.push_back({"NUM_CUOT", ftSmallint});
+    return fields;
+  }();
+  std::vector<Variant> noContract = Plan(7, 4, 1);
+  noContract.push_back(Null());
+  noContract.push_back(Null());
+  apply(ChangeRecord{ChangeKind::Insert, withContract, {}, noContract});
+  EXPECT_EQ(plan(7, 4).rowCount(), 1u);
 }
 
 TEST_P(ChangeTest, OnlyThePermittedCompaniesAreWritten) {

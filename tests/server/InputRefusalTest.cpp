@@ -9,6 +9,7 @@
 
 #include "platform/rtl/DateUtils.h"
 #include "tests/server/ServerFixture.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace zuvararu {
 
@@ -17,6 +18,7 @@ namespace {
 using enum TFieldType;
 
 const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint},   {"RMT_PLED", ftInteger},
+                                        {"COD_EMPL", ftFloat},      {"COD_CONC", ftSmallint},
                                         {"NRO_CONT", ftString, 12}, {"VAL_PLAN", ftFloat},
                                         {"FEC_PAGO", ftDateTime},   {"NUM_CUOT", ftSmallint}};
 
@@ -29,10 +31,11 @@ struct Plan {
 };
 
 ChangeRecord NewPlan(const Plan& p) {
-  return ChangeRecord{ChangeKind::Insert,
-                      kPlanFields,
-                      {},
-                      {p.company, Int(40), p.contract, p.value, p.date, p.instalments}};
+  return ChangeRecord{
+      ChangeKind::Insert,
+      kPlanFields,
+      {},
+      {p.company, Int(40), Float(123), Small(500), p.contract, p.value, p.date, p.instalments}};
 }
 
 Variant Date(double value) { return Variant::fromDateTime(value); }
@@ -105,6 +108,30 @@ TEST_P(InputRefusalTest, APlanValueItsColumnCannotHoldIsRefused) {
   const DataPacket p = get("DtsPNmPledu", "SELECT NRO_CONT FROM NM_PLEDU WHERE RMT_PLED = 40");
   ASSERT_EQ(p.rowCount(), 1u);
   EXPECT_EQ(p.value(0, 0), Text(twelve.c_str()));
+}
+
+TEST_P(InputRefusalTest, TheLoggedValueOfARefusalIsTheSameInTheClerksLocale) {
+  const struct {
+    const char* label;
+    Plan plan;
+    const char* detail;  // what the log shows beside the message
+  } cases[] = {
+      {"a fractional company", {.company = Float(7.5)}, "7.5"},
+      {"a company past a small integer", {.company = Float(1e10 + 0.5)}, "10000000000.5"},
+      {"a date far past the year 9999", {.date = Date(1e300)}, "1e+300"},
+      {"a date before the year 1", {.date = Date(-693594.25)}, "-693594.25"},
+  };
+  ColombianProcessLocale clerks;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    try {
+      server_->applyChange(token_, "DtsPNmPledu", NewPlan(c.plan));
+      ADD_FAILURE() << "not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.detail(), c.detail);
+    }
+    EXPECT_EQ(stored(), 0);
+  }
 }
 
 TEST_P(InputRefusalTest, AFractionalCompanyInACounterWriteIsRefused) {

@@ -95,33 +95,45 @@ TEST_P(SessionTest, ASignOffInTheSecondOfUseEndsThatSessionOnly) {
   EXPECT_EQ(MessageOf([&] { server_->getRecords(near, "DtsPError", {}, {}); }), kExpired);
 }
 
-MethodCall ProgramLinks(const std::string& credentials) {
-  Variant programs = Variant::array(0, 0);
-  programs.at(0) = Variant(u"\"YNmContr\", \"YBiEmple\", \"YBiFamil\", \"YGnTerce\", \"YNmConce\"");
+constexpr const char16_t* kFivePrograms =
+    u"\"YNmContr\", \"YBiEmple\", \"YBiFamil\", \"YGnTerce\", \"YNmConce\"";
+
+MethodCall ProgramLinks(const std::string& credentials, const char16_t* programs = kFivePrograms) {
+  Variant list = Variant::array(0, 0);
+  list.at(0) = Variant(programs);
   return MethodCall{"BuscarPathProgramaArreglo",
-                    {programs, Variant(UnicodeString::fromUtf8(credentials)), Variant(u"X"),
+                    {list, Variant(UnicodeString::fromUtf8(credentials)), Variant(u"X"),
                      Variant(u"ana"), Variant()}};
 }
 
-TEST_P(SessionTest, ProgramLinksWriteBackTypeCodeAndLinksInRequestOrder) {
+// One item per program asked about, in its place: a program the user's type may not open,
+// or that does not exist, is an empty item, so the caller's labels keep their own links.
+TEST_P(SessionTest, ProgramLinksWriteBackTypeCodeAndOneItemPerProgramInRequestOrder) {
   struct Case {
+    const char* name;
     const char* user;
     const char* password;
     const char* credentials;
+    const char16_t* programs;
     const char* type;
     const char* links;
   } cases[] = {
-      {"ANA", "clave secreta", "ana clave secreta 7A", "A",
+      {"every program granted", "ANA", "clave secreta", "ana clave secreta 7A", kFivePrograms, "A",
        "YNmContr=ayuda/contratos.htm,YBiEmple=ayuda/empleados.htm,\"YBiFamil=ayuda/familiares del "
        "empleado.htm\","
        "YGnTerce=ayuda/terceros.htm,YNmConce=ayuda/conceptos.htm"},
-      {"LUIS", "otra", "LUIS otra 8C", "C",
-       "YNmContr=ayuda/contratos.htm,YGnTerce=ayuda/terceros.htm"},
+      {"a type lacking three programs", "LUIS", "otra", "LUIS otra 8C", kFivePrograms, "C",
+       R"(YNmContr=ayuda/contratos.htm,"","",YGnTerce=ayuda/terceros.htm,"")"},
+      {"a program that does not exist", "ANA", "clave secreta", "ana clave secreta 7A",
+       u"YNoExiste, YNmConce", "A", R"("",YNmConce=ayuda/conceptos.htm)"},
+      {"only programs the type lacks", "LUIS", "otra", "LUIS otra 8C", u"\"YBiFamil\"", "C",
+       R"("")"},
+      {"nothing asked", "LUIS", "otra", "LUIS otra 8C", u"", "C", ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.user);
+    SCOPED_TRACE(c.name);
     const MethodResult result =
-        server_->callMethod(signOn(c.user, c.password), ProgramLinks(c.credentials));
+        server_->callMethod(signOn(c.user, c.password), ProgramLinks(c.credentials, c.programs));
     ASSERT_EQ(result.args.size(), 5u);
     EXPECT_EQ(result.args[2].toString().toUtf8(), c.type);
     EXPECT_EQ(result.args[3].toString().toUtf8(), c.user);

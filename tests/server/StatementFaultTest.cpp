@@ -34,8 +34,15 @@ const FaultCase kFaults[] = {
      "Se perdió la conexión con la base de datos"},
 };
 
-const std::vector<FieldDef> kPlanFields{
-    {"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"VAL_PLAN", ftFloat}};
+const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger},
+                                        {"COD_EMPL", ftFloat},    {"COD_CONC", ftSmallint},
+                                        {"VAL_PLAN", ftFloat},    {"FEC_PAGO", ftDateTime}};
+
+// A complete plan of company 7 (employee 123, payment on the first of `month` 2024).
+std::vector<Variant> PlanValues(int number, double value, int payrollConcept = 500, int month = 4) {
+  return {Small(7),     Int(number),           Float(123), Small(payrollConcept),
+          Float(value), DateOf(2024, month, 1)};
+}
 
 class StatementFaultTest : public ServerTest {
  protected:
@@ -61,7 +68,7 @@ class StatementFaultTest : public ServerTest {
                      {ParamValue{"RMTMAXI", ftInteger, Int(number)}}, {});
     faulty_->applyChange(
         token_, "DtsPNmPledu",
-        ChangeRecord{ChangeKind::Insert, kPlanFields, {}, {Small(7), Int(number), Float(value)}});
+        ChangeRecord{ChangeKind::Insert, kPlanFields, {}, PlanValues(number, value)});
     return number;
   }
 
@@ -133,19 +140,21 @@ TEST_P(StatementFaultTest, APlanEditIsWholeOrAbsentAfterAFaultAtAnyStatement) {
   const struct {
     int number;
     double before;
-  } plans[] = {{1, 1500000.5}, {2, 800000}};  // one fixture plan per fault
+    int payrollConcept;
+    int month;
+  } plans[] = {{1, 1500000.5, 500, 4}, {2, 800000, 501, 5}};  // one fixture plan per fault
   for (size_t i = 0; i < std::size(kFaults); ++i) {
     SCOPED_TRACE(kFaults[i].name);
     const std::string number = std::to_string(plans[i].number);
     everyStatement(
         kFaults[i],
         [&] {
-          faulty_->applyChange(
-              token_, "DtsPNmPledu",
-              ChangeRecord{ChangeKind::Modify,
-                           kPlanFields,
-                           {Small(7), Int(plans[i].number), Float(plans[i].before)},
-                           {Small(7), Int(plans[i].number), Float(2000)}});
+          faulty_->applyChange(token_, "DtsPNmPledu",
+                               ChangeRecord{ChangeKind::Modify, kPlanFields,
+                                            PlanValues(plans[i].number, plans[i].before,
+                                                       plans[i].payrollConcept, plans[i].month),
+                                            PlanValues(plans[i].number, 2000,
+                                                       plans[i].payrollConcept, plans[i].month)});
         },
         [&](bool failed) {
           EXPECT_EQ(

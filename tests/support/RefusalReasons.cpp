@@ -56,8 +56,15 @@ Snapshot Take(AppServer& app, const std::string& token, NumberedCompany where) {
 
 void ExpectEachRefusalWithItsReason(AppServer& app, const std::string& token,
                                     NumberedCompany where) {
-  const std::vector<FieldDef> planFields{
-      {"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"VAL_PLAN", ftFloat}};
+  // A complete plan, all payroll needs to pay it, but for the concept where asked.
+  const std::vector<FieldDef> planFields{{"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger},
+                                         {"COD_EMPL", ftFloat},    {"COD_CONC", ftSmallint},
+                                         {"VAL_PLAN", ftFloat},    {"FEC_PAGO", ftDateTime}};
+  auto plan = [](Variant company, Variant number, double value,
+                 Variant payrollConcept = Small(500)) {
+    return std::vector<Variant>{company,        number,         Variant(11000000.0),
+                                payrollConcept, Variant(value), Variant::fromDateTime(45383.0)};
+  };
   const std::vector<FieldDef> counterFields{
       {"COD_EMPR", ftSmallint}, {"NOM_TABL", ftString, 30}, {"RMT_MAXI", ftInteger}};
   const Variant company = Small(where.company);
@@ -92,18 +99,23 @@ void ExpectEachRefusalWithItsReason(AppServer& app, const std::string& token,
       {"plan posted with a number already stored",
        [&] {
          app.applyChange(token, "DtsPNmPledu",
-                         {ChangeKind::Insert, planFields, {}, {company, taken, Variant(1.0)}});
+                         {ChangeKind::Insert, planFields, {}, plan(company, taken, 1)});
        },
        {kTaken, refusal_reason::kNumberTaken}},
       {"plan changed from values another user replaced",
        [&] {
-         app.applyChange(token, "DtsPNmPledu",
-                         {ChangeKind::Modify,
-                          planFields,
-                          {company, taken, Variant(-1.0)},
-                          {company, taken, Variant(2.0)}});
+         app.applyChange(
+             token, "DtsPNmPledu",
+             {ChangeKind::Modify, planFields, plan(company, taken, -1), plan(company, taken, 2)});
        },
        {kStale, refusal_reason::kStaleRecord}},
+      {"plan posted without its concept",
+       [&] {
+         app.applyChange(
+             token, "DtsPNmPledu",
+             {ChangeKind::Insert, planFields, {}, plan(company, next, 1, Variant::Null())});
+       },
+       {"Falta el valor de Código", "missing-value:COD_CONC"}},
       {"unknown provider",
        [&] { app.getRecords(token, "DtsPNada", u"SELECT 1", {}); },
        {"Proveedor desconocido: DtsPNada", ""}},

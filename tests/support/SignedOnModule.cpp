@@ -12,6 +12,7 @@
 #include "tests/support/SessionSignOn.h"
 
 using yanuva::transport::RegisterHttpProtocols;
+using zuvararu::AddUser;
 using zuvararu::AppServerOptions;
 using zuvararu::InitializeDatabase;
 using zuvararu::OpenAppServer;
@@ -28,22 +29,21 @@ void RegisterProtocols() {
 
 }  // namespace
 
-SignedOnModule::SignedOnModule(const std::string& backend, int company) {
+SignedOnModule::SignedOnModule(const std::string& backend, int company,
+                               const std::optional<ModuleClerk>& clerk) {
   const bool network = backend == "http";
   db_ = std::make_unique<TestDatabase>(network ? "sqlite" : backend);
   setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
   InitializeDatabase(db_->url(), true);
+  if (clerk) AddUser(db_->url(), clerk->name, clerk->type, {company}, "demo");
   RegisterProtocols();
   std::string inner = "test-direct|" + db_->url();
   if (network) {
-    server_ = std::make_unique<ServeProcess>(
-        std::vector<std::string>{"serve", "--database", db_->url(), "--listen", "127.0.0.1:0"},
-        ::testing::TempDir() + "module-serve-" + std::to_string(getpid()) + ".log");
-    const int port = server_->waitForPort();
-    if (port == 0) throw std::runtime_error("serve did not start: " + server_->log());
-    inner = "http|127.0.0.1:" + std::to_string(port);
+    port_ = startServer(0);
+    inner = "http|127.0.0.1:" + std::to_string(port_);
   }
-  SetSessionSignOn(u"counted", UnicodeString::fromUtf8(inner), u"DEMO", u"demo", company);
+  SetSessionSignOn(u"counted", UnicodeString::fromUtf8(inner),
+                   UnicodeString::fromUtf8(clerk ? clerk->name : "DEMO"), u"demo", company);
   dm_.reset(Create<TDtmNmPledu>(nullptr));
   window_.reset(Create<TFrmNmPledu>(nullptr));
   requests().clear();
@@ -54,6 +54,26 @@ SignedOnModule::~SignedOnModule() {
   window_.reset();
   dm_.reset();
   server_.reset();
+}
+
+int SignedOnModule::startServer(int port) {
+  server_ = std::make_unique<ServeProcess>(
+      std::vector<std::string>{"serve", "--database", db_->url(), "--listen",
+                               "127.0.0.1:" + std::to_string(port)},
+      ::testing::TempDir() + "module-serve-" + std::to_string(getpid()) + ".log");
+  const int listening = server_->waitForPort();
+  if (listening == 0) throw std::runtime_error("serve did not start: " + server_->log());
+  return listening;
+}
+
+void SignedOnModule::stopServer() {
+  if (!server_) throw std::logic_error("no serve process to stop");
+  server_.reset();
+}
+
+void SignedOnModule::startServerAgain() {
+  if (port_ == 0) throw std::logic_error("the module was not signed on through serve");
+  startServer(port_);
 }
 
 void SignedOnModule::openPlans(const std::string& where) {

@@ -15,6 +15,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBEdit.h"
+#include "platform/vcl/PageControl.h"
 #include "tests/db/DbTestSupport.h"
 #include "tests/support/ColombianSettings.h"
 #include "tests/support/ErrorMessage.h"
@@ -113,6 +114,34 @@ TEST_F(DBEditTest, AFreedDataSourceLeavesTheEditEmpty) {
   delete own;
   EXPECT_EQ(name->DataSource(), nullptr);
   EXPECT_TRUE(name->Text().isEmpty());
+}
+
+// TField::FocusControl: the field's edit takes the focus, its page shown first; an edit
+// that cannot take it (disabled) leaves the focus where it was.
+TEST_F(DBEditTest, FocusControlGivesTheFocusToTheFieldsEditOnItsPage) {
+  form.setBounds(0, 0, 400, 300);
+  auto* pages = new TPageControl(&form);
+  pages->setParent(&form);
+  pages->setBounds(0, 40, 400, 250);
+  auto* first = new TTabSheet(&form);
+  first->setPageControl(pages);
+  auto* second = new TTabSheet(&form);
+  second->setPageControl(pages);
+  name->setParent(second);
+  ShowActive(form);
+  ASSERT_EQ(pages->ActivePage(), first);
+  line(salary)->setFocus();
+
+  ds.FieldByName("NAME")->FocusControl();
+  EXPECT_EQ(pages->ActivePage(), second);
+  EXPECT_EQ(QApplication::focusWidget(), line(name));
+
+  ds.FieldByName("SALARY")->FocusControl();
+  EXPECT_EQ(QApplication::focusWidget(), line(salary));
+  name->setEnabled(false);
+  ds.FieldByName("NAME")->FocusControl();
+  EXPECT_EQ(QApplication::focusWidget(), line(salary)) << "a disabled edit takes no focus";
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(DBEditTest, TypingEditsTheRecordAndCommitWritesTheField) {

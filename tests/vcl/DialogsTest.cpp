@@ -1,6 +1,6 @@
 // The standard message boxes: a responder answers instead of them, and without one on
-// the offscreen platform the text goes to stderr and a question is answered No. And the
-// standard error display for what a user's action raises.
+// the offscreen platform the text goes to stderr and a Sí/No question is answered No, the
+// save question Sí. And the standard error display for what a user's action raises.
 #include <gtest/gtest.h>
 #include <QPushButton>
 #include <QTest>
@@ -18,7 +18,10 @@ namespace {
 class DialogsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { App().Initialize(); }
-  void TearDown() override { SetDialogResponder(nullptr); }
+  void TearDown() override {
+    SetDialogResponder(nullptr);
+    SetQuestionResponder(nullptr);
+  }
 };
 
 TEST_F(DialogsTest, TheResponderAnswersTheQuestionAndSeesEveryText) {
@@ -42,6 +45,33 @@ TEST_F(DialogsTest, WithoutAResponderOrADisplayTheTextGoesToStderr) {
   ShowMessage("Registro grabado"_us);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "¿Desea borrar el registro?\nRegistro grabado\n");
+}
+
+TEST_F(DialogsTest, TheSaveQuestionTakesEachOfItsThreeAnswers) {
+  std::vector<std::string> asked;
+  for (const TQuestionAnswer answer :
+       {TQuestionAnswer::Yes, TQuestionAnswer::No, TQuestionAnswer::Cancel}) {
+    SetQuestionResponder([&](const UnicodeString& text) {
+      asked.push_back(text.toUtf8());
+      return answer;
+    });
+    EXPECT_EQ(AskYesNoCancel("¿Desea guardar los cambios del registro?"_us), answer);
+  }
+  EXPECT_EQ(asked, std::vector<std::string>(3, "¿Desea guardar los cambios del registro?"));
+}
+
+TEST_F(DialogsTest, ASiNoResponderAnswersTheSaveQuestionSiOrNo) {
+  bool answer = true;
+  SetDialogResponder([&](const UnicodeString&) { return answer; });
+  EXPECT_EQ(AskYesNoCancel("¿Desea guardar los cambios del registro?"_us), TQuestionAnswer::Yes);
+  answer = false;
+  EXPECT_EQ(AskYesNoCancel("¿Desea guardar los cambios del registro?"_us), TQuestionAnswer::No);
+}
+
+TEST_F(DialogsTest, WithoutAResponderOrADisplayTheSaveQuestionIsAnsweredSi) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(AskYesNoCancel("¿Desea guardar los cambios del registro?"_us), TQuestionAnswer::Yes);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "¿Desea guardar los cambios del registro?\n");
 }
 
 TEST_F(DialogsTest, AnErrorOfAClicksHandlerGoesToTheErrorDisplay) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ActiveForm.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Controls.h"
@@ -343,6 +345,47 @@ TEST_F(FormTest, ShowModalOfAShownFormIsRefused) {
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "No se puede mostrar como modal una ventana visible"_us);
   }
+}
+
+TEST_F(FormTest, AFailingShowHandlerEndsTheModalRunBeforeItsErrorGoesOn) {
+  TForm work(nullptr);
+  work.setBounds(0, 0, 300, 100);
+  auto* edit = new TEdit(&work);
+  edit->setName(u"EdtTrabajo");
+  edit->setParent(&work);
+  ShowActive(work);
+  edit->widget()->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), edit->widget());
+
+  TSampleForm dialog(nullptr);
+  bool fail = true;
+  dialog.OnShow = [&](TComponent*) {
+    if (fail) throw Exception(u"sin datos");
+  };
+  try {
+    dialog.ShowModal();
+    FAIL() << "no error";
+  } catch (const Exception& e) {
+    // What the error display would find when the error reaches it.
+    EXPECT_EQ(e.Message(), u"sin datos");
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_FALSE(dialog.widget()->isVisible());
+    EXPECT_FALSE(dialog.isModal());
+    EXPECT_EQ(dialog.widget()->windowModality(), Qt::NonModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit->widget(); }))
+      << "the focus is not given back";
+
+  // The next run is modal again and ends with its button.
+  fail = false;
+  bool modalWhileShown = false;
+  QTimer::singleShot(0, [&] {
+    modalWhileShown = QApplication::activeModalWidget() == dialog.widget();
+    dialog.button->Click();
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_TRUE(modalWhileShown);
 }
 
 TEST_F(FormTest, CloseWithFreeActionFreesTheFormFromTheEventLoop) {

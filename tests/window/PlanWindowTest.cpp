@@ -7,10 +7,16 @@
 #include <filesystem>
 #include <memory>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
 #include "platform/vcl/Application.h"
 #include "suite/base/ExcelExportCommand.h"
+#include "tests/controls/ModalDialog.h"
 #include "tests/support/ErrorMessage.h"
 #include "tests/support/SignedOnModule.h"
+#include "tests/vcl/ActiveForm.h"
 
 namespace {
 
@@ -114,6 +120,44 @@ TEST_F(PlanWindow, CreationSetsTheProgramAndTheSwitchBuildsTheHelpLinks) {
   }
 }
 
+// A clerk whose type may open the contracts, employees and third parties only: every label
+// keeps its own program, and the beneficiary's and the concept's labels link nothing.
+TEST_F(PlanWindow, TheHelpLinksOfAUserTypeLackingProgramsKeepTheirLabels) {
+  module_.reset();
+  module_ = std::make_unique<SignedOnModule>("sqlite", 1, ModuleClerk{"CLARA", "C"});
+  EXPECT_EQ(gStTipoUsuario, u"C");
+  window().Handle();
+  const struct {
+    TLabel* label;
+    const char* program;  // empty: no link
+  } links[] = {{window().LblNroCont, "YNmContr"},
+               {window().LblCodEmpl, "YBiEmple"},
+               {window().Label2, ""},
+               {window().Label8, "YGnTerce"},
+               {window().Label15, ""}};
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.label->Name().toUtf8());
+    const bool linked = *link.program != '\0';
+    EXPECT_EQ(window().YInfoAyuda1->isLinked(link.label), linked);
+    EXPECT_EQ(window().YInfoAyuda1->programCode(link.label).toUtf8(), link.program);
+    ASSERT_NE(link.label->widget(), nullptr);
+    EXPECT_EQ(link.label->widget()->font().underline(), linked);
+    EXPECT_EQ(link.label->widget()->cursor().shape(),
+              linked ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (linked) {
+      std::string shown;
+      WithModalDialog([&] { link.label->Click(); },
+                      [&](QWidget& dialog) {
+                        if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                          shown = box->text().toStdString();
+                      });
+      EXPECT_EQ(shown.substr(0, shown.find('\n')), std::string("Programa: ") + link.program);
+    } else {
+      WithoutModalDialog([&] { link.label->Click(); });
+    }
+  }
+}
+
 TEST_F(PlanWindow, ACompanySwitchShowsThatCompanysPlansOnly) {
   EXPECT_EQ(Application->Tag(), 1);
   EXPECT_EQ(plans().RecordCount(), 340);
@@ -126,6 +170,25 @@ TEST_F(PlanWindow, ACompanySwitchShowsThatCompanysPlansOnly) {
   // A query by example narrows this company's plans, never reaching another's.
   window().DBQbe1()->Yquery(u" AND RMT_PLED <= 10");
   EXPECT_EQ(plans().RecordCount(), 10);
+}
+
+// A company asked for that is not the user's gives way to his first one, and the status
+// line says so until the clerk chooses a company himself.
+TEST(PlanWindowCompany, ACompanyNotTheUsersOpensHisFirstAndTheStatusLineSaysSo) {
+  gBoParamsCarga = false;
+  SignedOnModule module("sqlite", 5);
+  TFrmNmPledu& window = module.window();
+  EXPECT_EQ(Application->Tag(), 1);
+  EXPECT_EQ(module.dm().QrzUvAraru->RecordCount(), 340);
+  EXPECT_EQ(window.LblStatus()->Caption(),
+            u"Registro 1 de 340 \u2014 Consultando \u2014 La empresa 5 no es del usuario: se "
+            u"abri\u00f3 la empresa 1");
+  window.cmbEmpresa()->setCodigo(u"2");
+  EXPECT_EQ(window.LblStatus()->Caption(), u"Registro 1 de 330 \u2014 Consultando");
+}
+
+TEST_F(PlanWindow, TheUsersOwnCompanyOpensWithoutANotice) {
+  EXPECT_EQ(window().LblStatus()->Caption(), u"Registro 1 de 340 \u2014 Consultando");
 }
 
 TEST_F(PlanWindow, AServerErrorAtTheSwitchLeavesTheHelpLinksAsTheyWere) {
@@ -158,6 +221,59 @@ TEST_F(PlanWindow, OnlyThisLoadsParametersNarrowTheRecords) {
   EXPECT_EQ(MessageOf([&] { window().cmbEmpresaChange(&window()); }),
             "Filtro de parámetros no válido: AND 1 = 1) OR (1 = 1");
   gBoParamsCarga = false;
+}
+
+// The server decides what a plan needs: Insert and Ctrl+S at once, from the grid, keep the
+// new record with its entries, name the missing field and bring its edit forward with the
+// focus before the message shows; the next post names the next missing field.
+TEST_F(PlanWindow, InsertAndCtrlSAtOnceShowWhatIsMissingAtItsEdit) {
+  ShowActive(window());
+  ASSERT_EQ(window().PgCtrlFrm()->ActivePage(), window().TbShtGrd());
+  const auto companyPlans = [&] {
+    return module_->db().scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 1").value_or(-1);
+  };
+  const int64_t before = companyPlans();
+  struct Shown {
+    std::string message;
+    QWidget* focus;
+  };
+  std::vector<Shown> shown;
+  Application->setExceptionDisplay([&](const UnicodeString& message) {
+    shown.push_back({message.toUtf8(), QApplication::focusWidget()});
+  });
+  const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : QApplication::activeWindow(), key, modifiers);
+  };
+  press(Qt::Key_Insert);
+  ASSERT_EQ(plans().State(), TDataSetState::dsInsert);
+  press(Qt::Key_S, Qt::ControlModifier);
+
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].message, "Falta el valor de Identificación");
+  EXPECT_EQ(shown[0].focus, window().DBEdtCodEmpl->widget());
+  EXPECT_EQ(window().PgCtrlFrm()->ActivePage(), window().TbShtFrm());
+  EXPECT_EQ(plans().State(), TDataSetState::dsInsert);
+  EXPECT_EQ(module_->dm().QrzUvAraruCOD_EMPR->AsInteger(), 1);
+  EXPECT_EQ(module_->dm().QrzUvAraruACT_ESTA->AsString(), u"A");
+  EXPECT_EQ(module_->dm().QrzUvAraruCOD_TERC->AsString(), u"0");
+  EXPECT_EQ(companyPlans(), before);
+
+  const double employee = static_cast<double>(
+      module_->db().scalar("SELECT MIN(COD_EMPL) FROM BI_EMPLE WHERE COD_EMPR = 1").value());
+  module_->dm().QrzUvAraruCOD_EMPL->setAsFloat(employee);
+  module_->dm().QrzUvAraruVAL_PLAN->setAsFloat(1000);
+  press(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].message, "Falta el valor de Código");
+  EXPECT_EQ(shown[1].focus, window().DBEdit7->widget());
+  EXPECT_EQ(plans().State(), TDataSetState::dsInsert);
+  EXPECT_EQ(module_->dm().QrzUvAraruCOD_EMPL->AsFloat(), employee);
+  EXPECT_EQ(module_->dm().QrzUvAraruVAL_PLAN->AsFloat(), 1000);
+  EXPECT_EQ(companyPlans(), before);
+  Application->setExceptionDisplay({});
+  plans().Cancel();
+  window().Hide();
 }
 
 TEST_F(PlanWindow, TheExportButtonWritesTheGridsColumns) {

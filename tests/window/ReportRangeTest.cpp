@@ -1,7 +1,7 @@
 // The base window's reports command through the plan window, on SQLite and PostgreSQL:
 // the range the clerk accepts lists exactly the company's plans paid on those days, a
 // new range replaces the last one, cancelling or a refused range changes nothing, a
-// record being edited is not thrown away, and a company switch drops the range.
+// record being edited or inserted is not thrown away, and a company switch drops the range.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "suite/base/ReportDateRange.h"
+#include "tests/support/PlanEssentials.h"
 #include "tests/support/SignedOnModule.h"
 
 namespace {
@@ -148,6 +149,30 @@ TEST_P(ReportsCommand, ARecordBeingEditedIsNotThrownAway) {
   EXPECT_EQ(plans().State(), TDataSetState::dsEdit);
   EXPECT_EQ(module_->dm().QrzUvAraruNUM_CUOT->AsInteger(), 7);
   plans().Cancel();
+}
+
+TEST_P(ReportsCommand, APlanBeingInsertedIsNotThrownAway) {
+  const int64_t stored =
+      module_->db().scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 1").value_or(-1);
+  plans().Insert();
+  FillPlanEssentials(plans(), module_->db(), 1, 1250000.5);
+  module_->dm().QrzUvAraruNUM_CUOT->setAsInteger(7);
+  request({EncodeDate(2024, 3, 1), EncodeDate(2024, 3, 31)});
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(shown, std::vector<std::string>{
+                       "Guarde o cancele el registro en edición antes de pedir el reporte"});
+  ASSERT_EQ(plans().State(), TDataSetState::dsInsert);
+  EXPECT_EQ(module_->dm().QrzUvAraruNUM_CUOT->AsInteger(), 7);
+  EXPECT_EQ(module_->dm().QrzUvAraruVAL_PLAN->AsFloat(), 1250000.5);
+  // Nothing of it was lost: the plan can still be stored as typed.
+  plans().Post();
+  EXPECT_EQ(module_->db()
+                .scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 1 AND NUM_CUOT = 7 AND "
+                        "VAL_PLAN = 1250000.5")
+                .value_or(-1),
+            1);
+  EXPECT_EQ(module_->db().scalar("SELECT COUNT(*) FROM NM_PLEDU WHERE COD_EMPR = 1").value_or(-1),
+            stored + 1);
 }
 
 TEST_P(ReportsCommand, ACompanySwitchDropsTheRange) {

@@ -102,7 +102,7 @@ class ValueListDialog : public ::testing::Test {
   std::vector<std::string> errors_;
 };
 
-enum class Target { Editing, Browsing, None };
+enum class Target { Editing, Inserting, Browsing, None };
 enum class Ending { Ok, Cancel, DoubleClick };
 
 struct AcceptCase {
@@ -137,6 +137,10 @@ TEST_F(ValueListDialog, EachWayOfAcceptingEndsAsTheClerkExpects) {
        none, "", true, false, false, none},
       {"double-click", Ending::DoubleClick, Target::Editing, code, toConcept, none,
        none, "", true, true, true, {"COD_CONC"}},
+      {"accept button, plan being inserted", Ending::Ok, Target::Inserting, code, toConcept, none,
+       none, "", true, true, true, {"COD_CONC"}},
+      {"double-click, plan being inserted", Ending::DoubleClick, Target::Inserting, code, toConcept, none,
+       none, "", true, true, true, {"COD_CONC"}},
       {"target in browse state", Ending::Ok, Target::Browsing, both, {"COD_CONC", "COD_BENE"}, none,
        none, "", true, true, false, {"COD_CONC", "NOM_CONC"}},
       {"no target", Ending::Ok, Target::None, {"cod_conc", "nom_conc"}, none, none,
@@ -168,6 +172,7 @@ TEST_F(ValueListDialog, EachWayOfAcceptingEndsAsTheClerkExpects) {
     button_->setDataSet(c.target == Target::None ? nullptr : &plans());
     plans().First();
     if (c.target == Target::Editing) plans().Edit();
+    if (c.target == Target::Inserting) plans().Insert();
     const std::string before = planConcept();
     shown_.clear();
     errors_.clear();

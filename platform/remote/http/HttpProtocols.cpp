@@ -43,4 +43,9 @@ void RegisterHttpProtocols() {
   RegisterAppServerProtocol("https", factoryFor(true));
 }
 
+void AddHttpProtocols() {
+  AddAppServerProtocol("http", factoryFor(false));
+  AddAppServerProtocol("https", factoryFor(true));
+}
+
 }  // namespace yanuva::transport

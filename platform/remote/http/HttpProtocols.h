@@ -1,6 +1,6 @@
 #pragma once
 // Registers the protocols "http" and "https" (server argument HOST:PORT) for
-// CreateAppServer. The host calls it once at start-up.
+// CreateAppServer. A host calls it once at start-up; a module may add them itself.
 // Settings from the environment: YANUVA_CA_FILE (extra trusted certificates, PEM, for a
 // self-signed server), YANUVA_HTTP_CONNECT_TIMEOUT_MS (default 5000) and
 // YANUVA_HTTP_TIMEOUT_MS (default 60000).
@@ -12,5 +12,8 @@
 namespace yanuva::transport {
 
 YREMOTE_EXPORT void RegisterHttpProtocols();
+// Registers each of "http" and "https" that has no factory yet, so that a host's own
+// registration stands; for a module that must reach the network in any host.
+YREMOTE_EXPORT void AddHttpProtocols();
 
 }  // namespace yanuva::transport

@@ -40,8 +40,8 @@ std::unique_ptr<HttpAppServer> clientFor(int port) {
 }
 
 const char* const kPlans =
-    "SELECT COD_EMPR, RMT_PLED, VAL_PLAN FROM NM_PLEDU WHERE COD_EMPR = :PSMCOD_EMPR ORDER BY "
-    "RMT_PLED";
+    "SELECT COD_EMPR, RMT_PLED, VAL_PLAN, COD_EMPL, COD_CONC, FEC_PAGO FROM NM_PLEDU"
+    " WHERE COD_EMPR = :PSMCOD_EMPR ORDER BY RMT_PLED";
 
 // The demo data's company 1 numbers its plans from 1 to its counter.
 NumberedCompany DemoCompany(AppServer& app, const std::string& token) {
@@ -124,7 +124,8 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
   EXPECT_EQ(plans.fields[2].name, "VAL_PLAN");
 
   // A modification from stale values is refused and stores nothing.
-  std::vector<Variant> stored(plans.values.begin(), plans.values.begin() + 3);
+  std::vector<Variant> stored(plans.values.begin(),
+                              plans.values.begin() + static_cast<long>(plans.fields.size()));
   std::vector<Variant> stale = stored;
   stale[2] = Variant(stored[2].toDouble() + 1);
   std::vector<Variant> wanted = stored;

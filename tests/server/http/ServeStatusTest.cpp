@@ -106,10 +106,20 @@ bool operator==(const Expected& a, const Expected& b) {
 
 TEST_F(ServeStatus, EachKindOfRefusalHasItsStatus) {
   const std::string token = signOn();
-  const std::vector<FieldDef> fields{
-      {"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"VAL_PLAN", ftFloat}};
+  const std::vector<FieldDef> fields{{"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger},
+                                     {"COD_EMPL", ftFloat},    {"COD_CONC", ftSmallint},
+                                     {"VAL_PLAN", ftFloat},    {"FEC_PAGO", ftDateTime}};
   const Variant company(static_cast<int16_t>(1));
   const Variant plan(int32_t{1});  // the demo data's company 1 has plans 1 to its counter
+  // A complete plan, but for the concept where asked.
+  const auto values = [&](double value, Variant payrollConcept = Variant(int16_t{500})) {
+    return std::vector<Variant>{company,
+                                plan,
+                                Variant(11000000.0),
+                                std::move(payrollConcept),
+                                Variant(value),
+                                Variant::fromDateTime(45383.0)};
+  };
   struct Case {
     const char* name;
     std::string call;
@@ -142,19 +152,21 @@ TEST_F(ServeStatus, EachKindOfRefusalHasItsStatus) {
        {403, "No tiene permiso para la empresa 999", ""}},
       {"stale change",
        "applyChange",
-       applyChange({ChangeKind::Modify,
-                    fields,
-                    {company, plan, Variant(-1.0)},
-                    {company, plan, Variant(2.0)}}),
+       applyChange({ChangeKind::Modify, fields, values(-1), values(2)}),
        token,
        {409, "El registro fue modificado por otro usuario. Vuelva a consultar los datos.",
         "stale-record"}},
       {"taken number",
        "applyChange",
-       applyChange({ChangeKind::Insert, fields, {}, {company, plan, Variant(1.0)}}),
+       applyChange({ChangeKind::Insert, fields, {}, values(1)}),
        token,
        {409, "Otro usuario tomó el mismo número de plan; grabe el registro de nuevo.",
         "number-taken"}},
+      {"plan without its concept",
+       "applyChange",
+       applyChange({ChangeKind::Insert, fields, {}, values(1, Variant::Null())}),
+       token,
+       {422, "Falta el valor de Código", "missing-value:COD_CONC"}},
       {"internal fault",
        "callMethod",
        protocol::encodeMethodCall(MethodCall{
