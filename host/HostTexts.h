@@ -1,9 +1,13 @@
 #pragma once
-// The host's user-facing texts about the company a run asks for, each written once. A text
+// The host's user-facing texts: its name, and those about the company a run asks for, each
+// written once. A text
 // that ends in a colon and space is followed by what it names.
 // Thread rule: constants.
 
 namespace host_text {
+
+// The program's name: its window's title and the title of Qt's own dialogs.
+inline constexpr const char* kApplicationName = "Plan Educacional";
 
 // Followed by the text given.
 inline constexpr const char* kCompanyNotANumber = "La empresa no es un número: ";

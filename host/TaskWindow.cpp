@@ -1,18 +1,42 @@
 #include "host/TaskWindow.h"
 
 #include <QCloseEvent>
+#include <QIcon>
 #include <cstdio>
 
+#include "host/HostTexts.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/UserSettings.h"
 
 namespace {
 
 void report(const std::exception& error) { std::fprintf(stderr, "%s\n", error.what()); }
 
+// Qt's offscreen platform cannot give a native window a parent and says so once per
+// native window, although the widgets dock all the same. While the module's window docks,
+// that one message is dropped; every other goes on to the handler before.
+QtMessageHandler previousHandler = nullptr;
+
+void dropDockingWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text == u"This plugin does not support setParent!") return;
+  previousHandler(type, context, text);
+}
+
+struct QuietDocking {
+  QuietDocking() { previousHandler = qInstallMessageHandler(&dropDockingWarning); }
+  ~QuietDocking() { qInstallMessageHandler(previousHandler); }
+  QuietDocking(const QuietDocking&) = delete;
+  QuietDocking& operator=(const QuietDocking&) = delete;
+};
+
+// Where the window was and how big, as the clerk last left it.
+const QString kGeometryKey = QStringLiteral("host/geometry");
+
 }  // namespace
 
 TaskWindow::TaskWindow(QWidget* parent) : QMainWindow(parent), dock_(new QWidget(this)) {
-  setWindowTitle(QStringLiteral("Yanuva"));
+  setWindowTitle(QString::fromUtf8(host_text::kApplicationName));
+  setWindowIcon(QIcon(QStringLiteral(":/yanuva-host/yanuva-host-48.png")));
   dock_->setObjectName(QStringLiteral("dockArea"));
   setCentralWidget(dock_);
   dock_->installEventFilter(this);
@@ -28,7 +52,7 @@ TaskWindow::~TaskWindow() {
 
 uint32_t TaskWindow::taskHandle() { return static_cast<uint32_t>(winId()); }
 
-void TaskWindow::loadModule(const std::string& path, const HostSignOn& signOn) {
+void TaskWindow::loadModule(const std::string& path, const HostSignOn& signOn, Docking docking) {
   auto module = std::make_unique<ModuleLibrary>(path);
   uint32_t handle = 0;
   try {
@@ -47,12 +71,17 @@ void TaskWindow::loadModule(const std::string& path, const HostSignOn& signOn) {
   }
   module_ = std::move(module);
   docked_ = window;
-  const QSize size = window->size();
-  window->setParent(dock_);  // now a child: it loses its frame and is hidden
-  window->move(0, 0);
   window->installEventFilter(this);
+  if (docking == Docking::Apart) return;
+  const QSize size = window->size();
+  {
+    const QuietDocking quiet;
+    window->setParent(dock_);  // now a child: it loses its frame and is hidden
+  }
+  window->move(0, 0);
   window->show();
-  resize(size);
+  const QByteArray geometry = UserSetting(kGeometryKey).toByteArray();
+  if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(size);
   forwardSize();
 }
 
@@ -65,7 +94,8 @@ void TaskWindow::unloadModule() {
 }
 
 void TaskWindow::forwardSize() {
-  if (module_) module_->cambiarTamano(dock_->width(), dock_->height());
+  if (module_ && docked_ && docked_->parentWidget() == dock_)
+    module_->cambiarTamano(dock_->width(), dock_->height());
 }
 
 void TaskWindow::closeEvent(QCloseEvent* event) {
@@ -79,6 +109,7 @@ void TaskWindow::closeEvent(QCloseEvent* event) {
     }
   }
   try {
+    if (isVisible() && module_) SetUserSetting(kGeometryKey, saveGeometry());
     unloadModule();
   } catch (const std::exception& error) {
     report(error);

@@ -7,7 +7,9 @@
 // allowed it), this window closes too, unloading the module: the host's work is done.
 // Closing this window while the module's shows asks the module's window to close first, so
 // its close handlers may keep both open.
-// Loading and unloading may repeat in one process.
+// Loading and unloading may repeat in one process. The window is titled with the program's
+// name and icon, and remembers where the clerk left it and its size between runs
+// (UserSettings.h): written when a shown window closes, restored when a module docks.
 // Thread rule: user-interface thread only; requires a QApplication.
 
 #include <QMainWindow>
@@ -36,16 +38,23 @@ class TaskWindow : public QMainWindow {
   explicit TaskWindow(QWidget* parent = nullptr);
   ~TaskWindow() override;  // unloads a module still loaded
 
-  // Opens the module at `path`, loads it and docks its window, sizing this window to it.
+  // Whether the module's window docks here, or stays apart, never shown (for runs that only
+  // write files: nothing is reparented then).
+  enum class Docking { Docked, Apart };
+
+  // Opens the module at `path`, loads it and docks its window, sizing this window to it
+  // (or to where the clerk last left it).
   // Raises the module's or the loader's Exception; then whatever the module had created is
   // freed and the library closed again. Requires: no module loaded.
-  void loadModule(const std::string& path, const HostSignOn& signOn);
+  void loadModule(const std::string& path, const HostSignOn& signOn,
+                  Docking docking = Docking::Docked);
   // YOpUnLoadDll, then the library closes; does nothing when none is loaded.
   void unloadModule();
 
   bool isLoaded() const noexcept { return module_ != nullptr; }
   ModuleLibrary* module() const noexcept { return module_.get(); }
-  // The module's window docked here; null when none (or once the module freed it).
+  // The module's window, docked here unless loaded apart; null when none (or once the
+  // module freed it).
   QWidget* dockedWindow() const noexcept { return docked_; }
   QWidget* dockArea() const noexcept { return dock_; }
   // The handle passed to the module as its task window.

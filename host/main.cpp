@@ -10,6 +10,7 @@
 
 #include "host/CompanyChoice.h"
 #include "host/HostOptions.h"
+#include "host/HostTexts.h"
 #include "host/ModuleIdentity.h"
 #include "host/PasswordSource.h"
 #include "host/PlanReportWriter.h"
@@ -17,6 +18,7 @@
 #include "host/TaskWindow.h"
 #include "platform/remote/http/HttpProtocols.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/vcl/QtTranslations.h"
 #include "server/embedded/EmbeddedProtocol.h"
 #include "server/http/ProductVersion.h"
 
@@ -83,8 +85,11 @@ int run(int argc, char** argv) {
 
   // Qt keeps argc and argv: they outlive the application here.
   QApplication app(argc, argv);
+  LoadQtTranslations();
+  QGuiApplication::setApplicationDisplayName(QString::fromUtf8(host_text::kApplicationName));
   TaskWindow window;
-  window.loadModule(options.modulePath.toStdString(), signOnFrom(options, password));
+  window.loadModule(options.modulePath.toStdString(), signOnFrom(options, password),
+                    holdsToCompany ? TaskWindow::Docking::Apart : TaskWindow::Docking::Docked);
   if (holdsToCompany) RequireUsersCompany(options.company, options.user);
 
   if (WritesPlanReport(options)) {

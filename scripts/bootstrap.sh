@@ -10,8 +10,9 @@ packages=(
   libmicrohttpd-dev libgnutls28-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core
+  fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-freefont-ttf
   poppler-utils xvfb locales openssl python3-openpyxl
+  qt6-translations-l10n adwaita-icon-theme
 )
 
 # Locales the tests read the process's format settings from.

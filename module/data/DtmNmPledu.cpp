@@ -75,6 +75,8 @@ TDtmNmPledu::TDtmNmPledu(TComponent* owner) : TDataModule(owner) {
   QrzUvAraruCOD_CONC = plan({u"COD_CONC", ftSmallint, 0, u"Código"});
   QrzUvAraruVAL_PLAN = plan({u"VAL_PLAN", ftFloat, 0, u"Valor Plan"});
   QrzUvAraruVAL_PLAN->setDisplayFormat(u"$###,##0.00");
+  // Room in a grid for amounts up to $999.999.999,99 in that format.
+  QrzUvAraruVAL_PLAN->setDisplayWidth(15);
   QrzUvAraruFEC_PAGO = plan({u"FEC_PAGO", ftDateTime, 0, u"Fecha de Pago"});
   QrzUvAraruCOD_TERC = plan({u"COD_TERC", ftFloat, 0, u"Código de Tercero"});
   QrzUvAraruCOD_TERC->setDisplayFormat(u"000");

@@ -110,8 +110,8 @@ class TDtmNmPledu : public TDataModule {
   void QrzUvAraruBeforePost(TDataSet& DataSet);
   // A plan insert refused because its number was taken meanwhile is numbered again and
   // stored again, within the retry budget of the post; one whose answer was lost keeps
-  // its number for the next post. A plan refused for a missing value gives the focus to
-  // the control of that field before the error is shown.
+  // its number for the next post. A plan refused for a missing value gives the focus to the
+  // control of that field before the error is shown.
   void QrzUvAraruPostError(TDataSet& DataSet, Exception& E, TDataAction& Action);
 
   // The current company's next plan number, written to its counter row (created from

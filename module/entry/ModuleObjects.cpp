@@ -24,6 +24,8 @@ void freeObject(T*& object) noexcept {
 }  // namespace
 
 HWND CreateModuleObjects() {
+  // The name the clerk knows the module by titles its message boxes.
+  App().setTitle(kApplicationTitle);
   // The data module first: the window and the report form bind to its plan dataset.
   DtmNmPledu = Create<TDtmNmPledu>(&App());
   FrmNmPledu = Create<TFrmNmPledu>(&App());

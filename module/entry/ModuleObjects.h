@@ -20,10 +20,14 @@ extern TCaptura* Captura;
 // The main window again, as the base window the resize entry points reach.
 extern TfrmFormaMaestro* FrmFormaMaestro;
 
-// Creates the data module, the main window, the report form and the value-list dialog, in
-// this order, then sets the base-window reference; returns the main window's handle,
-// creating its window if needed. An exception from a creation leaves the objects made
-// before it alive (and the failing one's reference null) for UnloadModuleObjects.
+// The module's name for the clerk: the Application's Title, which its message boxes carry.
+inline constexpr const char16_t* kApplicationTitle = u"Plan Educacional";
+
+// Sets the Application's Title to kApplicationTitle, then creates the data module, the main window,
+// the report form and the value-list dialog, in this order, then sets the base-window reference;
+// returns the main window's handle, creating its window if needed. An exception from a creation
+// leaves the objects made before it alive (and the failing one's reference null) for
+// UnloadModuleObjects.
 HWND CreateModuleObjects();
 
 // Frees, each only when it exists: the dialog, the report form, the main window (asked to

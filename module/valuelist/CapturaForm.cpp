@@ -94,6 +94,8 @@ void TCaptura::buildForm() {
   DBGrid1->setColorFilaA(clWhite);
   DBGrid1->setColorFilaB(kInfoBackground);
   DBGrid1->setColorFoco(kHighlight);
+  // The names fill the list's width rather than leaving most of it empty.
+  DBGrid1->setTextColumnsFill(true);
   DBGrid1->OnDblClick = [this](TComponent* sender) { DBGrid1DblClick(sender); };
   YNavegador1 = PlaceControl<TYNavegador>(this, u"YNavegador1", this, {291, 378, 268, 28});
   YNavegador1->setDataSource(Datos1);

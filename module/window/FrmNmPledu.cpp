@@ -44,6 +44,9 @@ TFrmNmPledu::TFrmNmPledu(TComponent* owner)
 
   DBQbe1()->setSQLUpperCase(true);
   NotasYanuva()->setTituloForma(u"Plan Educacional");
+  setNombreRegistro(u"plan", u"planes");
+  // The plan's stamps (PlanLifecycle.cpp): who, when and how, which the history's columns say.
+  YDatasetLog1()->setStampFields(u"ACT_USUA;ACT_HORA;ACT_ESTA;IND_OPER");
   // A plan's notes and history go by its key within the company.
   NotasYanuva()->setCampo(u"COD_EMPR;RMT_PLED");
   YDatasetLog1()->setCampo(u"COD_EMPR;RMT_PLED");

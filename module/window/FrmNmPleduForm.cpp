@@ -167,28 +167,12 @@ void TFrmNmPledu::buildRecordForm() {
 }
 
 void TFrmNmPledu::buildGridColumns() {
-  const struct {
-    const char16_t* field;
-    int width;
-  } columns[] = {
-      {u"RMT_PLED", 62},
-      {u"COD_EMPL", 88},
-      {u"DtfNmbEmpl", 120},
-      {u"DtfApeEmpl", 120},
-      {u"NRO_CONT", 72},
-      {u"COD_BENE", 88},
-      {u"DtfNomBeneficiario", 120},
-      {u"DtfApeBeneficiario", 120},
-      {u"COD_TERC", 70},
-      {u"DtfNomTercero", 150},
-      {u"DtfApeTercero", 110},
-      {u"VAL_PLAN", 100},
-      {u"COD_CONC", 52},
-      {u"DtfNomConce", 160},
-      {u"FEC_PAGO", 84},
-      {u"NUM_CUOT", 70},
-  };
+  // Each column as wide as its field's display width or its title, whichever is wider.
   TYGridColumns& grid = DBGFrm()->Columns();
-  for (const auto& column : columns) grid.Add(column.field)->setWidth(column.width);
+  for (const char16_t* field :
+       {u"RMT_PLED", u"COD_EMPL", u"DtfNmbEmpl", u"DtfApeEmpl", u"NRO_CONT", u"COD_BENE",
+        u"DtfNomBeneficiario", u"DtfApeBeneficiario", u"COD_TERC", u"DtfNomTercero",
+        u"DtfApeTercero", u"VAL_PLAN", u"COD_CONC", u"DtfNomConce", u"FEC_PAGO", u"NUM_CUOT"})
+    grid.Add(field);
   grid[0]->setReadOnly(true);
 }

@@ -70,6 +70,23 @@ void TField::FocusControl() {
   if (dataSet_) dataSet_->focusControl(*this);
 }
 
+int TField::DisplayWidth() const noexcept {
+  if (displayWidth_ > 0) return displayWidth_;
+  switch (type_) {
+    case TFieldType::ftString:
+    case TFieldType::ftFixedChar:
+      return size_;
+    case TFieldType::ftSmallint:
+      return 6;
+    case TFieldType::ftInteger:
+      return 11;
+    case TFieldType::ftBoolean:
+      return 5;
+    default:
+      return 10;
+  }
+}
+
 Variant TField::convert(const Variant& value) const {
   if (value.isEmptyOrNull()) return Variant::Null();
   switch (type_) {
@@ -217,8 +234,17 @@ UnicodeString TField::DisplayText() const {
   return text;
 }
 
-void TField::DisplayText(UnicodeString& text) const {
-  const ValueView v = valueView();
+void TField::DisplayText(UnicodeString& text) const { displayText(valueView(), text); }
+
+UnicodeString TField::DisplayTextOf(const Variant& value) const {
+  const Variant converted = convert(value);
+  AnsiString bytes;
+  UnicodeString text;
+  displayText(ValueView::of(converted, bytes), text);
+  return text;
+}
+
+void TField::displayText(const ValueView& v, UnicodeString& text) const {
   if (isText(type_) || type_ == TFieldType::ftBoolean || displayFormat_.isEmpty() || v.isNull()) {
     textOf(v, text);
     return;

@@ -80,6 +80,11 @@ class YDB_EXPORT TField : public TComponent {
   void setDisplayLabel(const UnicodeString& label) { displayLabel_ = label; }
   const UnicodeString& DisplayFormat() const noexcept { return displayFormat_; }
   void setDisplayFormat(const UnicodeString& format) { displayFormat_ = format; }
+  // How many characters wide the field shows (a grid's column takes it by default): the
+  // width given, or else Size for texts, 6 for 16-bit integers, 11 for 32-bit integers,
+  // 5 for booleans and 10 for the other types. 0 or less drops a width given.
+  int DisplayWidth() const noexcept;
+  void setDisplayWidth(int width) noexcept { displayWidth_ = width; }
   bool Required() const noexcept { return required_; }
   void setRequired(bool required) noexcept { required_ = required; }
   bool ReadOnly() const noexcept { return readOnly_; }
@@ -116,6 +121,9 @@ class YDB_EXPORT TField : public TComponent {
   // The same text written into `text` through UnicodeString::assign, which keeps the block
   // of a string that is its sole owner: a walk showing many values reuses one string.
   void DisplayText(UnicodeString& text) const;
+  // The text DisplayText would show were the field holding `value` (converted to the
+  // field's type first, raising the conversion's errors); the record is not touched.
+  UnicodeString DisplayTextOf(const Variant& value) const;
 
   // Look-up fields: ';'-separated key fields of this dataset matched against the look-up
   // dataset's key fields; the value is the result field of the first matching row of the
@@ -145,6 +153,8 @@ class YDB_EXPORT TField : public TComponent {
   bool fastNumber(double& out, bool& null) const;
   // The text of `value` (a value of this field) as AsString gives it.
   static void textOf(const ValueView& value, UnicodeString& text);
+  // DisplayText of a value of this field.
+  void displayText(const ValueView& value, UnicodeString& text) const;
   // DisplayFormat read once, kept while DisplayFormat stays the same text.
   const FloatFormat& floatFormat() const;
   const DateTimePattern& datePattern() const;
@@ -152,6 +162,7 @@ class YDB_EXPORT TField : public TComponent {
   UnicodeString fieldName_;
   UnicodeString displayLabel_;
   UnicodeString displayFormat_;
+  int displayWidth_ = 0;  // 0: by type
   UnicodeString keyFields_;
   UnicodeString lookupKeyFields_;
   UnicodeString lookupResultField_;

@@ -31,13 +31,13 @@ inline constexpr const char* kStaleRecord = "stale-record";
 // The server could not take the request now (its password hashing is full); nothing was
 // done, so asking again a moment later is safe.
 inline constexpr const char* kServerBusy = "server-busy";
-// A request id the server already applied with success came again with another request:
-// nothing was applied; the client reads the data again.
-inline constexpr const char* kAlreadySaved = "already-saved";
 // A change lacks a value its record needs. The reason is this prefix followed by the
 // column's name ("missing-value:COD_EMPL"), so that a client can take the user to the
 // field; nothing was stored.
 inline constexpr const char* kMissingValue = "missing-value:";
+// A request id the server already applied with success came again with another request:
+// nothing was applied; the client reads the data again.
+inline constexpr const char* kAlreadySaved = "already-saved";
 }  // namespace refusal_reason
 
 struct SignOnRequest {

@@ -9,6 +9,7 @@
 #include "platform/db/TDataSet.h"
 #include "platform/report/ReportBuilder.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPageSetup.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportTemplateFile.h"
 
@@ -42,7 +43,14 @@ bool TfrxReport::PrepareReport(bool clearLast) {
     if (wrapper->DataSet()) inputs.dataSets[wrapper->UserName().toUtf8()] = wrapper->DataSet();
   }
   inputs.getValue = OnGetValue;
-  PreparedReport built = BuildReport(template_, inputs);
+  PreparedReport built;
+  if (const std::optional<ReportPage> chosen = ChosenReportPage()) {
+    ReportTemplate onChosenPage = template_;
+    onChosenPage.page = *chosen;
+    built = BuildReport(onChosenPage, inputs);
+  } else {
+    built = BuildReport(template_, inputs);
+  }
   for (const TfrxDBDataset* wrapper : dataSets_) {
     if (wrapper->CloseDataSource() && wrapper->DataSet()) wrapper->DataSet()->Close();
   }
@@ -64,6 +72,10 @@ void TfrxReport::ShowReport(bool clearLast) {
   options.zoomPercent = PreviewZoomPercent;
   options.allowPdf = pdfExport_ != nullptr;
   options.allowJpeg = jpegExport_ != nullptr;
+  options.rebuild = [this] {
+    PrepareReport(true);
+    return prepared_;
+  };
   ShowReportPreview(prepared_, options);
 }
 

@@ -108,10 +108,12 @@ class YREPORT_EXPORT TfrxReport : public TComponent {
   UnicodeString PrinterName = u"Por defecto";
   int PreviewZoomPercent = 100;
 
-  // Builds the pages (discarding an earlier build when `clearLast`). Throws Exception from
+  // Builds the pages (discarding an earlier build when `clearLast`), on the page chosen in
+  // the page set-up (ReportPageSetup.h), else on the template's. Throws Exception from
   // the engine on a layout or data error; the datasets are left where the build left them.
   bool PrepareReport(bool clearLast = true);
-  // Builds and shows the pages in the engine's preview window (modal).
+  // Builds and shows the pages in the engine's preview window (modal); a page set-up there
+  // builds them again on the page chosen.
   void ShowReport(bool clearLast = true);
   // Builds and sends the pages to the printer. False when nothing was printed.
   bool Print();

@@ -1,9 +1,9 @@
 #include "platform/report/PrinterSetupDialog.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
 #include <utility>
 
+#include "platform/report/ReportPageSetup.h"
 #include "platform/report/ReportPrinter.h"
 
 namespace {
@@ -19,9 +19,9 @@ TPrinterSetupDialog::TPrinterSetupDialog(TComponent* owner) : TComponent(owner) 
 
 bool TPrinterSetupDialog::Execute() {
   if (responder()) return responder()(*this);
-  QPageSetupDialog dialog(&SharedReportPrinter(), QApplication::activeWindow());
-  dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
-  return dialog.exec() == QDialog::Accepted;
+  return AskReportPageSetup(SharedReportPrinter(), ChosenReportPage().value_or(ReportPage{}),
+                            QApplication::activeWindow())
+      .has_value();
 }
 
 void SetPrinterSetupResponder(std::function<bool(TPrinterSetupDialog&)> answer) {

@@ -1,7 +1,9 @@
 #pragma once
-// TPrinterSetupDialog: the operating system's printer set-up dialog (the printer, its
-// paper and orientation). Execute shows it modally; the choice is kept by the printing
-// layer for the next print. Whether the user confirmed is returned and may be ignored.
+// TPrinterSetupDialog: the page set-up (paper, orientation, margins) of the reports, on the
+// printer the report forms share: the system's dialog where the system has a printer, our
+// own without one (ReportPageSetup.h). Execute shows it modally; the choice is kept for the
+// reports built after it, their preview, exports and print. Whether the user confirmed is
+// returned and may be ignored.
 // Tests replace the dialog through SetPrinterSetupResponder.
 // Thread rule: user-interface thread only.
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/report/ReportPaper.h"
 #include "platform/report/ReportPdfMetadata.h"
 #include "platform/report/ReportPrintDrawing.h"
 #include "platform/report/ReportPrintPictureCache.h"
@@ -23,15 +24,6 @@ namespace {
 
 constexpr int kPdfDotsPerInch = 1200;
 constexpr double kMmPerInch = 25.4;
-
-// The report's paper, upright, with no margins: the painter's (0, 0) is the paper's corner.
-QPageLayout PaperLayout(const ReportPage& page) {
-  const QSizeF upright(std::min(page.width, page.height), std::max(page.width, page.height));
-  const QPageLayout::Orientation orientation =
-      page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait;
-  return QPageLayout(QPageSize(upright, QPageSize::Millimeter), orientation, QMarginsF(),
-                     QPageLayout::Millimeter);
-}
 
 Exception CannotWrite(const QString& path) {
   return Exception(UnicodeString::fromUtf8("No se pudo escribir el archivo " +
@@ -59,7 +51,7 @@ void ExportReportPdf(const PreparedReport& report, const std::string& path,
   {
     QPdfWriter writer(&file);
     writer.setResolution(kPdfDotsPerInch);
-    writer.setPageLayout(PaperLayout(report.page));
+    writer.setPageLayout(ReportPageLayout(report.page, false));
     writer.setTitle(QString::fromStdString(settings.title));
     writer.setCreator(QStringLiteral("Yanuva"));
     writer.setDocumentXmpMetadata(ReportPdfMetadata(settings));
@@ -108,7 +100,7 @@ std::vector<std::string> ExportReportJpeg(const PreparedReport& report, const st
 void PrintReport(const PreparedReport& report, QPrinter& printer) {
   if (report.pages.empty()) return;
   printer.setFullPage(true);
-  printer.setPageLayout(PaperLayout(report.page));
+  printer.setPageLayout(ReportPageLayout(report.page, false));
   size_t first = 0;
   size_t last = report.pages.size() - 1;
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {

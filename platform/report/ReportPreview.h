@@ -20,6 +20,9 @@ struct ReportPreviewOptions {
   PdfExportSettings pdf;  // for the PDF export; an empty title takes the report's name
   int jpegQuality = 90;   // for the JPEG export
   int jpegDpi = 150;
+  // Builds the report again once the page set-up has chosen a page (ReportPageSetup.h), or
+  // throws Exception. Empty: the pages keep their layout and only change paper.
+  std::function<PreparedReport()> rebuild;
 };
 
 // Shows `report` until the user closes the preview. The report is borrowed for the call; the

@@ -3,12 +3,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -21,14 +22,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
 #include <variant>
 
 #include "platform/report/PreparedReportFile.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPageSetup.h"
+#include "platform/report/ReportPreviewGlyphs.h"
 #include "platform/report/ReportPreviewPage.h"
 #include "platform/report/ReportPreviewQuestions.h"
 #include "platform/report/ReportPreviewQuickExport.h"
 #include "platform/report/ReportPreviewTextEditor.h"
+#include "platform/report/ReportPreviewTexts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Application.h"
 
@@ -38,6 +44,17 @@ constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 500;
 constexpr std::array kZoomSteps{10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500};
 constexpr int kPaperGap = 12;  // pixels of grey around the paper when fitted
+constexpr int kToolIconSize = 16;
+constexpr int kFindEditWidth = 120;
+constexpr int kPageEditPadding = 14;  // the edit's frame and margins around the digits
+
+QString Text(const char* text) { return QString::fromUtf8(text); }
+
+// "Página anterior (Re Pág)": the tool's text, and its shortcut as the keyboard names it.
+QString ToolTip(const QString& text, const QKeySequence& keys) {
+  if (keys.isEmpty()) return text;
+  return QStringLiteral("%1 (%2)").arg(text, keys.toString(QKeySequence::NativeText));
+}
 
 template <class F>
 void RunCommand(F&& command) {
@@ -97,21 +114,33 @@ ReportPreviewWindow::ReportPreviewWindow(const PreparedReport& report,
 
 ReportPreviewWindow::~ReportPreviewWindow() = default;
 
-QAction* ReportPreviewWindow::command(const char* name, const QString& text,
-                                      const QKeySequence& shortcut,
-                                      void (ReportPreviewWindow::*run)()) {
-  auto* action = new QAction(text, this);
-  action->setObjectName(QLatin1String(name));
-  action->setShortcut(shortcut);
+// One command of the preview: its action's name, text, icon (theme name and our own glyph),
+// shortcut and what it runs.
+struct ReportPreviewWindow::Tool {
+  const char* name;
+  const char* text;
+  const char* icon;
+  PreviewGlyph glyph;
+  QKeySequence keys;
+  void (ReportPreviewWindow::*run)();
+};
+
+QAction* ReportPreviewWindow::command(const Tool& tool) {
+  auto* action = new QAction(ReportPreviewIcon(tool.icon, tool.glyph), Text(tool.text), this);
+  action->setObjectName(QLatin1String(tool.name));
+  action->setShortcut(tool.keys);
+  action->setToolTip(ToolTip(Text(tool.text), tool.keys));
   addAction(action);  // the shortcut works even when the action sits only in a menu
-  connect(action, &QAction::triggered, this, [this, run] { RunCommand([&] { (this->*run)(); }); });
+  connect(action, &QAction::triggered, this,
+          [this, run = tool.run] { RunCommand([&] { (this->*run)(); }); });
   return action;
 }
 
-QAction* ReportPreviewWindow::menuButton(QToolBar* bar, const char* name, const QString& text,
-                                         QMenu* menu) {
-  auto* action = new QAction(text, this);
+QAction* ReportPreviewWindow::menuButton(QToolBar* bar, const char* name, const char* text,
+                                         const char* icon, PreviewGlyph glyph, QMenu* menu) {
+  auto* action = new QAction(ReportPreviewIcon(icon, glyph), Text(text), this);
   action->setObjectName(QLatin1String(name));
+  action->setToolTip(Text(text));
   action->setMenu(menu);
   bar->addAction(action);
   if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
@@ -120,98 +149,119 @@ QAction* ReportPreviewWindow::menuButton(QToolBar* bar, const char* name, const 
 }
 
 QToolBar* ReportPreviewWindow::buildToolBar() {
+  using namespace previewtexts;
+  using W = ReportPreviewWindow;
+  using G = PreviewGlyph;
+  const Tool tools[] = {
+      {"actPrint", kPrint, "document-print", G::Print, QKeySequence::Print, &W::print},
+      {"actOpen", kOpen, "document-open", G::Open, QKeySequence::Open, &W::openReport},
+      {"actSave", kSave, "document-save", G::Save, QKeySequence::Save, &W::saveReport},
+      {"actExportPdf", kExportPdf, "x-office-document", G::Export, {}, &W::exportPdf},
+      {"actExportJpeg", kExportJpeg, "image-x-generic", G::Export, {}, &W::exportJpeg},
+      {"actQuickExport", kQuickExport, "document-save-as", G::QuickExport, {}, &W::quickExport},
+      {"actZoomIn", kZoomIn, "zoom-in", G::ZoomIn, QKeySequence::ZoomIn, &W::zoomIn},
+      {"actZoomOut", kZoomOut, "zoom-out", G::ZoomOut, QKeySequence::ZoomOut, &W::zoomOut},
+      {"actZoom100", kZoom100, "zoom-original", G::Zoom100, {}, &W::zoom100},
+      {"actPageWidth", kPageWidth, "zoom-fit-width", G::PageWidth, {}, &W::pageWidth},
+      {"actWholePage", kWholePage, "zoom-fit-best", G::WholePage, {}, &W::wholePage},
+      {"actFind", kFindNext, "edit-find", G::Find, QKeySequence::FindNext, &W::find},
+      {"actOutline", kOutline, "sidebar-show", G::Outline, {}, &W::toggleOutline},
+      {"actSearch", kSearch, "edit-find", G::Find, QKeySequence::Find, &W::focusFind},
+      {"actPageSetup", kPageSetup, "document-page-setup", G::PageSetup, {}, &W::pageSetup},
+      {"actEdit", kEdit, "document-edit", G::Edit, {}, &W::editTexts},
+      {"actFirst", kFirst, "go-first", G::First, QKeySequence(Qt::CTRL | Qt::Key_Home),
+       &W::firstPage},
+      {"actPrior", kPrior, "go-previous", G::Prior, QKeySequence(Qt::Key_PageUp), &W::priorPage},
+      {"actNext", kNext, "go-next", G::Next, QKeySequence(Qt::Key_PageDown), &W::nextPage},
+      {"actLast", kLast, "go-last", G::Last, QKeySequence(Qt::CTRL | Qt::Key_End), &W::lastPage},
+      {"actClose", kClose, "window-close", G::Close, {}, &W::accept},
+  };
+  std::map<std::string, QAction*> made;
+  for (const Tool& tool : tools) made[tool.name] = command(tool);
+  const auto act = [&made](const char* name) { return made.at(name); };
+
   auto* bar = new QToolBar(this);
   bar->setObjectName(QStringLiteral("tbrPreview"));
-  bar->addAction(command("actPrint", QStringLiteral("Imprimir"), QKeySequence::Print,
-                         &ReportPreviewWindow::print));
-  bar->addAction(command("actOpen", QStringLiteral("Abrir"), QKeySequence::Open,
-                         &ReportPreviewWindow::openReport));
-  bar->addAction(command("actSave", QStringLiteral("Guardar"), QKeySequence::Save,
-                         &ReportPreviewWindow::saveReport));
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  bar->setIconSize(QSize(kToolIconSize, kToolIconSize));
+  bar->addActions({act("actPrint"), act("actOpen"), act("actSave")});
 
   auto* exports = new QMenu(this);
   exports->setObjectName(QStringLiteral("mnuExport"));
-  QAction* pdf = command("actExportPdf", QStringLiteral("Exportar a PDF"), {},
-                         &ReportPreviewWindow::exportPdf);
-  pdf->setVisible(options_.allowPdf);
-  exports->addAction(pdf);
-  QAction* jpeg = command("actExportJpeg", QStringLiteral("Exportar a JPEG"), {},
-                          &ReportPreviewWindow::exportJpeg);
-  jpeg->setVisible(options_.allowJpeg);
-  exports->addAction(jpeg);
-  menuButton(bar, "actExport", QStringLiteral("Exportar"), exports)
+  act("actExportPdf")->setVisible(options_.allowPdf);
+  act("actExportJpeg")->setVisible(options_.allowJpeg);
+  exports->addActions({act("actExportPdf"), act("actExportJpeg")});
+  menuButton(bar, "actExport", kExport, "document-send", G::Export, exports)
       ->setVisible(options_.allowPdf || options_.allowJpeg);
-  QAction* quick = command("actQuickExport", QStringLiteral("Exportación rápida"), {},
-                           &ReportPreviewWindow::quickExport);
-  quick->setVisible(options_.allowPdf);
-  bar->addAction(quick);
+  act("actQuickExport")->setVisible(options_.allowPdf);
+  bar->addAction(act("actQuickExport"));
   bar->addSeparator();
 
-  QAction* zoomIn = command("actZoomIn", QStringLiteral("Acercar"), QKeySequence::ZoomIn,
-                            &ReportPreviewWindow::zoomIn);
-  QAction* zoomOut = command("actZoomOut", QStringLiteral("Alejar"), QKeySequence::ZoomOut,
-                             &ReportPreviewWindow::zoomOut);
-  QAction* zoom100 =
-      command("actZoom100", QStringLiteral("100 %"), {}, &ReportPreviewWindow::zoom100);
-  QAction* pageWidth = command("actPageWidth", QStringLiteral("Ajustar al ancho"), {},
-                               &ReportPreviewWindow::pageWidth);
-  QAction* wholePage = command("actWholePage", QStringLiteral("Página completa"), {},
-                               &ReportPreviewWindow::wholePage);
-  bar->addActions({zoomIn, zoomOut, zoom100, pageWidth, wholePage});
+  bar->addActions({act("actZoomIn"), act("actZoomOut"), act("actZoom100"), act("actPageWidth"),
+                   act("actWholePage")});
   bar->addSeparator();
 
   findEdit_ = new QLineEdit(bar);
   findEdit_->setObjectName(QStringLiteral("edtFind"));
-  findEdit_->setPlaceholderText(QStringLiteral("Buscar"));
-  findEdit_->setMaximumWidth(180);
+  findEdit_->setPlaceholderText(Text(kFindPlaceholder));
+  findEdit_->setToolTip(Text(kFindPlaceholder));
+  findEdit_->setMaximumWidth(kFindEditWidth);
   connect(findEdit_, &QLineEdit::returnPressed, this, &ReportPreviewWindow::find);
   connect(findEdit_, &QLineEdit::textEdited, this, [this] { match_.reset(); });
   bar->addWidget(findEdit_);
-  bar->addAction(command("actFind", QStringLiteral("Buscar siguiente"), QKeySequence::FindNext,
-                         &ReportPreviewWindow::find));
-  outlineAction_ = command("actOutline", QStringLiteral("Mostrar esquema"), {},
-                           &ReportPreviewWindow::toggleOutline);
+  bar->addAction(act("actFind"));
+  outlineAction_ = act("actOutline");
   outlineAction_->setCheckable(true);
   bar->addAction(outlineAction_);
   bar->addSeparator();
 
-  bar->addAction(command("actPageSetup", QStringLiteral("Configurar página"), {},
-                         &ReportPreviewWindow::pageSetup));
-  auto* tools = new QMenu(this);
-  tools->setObjectName(QStringLiteral("mnuTools"));
-  tools->addActions({pageWidth, wholePage, zoom100});
-  tools->addSeparator();
-  tools->addAction(outlineAction_);
-  tools->addAction(command("actSearch", QStringLiteral("Buscar…"), QKeySequence::Find,
-                           &ReportPreviewWindow::focusFind));
-  menuButton(bar, "actTools", QStringLiteral("Herramientas"), tools);
-  bar->addAction(command("actEdit", QStringLiteral("Editar"), {}, &ReportPreviewWindow::editTexts));
+  bar->addAction(act("actPageSetup"));
+  auto* toolsMenu = new QMenu(this);
+  toolsMenu->setObjectName(QStringLiteral("mnuTools"));
+  toolsMenu->addActions({act("actPageWidth"), act("actWholePage"), act("actZoom100")});
+  toolsMenu->addSeparator();
+  toolsMenu->addActions({outlineAction_, act("actSearch")});
+  menuButton(bar, "actTools", kTools, "preferences-system", G::Tools, toolsMenu);
+  bar->addAction(act("actEdit"));
   bar->addSeparator();
 
-  first_ = command("actFirst", QStringLiteral("Primera página"),
-                   QKeySequence(Qt::CTRL | Qt::Key_Home), &ReportPreviewWindow::firstPage);
-  prior_ = command("actPrior", QStringLiteral("Página anterior"), QKeySequence(Qt::Key_PageUp),
-                   &ReportPreviewWindow::priorPage);
+  first_ = act("actFirst");
+  prior_ = act("actPrior");
+  next_ = act("actNext");
+  last_ = act("actLast");
   bar->addActions({first_, prior_});
-  pageEdit_ = new QLineEdit(bar);
-  pageEdit_->setObjectName(QStringLiteral("edtPage"));
-  pageNumbers_ = new QIntValidator(1, 1, pageEdit_);
-  pageEdit_->setValidator(pageNumbers_);
-  pageEdit_->setMaximumWidth(60);
-  pageEdit_->setAlignment(Qt::AlignRight);
-  connect(pageEdit_, &QLineEdit::returnPressed, this, &ReportPreviewWindow::pageEdited);
-  bar->addWidget(pageEdit_);
-  pageTotal_ = new QLabel(bar);
-  pageTotal_->setObjectName(QStringLiteral("lblPageCount"));
-  bar->addWidget(pageTotal_);
-  next_ = command("actNext", QStringLiteral("Página siguiente"), QKeySequence(Qt::Key_PageDown),
-                  &ReportPreviewWindow::nextPage);
-  last_ = command("actLast", QStringLiteral("Última página"), QKeySequence(Qt::CTRL | Qt::Key_End),
-                  &ReportPreviewWindow::lastPage);
+  bar->addWidget(buildPageNumber(bar));
   bar->addActions({next_, last_});
   bar->addSeparator();
-  bar->addAction(command("actClose", QStringLiteral("Cerrar"), {}, &ReportPreviewWindow::accept));
+  bar->addAction(act("actClose"));
   return bar;
+}
+
+// "Página n de N": the number of the page shown, which the user may type, and the count.
+QWidget* ReportPreviewWindow::buildPageNumber(QWidget* parent) {
+  auto* box = new QWidget(parent);
+  box->setObjectName(QStringLiteral("pnlPage"));
+  box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);  // the three stay together
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->setSpacing(4);
+  auto* caption = new QLabel(Text(previewtexts::kPage), box);
+  caption->setObjectName(QStringLiteral("lblPage"));
+  row->addWidget(caption);
+  pageEdit_ = new QLineEdit(box);
+  pageEdit_->setObjectName(QStringLiteral("edtPage"));
+  pageEdit_->setToolTip(Text(previewtexts::kPageNumberHint));
+  pageEdit_->setAccessibleName(Text(previewtexts::kPageNumberHint));
+  caption->setBuddy(pageEdit_);
+  pageNumbers_ = new QIntValidator(1, 1, pageEdit_);
+  pageEdit_->setValidator(pageNumbers_);
+  pageEdit_->setAlignment(Qt::AlignRight);
+  connect(pageEdit_, &QLineEdit::returnPressed, this, &ReportPreviewWindow::pageEdited);
+  row->addWidget(pageEdit_);
+  pageTotal_ = new QLabel(box);
+  pageTotal_->setObjectName(QStringLiteral("lblPageCount"));
+  row->addWidget(pageTotal_);
+  return box;
 }
 
 QWidget* ReportPreviewWindow::buildOutline() {
@@ -279,11 +329,15 @@ void ReportPreviewWindow::refreshNavigation() {
   pageEdit_->setText(any ? QString::number(page_ + 1) : QString());
   const int pages = static_cast<int>(pageCount());
   pageNumbers_->setTop(std::max(1, pages));
-  pageTotal_->setText(QStringLiteral(" de %1 ").arg(pages));
+  pageTotal_->setText(Text(previewtexts::kPageCount).arg(pages));
+  // Wide enough for the report's last page number, so the bar keeps its place.
+  const QFontMetrics metrics(pageEdit_->font());
+  pageEdit_->setFixedWidth(metrics.horizontalAdvance(QString::number(std::max(pages, 99))) +
+                           kPageEditPadding);
   if (outline_->count() != pages) {
     const QSignalBlocker quiet(outline_);
     outline_->clear();
-    for (int i = 1; i <= pages; ++i) outline_->addItem(QStringLiteral("Página %1").arg(i));
+    for (int i = 1; i <= pages; ++i) outline_->addItem(Text(previewtexts::kOutlineEntry).arg(i));
   }
   const QSignalBlocker quiet(outline_);
   outline_->setCurrentRow(any ? static_cast<int>(page_) : -1);
@@ -402,9 +456,18 @@ void ReportPreviewWindow::outlineChosen(int row) {
   if (row >= 0) showPage(static_cast<size_t>(row));
 }
 
+// The page chosen lays the report out again where the window can build it, else the pages
+// keep their places on the new paper.
 void ReportPreviewWindow::pageSetup() {
-  QPageSetupDialog dialog(&printer(), this);
-  dialog.exec();
+  const std::optional<ReportPage> chosen = AskReportPageSetup(printer(), report_.page, this);
+  if (!chosen) return;
+  if (options_.rebuild) {
+    setReport(options_.rebuild());
+    return;
+  }
+  PreparedReport onNewPaper = report_;
+  onNewPaper.page = *chosen;
+  setReport(std::move(onNewPaper));
 }
 
 void ReportPreviewWindow::editTexts() {

@@ -1,10 +1,13 @@
 #pragma once
 // The preview dialog behind ShowReportPreview (objectName "ReportPreview"): a tool bar of
-// named actions, in order: actPrint, actOpen, actSave, actExport (a menu of actExportPdf
-// and actExportJpeg), actQuickExport, actZoomIn, actZoomOut, actZoom100, actPageWidth,
-// actWholePage, the find edit edtFind with actFind, actOutline, actPageSetup, actTools (a
-// menu of actPageWidth, actWholePage, actZoom100, actOutline and actSearch), actEdit,
-// actFirst, actPrior, the page number edit edtPage, actNext, actLast and actClose. Below
+// named actions shown as icons (the desktop theme's, or our own glyphs) with their texts
+// and shortcuts as tool tips, in order: actPrint, actOpen, actSave, actExport (a menu of
+// actExportPdf and actExportJpeg), actQuickExport, actZoomIn, actZoomOut, actZoom100,
+// actPageWidth, actWholePage, the find edit edtFind with actFind, actOutline, actPageSetup,
+// actTools (a menu of actPageWidth, actWholePage, actZoom100, actOutline and actSearch),
+// actEdit, actFirst, actPrior, "Página n de N" (the label lblPage, the page number edit
+// edtPage, the count lblPageCount), actNext, actLast and actClose; all of it fits in the
+// window's width from 817 pixels on. Below
 // the bar, the outline (a list of the pages, hidden until actOutline is checked) beside the
 // page in a scroll area, and the status line lblStatus. Errors of every command go to the
 // application's error display and leave the preview as it was.
@@ -33,6 +36,7 @@ class QPrinter;
 class QScrollArea;
 class QToolBar;
 class ReportPreviewPage;
+enum class PreviewGlyph;
 
 class YREPORT_EXPORT ReportPreviewWindow : public QDialog {
  public:
@@ -63,10 +67,12 @@ class YREPORT_EXPORT ReportPreviewWindow : public QDialog {
  private:
   enum class Fit { None, PageWidth, WholePage };
 
-  QAction* command(const char* name, const QString& text, const QKeySequence& shortcut,
-                   void (ReportPreviewWindow::*run)());
-  QAction* menuButton(QToolBar* bar, const char* name, const QString& text, QMenu* menu);
+  struct Tool;
+  QAction* command(const Tool& tool);
+  QAction* menuButton(QToolBar* bar, const char* name, const char* text, const char* icon,
+                      PreviewGlyph glyph, QMenu* menu);
   QToolBar* buildToolBar();
+  QWidget* buildPageNumber(QWidget* parent);
   QWidget* buildOutline();
   double screenDotsPerMm() const;
   void fit(Fit fit);

@@ -184,6 +184,8 @@ void DateTimeToStr(TDateTime value, UnicodeString& text) {
   });
 }
 
+int ExpandTwoDigitYear(int year) noexcept { return year + (year < 50 ? 2000 : 1900); }
+
 TDateTime StrToDateTime(const UnicodeString& s) {
   const TFormatSettings& fs = FormatSettings();
   const UnicodeString trimmed = Trim(s);
@@ -226,7 +228,7 @@ TDateTime StrToDateTime(const UnicodeString& s) {
     if (order[static_cast<size_t>(k)] == u'm') month = parts[k];
     if (order[static_cast<size_t>(k)] == u'y') year = parts[k], yearDigits = digits[k];
   }
-  if (yearDigits <= 2) year += year < 50 ? 2000 : 1900;  // two-digit years: 1950 to 2049
+  if (yearDigits <= 2) year = ExpandTwoDigitYear(year);
 
   int hour = 0, minute = 0, second = 0, ms = 0, d = 0;
   if (i < v.size()) {

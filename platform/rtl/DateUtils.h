@@ -28,7 +28,11 @@ YRTL_EXPORT void FormatDateTime(const DateTimePattern& pattern, TDateTime value,
                                 UnicodeString& text);
 YRTL_EXPORT void DateTimeToStr(TDateTime value, UnicodeString& text);
 YRTL_EXPORT UnicodeString DateToStr(TDateTime value);
+// The year a date written with two digits (or one) means: 0-49 are 2000-2049, 50-99 are
+// 1950-1999. Every reader of typed dates takes years through it.
+YRTL_EXPORT int ExpandTwoDigitYear(int year) noexcept;
 // Reads a date (and optional time "h:n[:s[.z]]" after blanks) in the process's short
-// date order; "/" is accepted besides the date separator; two-digit years are 1950-2049.
+// date order; "/" is accepted besides the date separator; two-digit years are 1950-2049
+// (ExpandTwoDigitYear).
 YRTL_EXPORT TDateTime
 StrToDateTime(const UnicodeString& s);  // raises EConvertError "'<s>' no es una fecha válida"

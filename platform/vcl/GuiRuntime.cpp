@@ -1,13 +1,14 @@
 #include "platform/vcl/GuiRuntime.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/FocusRing.h"
+#include "platform/vcl/FontFaces.h"
+#include "platform/vcl/QtTranslations.h"
 
 namespace {
 
@@ -39,25 +40,10 @@ bool hasDisplay() {
 
 }  // namespace
 
-namespace {
-
-// The forms name Windows fonts; these metric-compatible faces (fonts-liberation) keep text
-// measuring the same on every machine.
-void installFontSubstitutes() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-}
-
-}  // namespace
-
 void EnsureWidgetApplication() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    installFontSubstitutes();
+    LoadQtTranslations();
+    InstallFontFaces();
     FollowFocusWithRing();
     return;
   }
@@ -71,7 +57,8 @@ void EnsureWidgetApplication() {
   static char* argv[] = {name, nullptr};
   ownApplication = new QApplication(argc, argv);
   std::atexit(atProcessExit);
-  installFontSubstitutes();
+  LoadQtTranslations();
+  InstallFontFaces();
   FollowFocusWithRing();
 }
 

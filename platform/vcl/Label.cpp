@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 
 #include "platform/vcl/Hotkey.h"
 #include "platform/vcl/WidgetBinding.h"
@@ -31,6 +32,11 @@ void TLabel::setFocusControl(TWinControl* control) {
 
 void TLabel::setWordWrap(bool wrap) {
   wordWrap_ = wrap;
+  changed();
+}
+
+void TLabel::setAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
   changed();
 }
 
@@ -64,12 +70,34 @@ void TLabel::Notification(TComponent* component, bool removing) {
 
 namespace {
 
+// Places `widget` at the label's bounds, grown to hold its caption when the label sizes
+// itself.
+void placeLabel(const TLabel& label, QLabel& widget) {
+  QRect bounds(label.Left(), label.Top(), label.Width(), label.Height());
+  if (label.AutoSize() && label.Align() == TAlign::alNone) {
+    const int width =
+        label.WordWrap() ? bounds.width() : std::max(bounds.width(), widget.sizeHint().width());
+    const int height = std::max(bounds.height(), label.WordWrap() ? widget.heightForWidth(width)
+                                                                  : widget.sizeHint().height());
+    const int grown = width - bounds.width();
+    if (label.Alignment() == TAlignment::taRightJustify) bounds.translate(-grown, 0);
+    if (label.Alignment() == TAlignment::taCenter) bounds.translate(-grown / 2, 0);
+    bounds.setSize(QSize(width, height));
+  }
+  if (widget.geometry() != bounds) widget.setGeometry(bounds);
+}
+
 // A label a user clicks runs its OnClick, as a button does.
 class LabelWidget : public Bound<QLabel> {
  public:
   LabelWidget(TLabel* label, QWidget* parent) : Bound<QLabel>(label, parent), label_(label) {}
 
  protected:
+  // A font taken from the parent later changes the caption's size.
+  void changeEvent(QEvent* event) override {
+    Bound<QLabel>::changeEvent(event);
+    if (event->type() == QEvent::FontChange) placeLabel(*label_, *this);
+  }
   void mouseReleaseEvent(QMouseEvent* event) override {
     Bound<QLabel>::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
@@ -96,4 +124,5 @@ void TLabel::syncWidget() {
                                                                           : Qt::AlignLeft;
   label->setAlignment(across | Qt::AlignVCenter);
   label->setBuddy(buddy);
+  placeLabel(*this, *label);
 }

@@ -4,6 +4,12 @@
 // focus in that control, and the caption is that control's accessible name when it has no
 // caption of its own (an edit, a combo box). Without one, the caption shows without its
 // accelerator marks. FocusControl is borrowed; cleared when that control goes away.
+// AutoSize (on unless turned off): the label's widget is at least as large as its caption
+// drawn in its font, growing away from the side it is aligned to (a left-aligned label to
+// the right, a right-aligned one to the left, a centred one both ways) and downwards; with
+// WordWrap it keeps its width and grows in height only. It never shrinks below the bounds
+// set, and Left, Top, Width and Height stay the bounds set: the model measures no text.
+// A label that its parent aligns is not sized by its caption.
 // Thread rule: user-interface thread only.
 
 #include "platform/vcl/Control.h"
@@ -20,6 +26,8 @@ class YVCL_EXPORT TLabel : public TControl {
   void setFocusControl(TWinControl* control);
   bool WordWrap() const noexcept { return wordWrap_; }
   void setWordWrap(bool wrap);
+  bool AutoSize() const noexcept { return autoSize_; }
+  void setAutoSize(bool autoSize);
   // How the caption lies across the label's width.
   TAlignment Alignment() const noexcept { return alignment_; }
   void setAlignment(TAlignment alignment);
@@ -37,5 +45,6 @@ class YVCL_EXPORT TLabel : public TControl {
 
   TWinControl* focusControl_ = nullptr;
   bool wordWrap_ = false;
+  bool autoSize_ = true;
   TAlignment alignment_ = TAlignment::taLeftJustify;
 };

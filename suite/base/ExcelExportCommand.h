@@ -4,7 +4,9 @@
 // exports the grid's columns with ExportToXlsx (ExcelExport.h), with a progress dialog
 // "Exportando a Excel…" and a Cancel button when the dataset has more than 300 records,
 // and shows any error through Application->HandleException. A cancelled dialog or
-// export is no error: nothing is written and nothing is shown.
+// export is no error: nothing is written and nothing is shown. The dialog starts in the
+// folder of the last workbook written, remembered between runs (UserSettings.h), and the
+// first time in the user's Documents folder.
 //
 // The dialogs are Qt widgets made on demand, on the Application's QApplication; they are
 // kept out of this header. Tests and headless runs answer the save dialog through a
@@ -20,9 +22,10 @@
 #include "suite/base/ExcelExport.h"
 #include "suite/base/SessionGlobals.h"
 
-// Answers the save dialog in its place, given the dialog's title: the chosen path
-// (UTF-8), or the empty text for a cancelled dialog.
-using SaveFileResponder = std::function<std::string(const UnicodeString& title)>;
+// Answers the save dialog in its place, given the dialog's title and the folder it starts
+// in (UTF-8): the chosen path (UTF-8), or the empty text for a cancelled dialog.
+using SaveFileResponder =
+    std::function<std::string(const UnicodeString& title, const std::string& folder)>;
 
 // For the whole process; an empty function brings the dialog back.
 YBASE_EXPORT void SetSaveFileResponder(SaveFileResponder responder);

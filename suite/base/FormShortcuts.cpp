@@ -20,6 +20,7 @@ void InstallFormShortcuts(QWidget* window, std::function<void(TFormCommand)> run
       {QKeySequence(Qt::CTRL | Qt::Key_S), TFormCommand::fcPost},
       {QKeySequence(Qt::Key_Escape), TFormCommand::fcCancel},
       {QKeySequence(Qt::CTRL | Qt::Key_F), TFormCommand::fcQuery},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), TFormCommand::fcClearFilter},
       {QKeySequence(Qt::Key_F6), TFormCommand::fcSwitchPage},
   };
   for (const auto& entry : table) {

@@ -38,13 +38,21 @@ UnicodeString FormStatusLink::companyFallbackText(const UnicodeString& requested
   return u"La empresa " + requested + u" no es del usuario: se abri\u00f3 la empresa " + opened;
 }
 
+UnicodeString FormStatusLink::filterText(int shown, int whole, const UnicodeString& records) {
+  if (whole < 0) return u"Filtro: " + IntToStr(shown) + u" " + records;
+  return u"Filtro: " + IntToStr(shown) + u" de " + IntToStr(whole) + u" " + records;
+}
+
 void FormStatusLink::setNotice(const UnicodeString& notice) {
   notice_ = notice;
   refresh();
 }
 
 void FormStatusLink::refresh() {
-  const UnicodeString status = statusText(DataSet());
+  UnicodeString status = statusText(DataSet());
+  if (qbe_ && qbe_->Filtered())
+    status +=
+        u" \u2014 " + filterText(qbe_->Dataset()->RecordCount(), qbe_->WholeCount(), records_);
   status_.setCaption(notice_.isEmpty() ? status : status + u" \u2014 " + notice_);
   audit_.setCaption(auditText(DataSet()));
 }

@@ -103,6 +103,8 @@ void TfrmFormaMaestro::build() {
   buildPages();
   statusLink_ = new FormStatusLink(*lblStatus_, *lblAuditor_);
   statusLink_->setDataSource(dtsFrm_);
+  statusLink_->setQbe(dbQbe1_);
+  dbQbe1_->OnFilterChange = [this](TComponent*) { statusLink_->refresh(); };
 }
 
 void TfrmFormaMaestro::buildMenu() {
@@ -117,6 +119,11 @@ void TfrmFormaMaestro::buildMenu() {
   imprimir3_ = item(u"Imprimir3", u"&Imprimir", archivo1_);
   prepararPgina1_ = item(u"PrepararPgina1", u"&Preparar página...", archivo1_);
   imprimir1_ = item(u"Imprimir1", u"&Vista preliminar", archivo1_);
+  // The key is the window's own shortcut (FormShortcuts.h); the menu shows it.
+  quitarFiltro1_ = item(u"QuitarFiltro1", u"&Quitar filtro\tCtrl+Shift+F", archivo1_);
+  quitarFiltro1_->OnClick = [this](TComponent*) {
+    asCommand([&] { DoCommand(TFormCommand::fcClearFilter); });
+  };
   salir1_ = item(u"Salir1", u"&Salir", archivo1_);
   salir1_->OnClick = [this](TComponent*) { Close(); };
   setMenu(mainMenu_);
@@ -268,8 +275,11 @@ void TfrmFormaMaestro::FormCreate(TComponent* /*Sender*/) {
     notasYanuva_->setDataSet(data);
     notasYanuva_->setForma(gStNombProg);
   }
+  // The clerk's arrangement of the grid is his, per program.
+  dbgFrm_->setSettingsKey(gStNombProg + u"/" + dbgFrm_->Name());
   // A protocol this process cannot reach fails here, not at the first request.
   if (!gStParSrv.isEmpty()) signOn();
+  notasYanuva_->setUsuario(gStCodiUsua);
 }
 
 void TfrmFormaMaestro::signOn() {
@@ -428,10 +438,19 @@ void TfrmFormaMaestro::DoCommand(TFormCommand command) {
     case TFormCommand::fcQuery:
       if (data && data->Active()) dbQbe1_->Click();
       break;
+    case TFormCommand::fcClearFilter:
+      if (dbQbe1_->Filtered() && !editing) dbQbe1_->QuitarFiltro();
+      break;
     case TFormCommand::fcSwitchPage:
       pgCtrlFrm_->SelectNextPage(true);
       break;
   }
+}
+
+void TfrmFormaMaestro::setNombreRegistro(const UnicodeString& one, const UnicodeString& several) {
+  notasYanuva_->setNombreRegistro(one);
+  statusLink_->setRecordsName(several);
+  statusLink_->refresh();
 }
 
 void TfrmFormaMaestro::exportGrid() {

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmFormaMaestro: the suite's base maintenance window that a module's main window
 // derives from. It brings the whole frame a clerk works in:
-//  - the File menu Archivo1 (Imprimir3, PrepararPgina1, Imprimir1, Salir1);
+//  - the File menu Archivo1 (Imprimir3, PrepararPgina1, Imprimir1, QuitarFiltro1, Salir1);
 //  - the top row GridPanel1: the button panel PnlMenu with the company selector
 //    cmbEmpresa, the navigator YNvgdrFrm, the query by example DBQbe1, the notes
 //    NotasYanuva, the report buttons spbReporte and spbPreview, the export SpExportaExcel
@@ -22,7 +22,9 @@
 // The commands that walk or reopen the form's dataset (print, preview, export, reports)
 // give the clerk his place back afterwards, also after an error (KeepPlace). Keyboard: Insert
 // inserts, Ctrl+Delete deletes (after asking), F2 edits, Enter or Ctrl+S posts, Escape cancels,
-// Ctrl+F queries by example, F6 (and Ctrl+Tab) switches between the grid page and the form page.
+// Ctrl+F queries by example, Ctrl+Shift+F (and the File menu's "Quitar filtro") lists every
+// record again after a query by example, whose filter the status line tells of, F6 (and
+// Ctrl+Tab) switches between the grid page and the form page.
 // Ownership: the window owns every component named here; the accessors' pointers stay
 // valid for the window's life. Thread rule: user-interface thread only.
 
@@ -55,7 +57,16 @@
 class FormStatusLink;
 
 // What the window's keys and menu commands do to the form's dataset.
-enum class TFormCommand { fcInsert, fcDelete, fcEdit, fcPost, fcCancel, fcQuery, fcSwitchPage };
+enum class TFormCommand {
+  fcInsert,
+  fcDelete,
+  fcEdit,
+  fcPost,
+  fcCancel,
+  fcQuery,
+  fcClearFilter,
+  fcSwitchPage
+};
 
 class YBASE_EXPORT TfrmFormaMaestro : public TForm {
  public:
@@ -113,11 +124,16 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   // the screen its row stands on. For commands that walk or reopen the form's dataset.
   [[nodiscard]] TYGridPlace KeepPlace() const;
 
+  // What the clerk calls one record and several ("plan", "planes"; "registro",
+  // "registros" unless set): the notes' title and the status line's filter name them.
+  void setNombreRegistro(const UnicodeString& one, const UnicodeString& several);
+
   TMainMenu* MainMenu1() const noexcept { return mainMenu_; }
   TMenuItem* Archivo1() const noexcept { return archivo1_; }
   TMenuItem* Imprimir3() const noexcept { return imprimir3_; }
   TMenuItem* PrepararPgina1() const noexcept { return prepararPgina1_; }
   TMenuItem* Imprimir1() const noexcept { return imprimir1_; }
+  TMenuItem* QuitarFiltro1() const noexcept { return quitarFiltro1_; }
   TMenuItem* Salir1() const noexcept { return salir1_; }
   TPanel* GridPanel1() const noexcept { return gridPanel1_; }
   TPanel* PnlMenu() const noexcept { return pnlMenu_; }
@@ -193,6 +209,7 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   TMenuItem* imprimir3_ = nullptr;
   TMenuItem* prepararPgina1_ = nullptr;
   TMenuItem* imprimir1_ = nullptr;
+  TMenuItem* quitarFiltro1_ = nullptr;
   TMenuItem* salir1_ = nullptr;
   TPanel* gridPanel1_ = nullptr;
   TPanel* pnlMenu_ = nullptr;

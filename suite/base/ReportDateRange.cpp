@@ -1,5 +1,6 @@
 #include "suite/base/ReportDateRange.h"
 
+#include <QDate>
 #include <cmath>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Place.h"
+#include "platform/vcl/UserSettings.h"
 #include "suite/base/ReportDateRangeTexts.h"
 
 namespace {
@@ -21,12 +23,30 @@ ReportDateRangeResponder& Responder() {
   return responder;
 }
 
+const QString kStartKey = QStringLiteral("report-range/start");
+const QString kEndKey = QStringLiteral("report-range/end");
+
+QDate ToQDate(TDateTime day) {
+  int year = 0, month = 0, dayOfMonth = 0;
+  DecodeDate(day, year, month, dayOfMonth);
+  return QDate(year, month, dayOfMonth);
+}
+
 ReportRange CurrentMonth() {
   int year = 0, month = 0, day = 0;
   DecodeDate(Date(), year, month, day);
   const TDateTime first = EncodeDate(year, month, 1);
   const TDateTime next = month == 12 ? EncodeDate(year + 1, 1, 1) : EncodeDate(year, month + 1, 1);
   return {first, next - 1};
+}
+
+// The range last accepted, as the clerk left it in an earlier run; else the current month.
+ReportRange StartingRange() {
+  const QDate start = UserSetting(kStartKey).toDate();
+  const QDate end = UserSetting(kEndKey).toDate();
+  if (!start.isValid() || !end.isValid() || end < start) return CurrentMonth();
+  return {EncodeDate(start.year(), start.month(), start.day()),
+          EncodeDate(end.year(), end.month(), end.day())};
 }
 
 }  // namespace
@@ -82,7 +102,7 @@ TReportDateRange::TReportDateRange(TComponent* owner) : TForm(owner) {
   BtnCancelar->setCancel(true);
   BtnCancelar->setModalResult(mrCancel);
 
-  setRange(CurrentMonth());
+  setRange(StartingRange());
 }
 
 TReportDateRange::~TReportDateRange() = default;
@@ -116,6 +136,13 @@ bool TReportDateRange::Accept() {
     return false;
   }
   setModalResult(mrOk);
+  const ReportRange range = Range();
+  try {
+    SetUserSetting(kStartKey, ToQDate(range.start));
+    SetUserSetting(kEndKey, ToQDate(range.end));
+  } catch (...) {
+    // Remembering is a convenience: the range accepted stands.
+  }
   return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // TReportDateRange: the small modal dialog "ReportDateRange" in which the clerk chooses the
 // days a report covers: the first day (Fecha inicial) and the last (Fecha final), each a
-// date edit with the suite's calendar button beside it, and Aceptar and Cancelar. Both
-// days start at the first and the last day of the current month.
+// date edit with the suite's calendar button beside it, and Aceptar and Cancelar. The days
+// start as the range last accepted, remembered between runs (UserSettings.h); the first
+// time at the first and the last day of the current month.
 //
 // Aceptar (or Enter) writes what was typed and accepts only a whole range: a day missing,
 // a text that is no date (the field's own message, through the application's standard

@@ -39,6 +39,9 @@ UnicodeString NoteEmpty() { return u"Escriba el texto de la nota."; }
 UnicodeString NoteTooLong() { return u"La nota no puede tener más de 2000 caracteres."; }
 UnicodeString NoteCharacters() { return u"La nota contiene caracteres que no se pueden guardar."; }
 UnicodeString NotesUserLine(const UnicodeString& user) { return u"Usuario: " + user; }
+UnicodeString NotesTitle(const UnicodeString& kind, const UnicodeString& key) {
+  return u"Notas del " + kind + u" " + key;
+}
 UnicodeString UserHeader() { return u"Usuario"; }
 UnicodeString TimeHeader() { return u"Fecha"; }
 UnicodeString NoteHeader() { return u"Nota"; }

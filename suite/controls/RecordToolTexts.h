@@ -26,12 +26,14 @@ UnicodeString NoteEmpty();       // "Escriba el texto de la nota."
 UnicodeString NoteTooLong();     // "La nota no puede tener más de 2000 caracteres."
 UnicodeString NoteCharacters();  // "La nota contiene caracteres que no se pueden guardar."
 UnicodeString NotesUserLine(const UnicodeString& user);  // "Usuario: <user>"
-UnicodeString UserHeader();                              // "Usuario"
-UnicodeString TimeHeader();                              // "Fecha"
-UnicodeString NoteHeader();                              // "Nota"
-UnicodeString NewNoteLabel();                            // "Nueva nota:"
-UnicodeString AddCaption();                              // "Agregar"
-UnicodeString CloseCaption();                            // "Cerrar"
+// "Notas del <kind> <key>": "Notas del plan 341".
+UnicodeString NotesTitle(const UnicodeString& kind, const UnicodeString& key);
+UnicodeString UserHeader();    // "Usuario"
+UnicodeString TimeHeader();    // "Fecha"
+UnicodeString NoteHeader();    // "Nota"
+UnicodeString NewNoteLabel();  // "Nueva nota:"
+UnicodeString AddCaption();    // "Agregar"
+UnicodeString CloseCaption();  // "Cerrar"
 
 // The change history and its dialog.
 UnicodeString HistoryTitle();  // "Historial de cambios"

@@ -1,9 +1,13 @@
 #include "suite/controls/YDatasetLog.h"
 
+#include <QDateTime>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/rtl/DateUtils.h"
 #include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/WidgetBinding.h"
 #include "suite/controls/CurrentRecord.h"
 #include "suite/controls/RecordToolTexts.h"
 #include "suite/controls/SClientDataSet.h"
@@ -41,18 +45,62 @@ UnicodeString ValueText(const Json& value) {
   }
 }
 
+Variant RecordedValue(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return Variant::Null();
+    case Json::value_t::string:
+      return Variant(UnicodeString::fromUtf8(value.get<std::string>()));
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return Variant(value.get<double>());
+    default:
+      return Variant(UnicodeString::fromUtf8(value.dump()));
+  }
+}
+
 std::vector<YFieldChange> FieldChanges(const Json& before, const Json& after) {
   std::vector<YFieldChange> fields;
   for (const auto& [name, value] : after.items()) {
     const auto old = before.find(name);
+    const bool hadOne = old != before.end();
     fields.push_back(YFieldChange{UnicodeString::fromUtf8(name),
-                                  old == before.end() ? UnicodeString() : ValueText(*old),
-                                  ValueText(value)});
+                                  hadOne ? ValueText(*old) : UnicodeString(), ValueText(value),
+                                  hadOne ? RecordedValue(*old) : Variant(), RecordedValue(value)});
   }
   for (const auto& [name, value] : before.items())
     if (!after.contains(name))
-      fields.push_back(YFieldChange{UnicodeString::fromUtf8(name), ValueText(value), {}});
+      fields.push_back(YFieldChange{
+          UnicodeString::fromUtf8(name), ValueText(value), {}, RecordedValue(value), Variant()});
   return fields;
+}
+
+// The server records a moment as its text, "2024-03-15 08:30:00.000".
+Variant RecordedMoment(const Variant& value) {
+  if (value.type() != VarType::String && value.type() != VarType::AnsiText) return value;
+  const QString text = toQString(value.toString());
+  QDateTime moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+  if (!moment.isValid())
+    moment = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!moment.isValid()) return value;
+  const QDate day = moment.date();
+  const QTime time = moment.time();
+  return Variant::fromDateTime(EncodeDate(day.year(), day.month(), day.day()) +
+                               EncodeTime(time.hour(), time.minute(), time.second(), time.msec()));
+}
+
+// `value` as `field` shows it; `recorded` (its text as recorded) when it cannot be.
+UnicodeString Shown(const TField& field, const Variant& value, const UnicodeString& recorded) {
+  if (value.isEmpty()) return recorded;  // no value on that side of the change
+  if (value.isNull()) return texts::EmptyValue();
+  try {
+    const Variant typed =
+        field.DataType() == TFieldType::ftDateTime ? RecordedMoment(value) : value;
+    return field.DisplayTextOf(typed);
+  } catch (const std::exception&) {
+    return recorded;
+  }
 }
 
 }  // namespace
@@ -94,9 +142,29 @@ std::vector<YHistoryEntry> TYDatasetLog::history() const {
   return entries;
 }
 
-UnicodeString TYDatasetLog::fieldLines(const YHistoryEntry& entry) {
-  UnicodeString lines;
+std::vector<YFieldChange> TYDatasetLog::shownFields(const YHistoryEntry& entry) const {
+  const std::vector<UnicodeString> stamps = SplitFieldNames(stampFields_);
+  const TDataSet* dataSet = dataSet_.get();
+  std::vector<YFieldChange> shown;
   for (const YFieldChange& f : entry.fields) {
+    if (std::any_of(stamps.begin(), stamps.end(),
+                    [&f](const UnicodeString& stamp) { return SameText(stamp, f.field); }))
+      continue;
+    const TField* field = dataSet ? dataSet->FindField(f.field) : nullptr;
+    if (!field) {
+      shown.push_back(f);
+      continue;
+    }
+    shown.push_back(YFieldChange{field->DisplayLabel(), Shown(*field, f.beforeValue, f.before),
+                                 Shown(*field, f.afterValue, f.after), f.beforeValue,
+                                 f.afterValue});
+  }
+  return shown;
+}
+
+UnicodeString TYDatasetLog::fieldLines(const YHistoryEntry& entry) const {
+  UnicodeString lines;
+  for (const YFieldChange& f : shownFields(entry)) {
     if (!lines.isEmpty()) lines += u'\n';
     if (entry.kind == u'A')
       lines += f.field + u" = " + f.after;

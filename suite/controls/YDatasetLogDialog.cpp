@@ -35,7 +35,9 @@ void ShowHistoryDialog(const TYDatasetLog& log) {
   for (const YHistoryEntry& entry : entries)
     list->addTopLevelItem(new QTreeWidgetItem(QStringList{
         toQString(DateTimeToStr(entry.time)), toQString(entry.user),
-        toQString(texts::ChangeKindName(entry.kind)), toQString(TYDatasetLog::fieldLines(entry))}));
+        toQString(texts::ChangeKindName(entry.kind)), toQString(log.fieldLines(entry))}));
+  // The moment, the user and the kind shown whole; the fields take the rest.
+  for (int column = 0; column < 3; ++column) list->resizeColumnToContents(column);
   layout->addWidget(list, 1);
 
   auto* buttons = new QHBoxLayout;

@@ -35,8 +35,9 @@ void TYGridColumn::setTitle(const UnicodeString& title) {
 
 void TYGridColumn::setWidth(int width) {
   width = std::max(width, 0);
-  if (width == width_) return;
+  if (width == width_ && widthAssigned_) return;
   width_ = width;
+  widthAssigned_ = true;
   changed();
 }
 

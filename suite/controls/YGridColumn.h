@@ -5,6 +5,10 @@
 //
 // Title: the title given, or else the display label of the field as it stands when read
 // (so labels set when the dataset opens show), or else the field name.
+// Width: the width given (setWidth, or the user's drag of the column's edge), or else the
+// grid's default, measured when it lays the column out: the larger of the field's
+// DisplayWidth in average characters of the grid's font (of the digits for a number or a
+// date) and the title (64 before then).
 // Expanded is kept for the forms that set it; a column of a plain field has nothing to
 // expand.
 // Ownership: owned by its TYGridColumns; Field() is the dataset's and stays valid while the
@@ -40,6 +44,8 @@ class YCONTROLS_EXPORT TYGridColumn {
   // Pixels; negative values become 0.
   int Width() const noexcept { return width_; }
   void setWidth(int width);
+  // Whether a width was given (the grid does not measure the column then).
+  bool WidthAssigned() const noexcept { return widthAssigned_; }
   bool ReadOnly() const noexcept { return readOnly_; }
   void setReadOnly(bool readOnly);
   bool Visible() const noexcept { return visible_; }
@@ -50,14 +56,21 @@ class YCONTROLS_EXPORT TYGridColumn {
  private:
   friend class TYGridColumns;
   friend class TYanuvaDBgrid;
-  // The user dragged the column's edge: the width changes without a new layout.
-  void widthFromWidget(int width) noexcept { width_ = width < 0 ? 0 : width; }
+  friend class YGridView;
+  // The user dragged the column's edge: the width is given, without a new layout.
+  void widthFromWidget(int width) noexcept {
+    width_ = width < 0 ? 0 : width;
+    widthAssigned_ = true;
+  }
+  // The grid laid the column out at its default width.
+  void widthFromLayout(int width) noexcept { width_ = width; }
   void changed();
 
   TYGridColumns& collection_;
   UnicodeString fieldName_;
   UnicodeString title_;
   int width_ = 64;
+  bool widthAssigned_ = false;
   bool readOnly_ = false;
   bool visible_ = true;
   bool expanded_ = false;

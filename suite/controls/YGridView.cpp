@@ -1,14 +1,19 @@
 #include "suite/controls/YGridView.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
+#include "platform/db/TField.h"
 #include "platform/vcl/Application.h"
+#include "suite/controls/GridColumnFit.h"
 #include "suite/controls/YGridModel.h"
 #include "suite/controls/YanuvaDBgrid.h"
 
@@ -36,6 +41,11 @@ YGridView::YGridView(TYanuvaDBgrid* grid, QWidget* parent)
           [this](int column, int, int width) {
             if (!applyingWidths_) grid_->columnResized(column, width);
           });
+  // The user may drag the columns into his own order, which the grid remembers.
+  horizontalHeader()->setSectionsMovable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+    if (!applyingWidths_) grid_->columnsMoved(visualOrder());
+  });
   connect(qApp, &QApplication::focusChanged, this, &YGridView::focusMoved);
   reload();
 }
@@ -44,12 +54,74 @@ YGridView::~YGridView() { disconnect(qApp, nullptr, this, nullptr); }
 
 void YGridView::reload() {
   model_->reload();
+  layoutColumns();
+  // The clerk's order of the columns, as he left it.
+  QHeaderView* header = horizontalHeader();
+  const std::vector<int> order = grid_->visualOrder();
   applyingWidths_ = true;
-  const auto& columns = grid_->shownColumns();
-  for (size_t i = 0; i < columns.size(); ++i)
-    setColumnWidth(static_cast<int>(i), columns[i]->Width());
+  for (int visual = 0; visual < static_cast<int>(order.size()); ++visual) {
+    const int from = header->visualIndex(order[static_cast<size_t>(visual)]);
+    if (from != visual) header->moveSection(from, visual);
+  }
   applyingWidths_ = false;
   followCurrent();
+}
+
+namespace {
+
+bool isText(const TField* field) {
+  return field && (field->DataType() == TFieldType::ftString ||
+                   field->DataType() == TFieldType::ftFixedChar);
+}
+
+}  // namespace
+
+void YGridView::layoutColumns() {
+  const auto& columns = grid_->shownColumns();
+  std::vector<GridColumnFit> fit;
+  fit.reserve(columns.size());
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const TYGridColumn& column = *columns[i];
+    const int index = static_cast<int>(i);
+    const bool given = column.WidthAssigned();
+    fit.push_back({given ? column.Width() : defaultWidth(index), titleWidth(index),
+                   grid_->TextColumnsFill() && !given && isText(column.Field())});
+  }
+  filledFor_ = viewport()->width();
+  const std::vector<int> widths = FitGridColumns(fit, filledFor_);
+  applyingWidths_ = true;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    setColumnWidth(static_cast<int>(i), widths[i]);
+    if (!columns[i]->WidthAssigned()) columns[i]->widthFromLayout(widths[i]);
+  }
+  applyingWidths_ = false;
+}
+
+int YGridView::titleWidth(int column) const {
+  if (!grid_->Options().contains(TDBGridOption::dgTitles)) return 0;
+  return horizontalHeader()->sectionSizeHint(column);
+}
+
+int YGridView::defaultWidth(int column) const {
+  const TField* field = grid_->shownColumns()[static_cast<size_t>(column)]->Field();
+  if (!field) return std::max(titleWidth(column), 64);
+  // An average character: the mean advance of the small letters for a text, of the digits
+  // for a number or a date.
+  const QFontMetrics cells(font());
+  const QString sample =
+      isText(field) ? QStringLiteral("abcdefghijklmnopqrstuvwxyz") : QStringLiteral("0123456789");
+  const double average = static_cast<double>(cells.horizontalAdvance(sample)) / sample.size();
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return std::max(qRound(field->DisplayWidth() * average) + 2 * margin + 1, titleWidth(column));
+}
+
+bool YGridView::viewportEvent(QEvent* event) {
+  const bool handled = QTableView::viewportEvent(event);
+  // The text columns follow the room they fill.
+  if (event->type() == QEvent::Resize && grid_->TextColumnsFill() &&
+      viewport()->width() != filledFor_)
+    layoutColumns();
+  return handled;
 }
 
 void YGridView::applyOptions() {
@@ -116,6 +188,14 @@ void YGridView::reportLater(std::exception_ptr error) {
       Application->HandleException(e);
     }
   });
+}
+
+std::vector<int> YGridView::visualOrder() const {
+  std::vector<int> order;
+  const QHeaderView* header = horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual)
+    order.push_back(header->logicalIndex(visual));
+  return order;
 }
 
 int YGridView::firstVisibleRow() const {

@@ -9,6 +9,7 @@
 
 #include <QTableView>
 #include <exception>
+#include <vector>
 
 #include "platform/vcl/WidgetBinding.h"
 
@@ -26,6 +27,9 @@ class YGridView : public Bound<QTableView> {
 
   // Rows and columns anew, with the columns' widths and the current record.
   void reload();
+  // Each column at its width (TYGridColumn::Width, measured when not given), the text
+  // columns filling the width under TextColumnsFill.
+  void layoutColumns();
   // Options and colours of the grid.
   void applyOptions();
   // The dataset's current record becomes the current row, scrolled into view.
@@ -34,12 +38,16 @@ class YGridView : public Bound<QTableView> {
   // one is waiting, later ones are dropped.
   void reportLater(std::exception_ptr error);
 
+  // The columns' logical indices from left to right, as the user arranged them.
+  std::vector<int> visualOrder() const;
+
   int firstVisibleRow() const;
   int visibleRowCount() const;
   void setFirstVisibleRow(int row);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -50,10 +58,16 @@ class YGridView : public Bound<QTableView> {
   template <typename Action>
   bool guarded(Action action);
   void focusMoved(QWidget* from, QWidget* to);
+  // The default width of shown column `column`: its field's display width in average
+  // characters of the cells' font, or its title when wider (with titles shown).
+  int defaultWidth(int column) const;
+  // The width the title of shown column `column` needs (0 without titles).
+  int titleWidth(int column) const;
 
   TYanuvaDBgrid* grid_;
   YGridModel* model_;  // child of this view
   bool following_ = false;
   bool applyingWidths_ = false;
   bool reportPending_ = false;
+  int filledFor_ = -1;  // the viewport width the text columns last filled
 };

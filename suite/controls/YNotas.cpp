@@ -65,6 +65,11 @@ std::vector<YNote> TYNotas::notes() const {
   return notes;
 }
 
+UnicodeString TYNotas::dialogTitle() const {
+  if (!nombreRegistro_.isEmpty()) return texts::NotesTitle(nombreRegistro_, RecordOf(*this).key);
+  return tituloForma_.isEmpty() ? texts::NotesHint() : tituloForma_;
+}
+
 void TYNotas::addNote(const UnicodeString& text) {
   CheckNoteText(text);
   const CurrentRecord record = RecordOf(*this);

@@ -10,10 +10,11 @@
 // current company; the key is the text of the Campo fields (names separated by ";")
 // besides COD_EMPR; Forma names the form ("YPnLibme"). See CurrentRecord.h.
 //
-// The model works without a display: notes() and addNote() are the dialog's requests; the
-// dialog and the widget are made on first need. DataSet is borrowed: the button asks to
-// be told when it goes away and then holds none.
-// Thread rule: user-interface thread only.
+// The dialog opens with the focus in the box of the new note, so that the clerk types
+// straight away. The model works without a display: notes() and addNote() are the
+// dialog's requests; the dialog and the widget are made on first need. DataSet is borrowed: the
+// button asks to be told when it goes away and then holds none. Thread rule: user-interface thread
+// only.
 
 #include <string>
 #include <vector>
@@ -36,9 +37,13 @@ class YCONTROLS_EXPORT TYNotas : public TSpeedButton {
 
   TDataSet* DataSet() const noexcept { return dataSet_.get(); }
   void setDataSet(TDataSet* dataSet) { dataSet_.set(dataSet); }
-  // The dialog's caption.
+  // The dialog's caption while NombreRegistro is empty.
   const UnicodeString& TituloForma() const noexcept { return tituloForma_; }
   void setTituloForma(const UnicodeString& title) { tituloForma_ = title; }
+  // What the clerk calls one record ("plan"): the dialog is then titled with it and the
+  // record's key, "Notas del plan 341". Empty (the default): TituloForma names it.
+  const UnicodeString& NombreRegistro() const noexcept { return nombreRegistro_; }
+  void setNombreRegistro(const UnicodeString& name) { nombreRegistro_ = name; }
   const UnicodeString& Forma() const noexcept { return forma_; }
   void setForma(const UnicodeString& form) { forma_ = form; }
   const UnicodeString& Campo() const noexcept { return campo_; }
@@ -51,6 +56,9 @@ class YCONTROLS_EXPORT TYNotas : public TSpeedButton {
   // when there is no current record or Forma is empty, and the server's refusals (another
   // company: "No tiene permiso para la empresa <n>").
   std::vector<YNote> notes() const;
+  // The dialog's title for the current record: "Notas del <NombreRegistro> <key>", else
+  // TituloForma, else "Notas del registro". Raises as notes() when NombreRegistro is set.
+  UnicodeString dialogTitle() const;
   // Stores a new note on the current record. Raises, storing nothing, for a blank text,
   // one over 2,000 characters or holding characters the notes cannot keep (outside code
   // page 1252), and for the reasons of notes(). A note whose answer was lost keeps its
@@ -68,6 +76,7 @@ class YCONTROLS_EXPORT TYNotas : public TSpeedButton {
  private:
   BorrowedPointer<TDataSet> dataSet_{*this};
   UnicodeString tituloForma_;
+  UnicodeString nombreRegistro_;
   UnicodeString forma_;
   UnicodeString campo_;
   UnicodeString usuario_;

@@ -25,6 +25,8 @@ void Fill(QTreeWidget& list, const std::vector<YNote>& notes) {
   for (const YNote& note : notes)
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{
         toQString(note.user), toQString(DateTimeToStr(note.time)), toQString(note.text)}));
+  // The user and the moment shown whole; the text takes the rest.
+  for (int column = 0; column < 2; ++column) list.resizeColumnToContents(column);
 }
 
 }  // namespace
@@ -32,8 +34,7 @@ void Fill(QTreeWidget& list, const std::vector<YNote>& notes) {
 void ShowNotesDialog(TYNotas& button) {
   const std::vector<YNote> notes = button.notes();
   App().Initialize();
-  const UnicodeString title =
-      button.TituloForma().isEmpty() ? texts::NotesHint() : button.TituloForma();
+  const UnicodeString title = button.dialogTitle();
   QDialog dialog(button.widget() ? button.widget()->window() : nullptr);
   Named(&dialog, "DlgNotas", title);
   dialog.setWindowTitle(toQString(title));
@@ -76,5 +77,7 @@ void ShowNotesDialog(TYNotas& button) {
     }
   });
   QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+  // What the clerk types goes into the new note.
+  memo->setFocus(Qt::OtherFocusReason);
   dialog.exec();
 }

@@ -78,7 +78,7 @@ bool readDate(const UnicodeString& format, const UnicodeString& text, TDateTime&
     if (order[i] == u'm') month = parts[i];
     if (order[i] == u'y') {
       year = parts[i];
-      if (digits[i] <= 2) year += year < 50 ? 2000 : 1900;
+      if (digits[i] <= 2) year = ExpandTwoDigitYear(year);
     }
   }
   try {

@@ -21,11 +21,15 @@ void TYSDBQbe::SetDataset(SClientDataSet* dataSet) {
 void TYSDBQbe::Inicializar(bool keepCriteria) {
   base_ = written_ = dataSet_ ? dataSet_->CommandText() : UnicodeString();
   if (!keepCriteria) accepted_.clear();
+  if (narrowed_) filterChanged(false);
 }
 
 void TYSDBQbe::Yquery(const UnicodeString& text) {
   dataSet();
+  const bool was = narrowed_;
+  narrowed_ = false;
   run(base_ + text, {});
+  if (was) filterChanged(false);
 }
 
 TYQbeCriteria TYSDBQbe::Criteria() {
@@ -51,7 +55,39 @@ void TYSDBQbe::QueryByCriteria(const TYQbeCriteria& criteria) {
   checked.setUpperCase(upperCase_);
   const TQbeCondition condition = checked.buildCondition();
   accepted_ = checked.Items();
+  SClientDataSet& ds = *dataSet_;
+  if (!Filtered())
+    wholeCount_ = ds.Active() && ds.CommandText() == base_ ? ds.RecordCount() : -1;
+  else
+    wholeCount_ = WholeCount();
+  narrowed_ = false;
   run(AddQbeCondition(base_, condition.text), condition.params);
+  filteredAtQuery_ = ds.RecordCount();
+  filterChanged(!condition.text.isEmpty());
+}
+
+bool TYSDBQbe::Filtered() const {
+  return narrowed_ && dataSet_ && dataSet_->Active() && dataSet_->CommandText() == written_;
+}
+
+int TYSDBQbe::WholeCount() const {
+  const int rows = dataSet_ && dataSet_->Active() ? dataSet_->RecordCount() : 0;
+  if (!Filtered()) return rows;
+  return wholeCount_ < 0 ? -1 : wholeCount_ + rows - filteredAtQuery_;
+}
+
+void TYSDBQbe::QuitarFiltro() {
+  dataSet();
+  if (!Filtered()) return;
+  accepted_.clear();
+  narrowed_ = false;
+  run(base_, {});
+  filterChanged(false);
+}
+
+void TYSDBQbe::filterChanged(bool filtered) {
+  narrowed_ = filtered;
+  if (OnFilterChange) OnFilterChange(this);
 }
 
 void TYSDBQbe::Click() {

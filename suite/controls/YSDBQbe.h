@@ -16,6 +16,10 @@
 // keeps for itself), typed by their fields. An error of the query goes to
 // Application->HandleException from the click.
 //
+// While the dataset shows the rows of accepted criteria, the button is Filtered(): it
+// tells how many rows the whole list has (WholeCount) and QuitarFiltro reopens the
+// dataset on the base statement; OnFilterChange tells of every change of either.
+//
 // SQLUpperCase: text comparisons ignore letter case. FormatoFecha: how typed dates read
 // (default "dd/mm/yyyy"). Refrescar: the dialog starts with the criteria last accepted
 // (on, the default) or empty (off). PermiteFiltro is kept for the forms that set it: the
@@ -56,6 +60,18 @@ class YCONTROLS_EXPORT TYSDBQbe : public TSpeedButton {
   // narrowed by them; they become the criteria last accepted. Raises as Yquery.
   void QueryByCriteria(const TYQbeCriteria& criteria);
 
+  // Whether the dataset is open on the rows of criteria the clerk accepted (not on a
+  // statement someone else wrote since, nor on Yquery's text).
+  bool Filtered() const;
+  // While Filtered: the rows of the whole list, as many as the dataset had on the base
+  // statement before the first criteria, with the records inserted and deleted since; -1
+  // when the dataset was not open on the base statement then. Not filtered: its rows.
+  int WholeCount() const;
+  // Lists every row again (the base statement), forgetting the accepted criteria; nothing
+  // when not Filtered. Raises as Yquery.
+  void QuitarFiltro();
+  TNotifyEvent OnFilterChange;
+
   void Click() override;
 
   bool SQLUpperCase() const noexcept { return upperCase_; }
@@ -74,6 +90,8 @@ class YCONTROLS_EXPORT TYSDBQbe : public TSpeedButton {
   SClientDataSet& dataSet();
   // Reopens the dataset on `statement` with the parameters of a condition.
   void run(const UnicodeString& statement, const std::vector<TQbeParameter>& params);
+  // The filter starts, changes or ends.
+  void filterChanged(bool filtered);
 
   SClientDataSet* dataSet_ = nullptr;
   UnicodeString base_;
@@ -83,4 +101,7 @@ class YCONTROLS_EXPORT TYSDBQbe : public TSpeedButton {
   bool upperCase_ = false;
   bool refrescar_ = true;
   bool permiteFiltro_ = true;
+  bool narrowed_ = false;
+  int wholeCount_ = -1;      // the whole list's rows when the filter started
+  int filteredAtQuery_ = 0;  // the rows the last criteria gave
 };

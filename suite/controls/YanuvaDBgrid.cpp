@@ -3,8 +3,10 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/rtl/StringUtils.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/UserSettings.h"
 #include "platform/vcl/WidgetBinding.h"
 #include "suite/controls/ControlTexts.h"
 #include "suite/controls/YGridModel.h"
@@ -17,6 +19,10 @@ bool editing(TDataSetState state) {
 }
 
 bool active(const TDataSet* dataSet) { return dataSet && dataSet->Active(); }
+
+QString settingsPath(const UnicodeString& key) {
+  return QStringLiteral("grid/") + toQString(key) + QStringLiteral("/columns");
+}
 
 }  // namespace
 
@@ -33,6 +39,7 @@ TYanuvaDBgrid::TYanuvaDBgrid(TComponent* owner)
 }
 
 TYanuvaDBgrid::~TYanuvaDBgrid() {
+  saveSettings();
   // The widget may still call back (focus leaving it as it goes): it goes first.
   destroyWidget();
 }
@@ -55,14 +62,21 @@ void TYanuvaDBgrid::Notification(TComponent* component, bool removing) {
 std::vector<TYGridVisibleColumn> TYanuvaDBgrid::visibleColumns() const {
   std::vector<TYGridVisibleColumn> out;
   out.reserve(shown_.size());
-  for (const TYGridColumn* column : shown_)
+  for (const int index : visualOrder()) {
+    const TYGridColumn* column = shown_[static_cast<size_t>(index)];
     out.push_back({column, column->Field(), column->Title()});
+  }
   return out;
 }
 
 void TYanuvaDBgrid::setOptions(const TDBGridOptions& options) {
   options_ = options;
   changed();
+}
+
+void TYanuvaDBgrid::setTextColumnsFill(bool fill) {
+  textColumnsFill_ = fill;
+  if (YGridView* view = gridView()) view->layoutColumns();
 }
 
 void TYanuvaDBgrid::setColorFilaA(TColor color) {
@@ -78,6 +92,38 @@ void TYanuvaDBgrid::setColorFilaB(TColor color) {
 void TYanuvaDBgrid::setColorFoco(TColor color) {
   colorFoco_ = color;
   changed();
+}
+
+void TYanuvaDBgrid::setSettingsKey(const UnicodeString& key) {
+  settingsKey_ = key;
+  columnOrder_.clear();
+  rememberedWidths_.clear();
+  if (key.isEmpty()) return;
+  // "FIELD=width" per column, left to right.
+  for (const QString& entry : UserSetting(settingsPath(key)).toStringList()) {
+    const qsizetype equals = entry.lastIndexOf(u'=');
+    bool number = false;
+    const int width = equals > 0 ? entry.mid(equals + 1).toInt(&number) : 0;
+    if (!number || width < 0) continue;
+    const UnicodeString field = fromQString(entry.left(equals));
+    columnOrder_.push_back(field);
+    rememberedWidths_.emplace_back(field, width);
+  }
+  relayout();
+}
+
+void TYanuvaDBgrid::saveSettings() const {
+  if (settingsKey_.isEmpty() || shown_.empty()) return;
+  QStringList entries;
+  for (const int column : visualOrder()) {
+    const TYGridColumn* shown = shown_[static_cast<size_t>(column)];
+    entries << toQString(shown->FieldName()) + u'=' + QString::number(shown->Width());
+  }
+  try {
+    SetUserSetting(settingsPath(settingsKey_), entries);
+  } catch (...) {
+    // Remembering is a convenience: a settings file that cannot be written loses nothing.
+  }
 }
 
 void TYanuvaDBgrid::DblClick() {
@@ -152,6 +198,7 @@ void TYanuvaDBgrid::relayout() {
   shown_.clear();
   for (int i = 0; i < source.Count(); ++i)
     if (source[i]->Visible()) shown_.push_back(source[i]);
+  applyRememberedWidths();
   if (YGridView* view = gridView()) view->reload();
 }
 
@@ -165,8 +212,39 @@ void TYanuvaDBgrid::recordsChanged() noexcept {
 }
 
 void TYanuvaDBgrid::columnResized(int column, int width) {
-  if (column >= 0 && column < static_cast<int>(shown_.size()))
-    shown_[static_cast<size_t>(column)]->widthFromWidget(width);
+  if (column < 0 || column >= static_cast<int>(shown_.size())) return;
+  TYGridColumn* shown = shown_[static_cast<size_t>(column)];
+  shown->widthFromWidget(width);
+  for (auto& [field, remembered] : rememberedWidths_)
+    if (SameText(field, shown->FieldName())) remembered = shown->Width();
+}
+
+void TYanuvaDBgrid::columnsMoved(const std::vector<int>& order) {
+  columnOrder_.clear();
+  for (const int column : order)
+    if (column >= 0 && column < static_cast<int>(shown_.size()))
+      columnOrder_.push_back(shown_[static_cast<size_t>(column)]->FieldName());
+}
+
+std::vector<int> TYanuvaDBgrid::visualOrder() const {
+  std::vector<int> order;
+  std::vector<bool> placed(shown_.size(), false);
+  for (const UnicodeString& field : columnOrder_)
+    for (size_t i = 0; i < shown_.size(); ++i)
+      if (!placed[i] && SameText(shown_[i]->FieldName(), field)) {
+        placed[i] = true;
+        order.push_back(static_cast<int>(i));
+        break;
+      }
+  for (size_t i = 0; i < shown_.size(); ++i)
+    if (!placed[i]) order.push_back(static_cast<int>(i));
+  return order;
+}
+
+void TYanuvaDBgrid::applyRememberedWidths() {
+  for (TYGridColumn* shown : shown_)
+    for (const auto& [field, width] : rememberedWidths_)
+      if (SameText(field, shown->FieldName())) shown->widthFromWidget(width);
 }
 
 // --- rows and cells for the widget's model ---------------------------------------------

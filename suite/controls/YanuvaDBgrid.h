@@ -21,6 +21,10 @@
 // Keyboard: arrows, Page Up/Down, Home/End (first and last record) move the current
 // record; Escape cancels the record's changes; Ctrl+Delete deletes the record when editing
 // is allowed (asking first under dgConfirmDelete).
+// Column widths: each column's Width (see TYGridColumn). With TextColumnsFill, the columns
+// of text fields without a width given share the room the other columns leave in the
+// grid's width, in proportion to their default widths, none narrower than its title; they
+// follow the grid's size.
 // Colours: ColorFilaA for the first, third, ... row and ColorFilaB for the others;
 // ColorFoco for the current row under dgRowSelect, else for the current cell, and for the
 // selection. clDefault leaves the window system's colour. DefaultDrawing is kept for the
@@ -30,12 +34,17 @@
 // implementation detail. Errors raised by the dataset while the widget paints or handles
 // an event never reach Qt's event loop: they go to Application->HandleException, right
 // after the event.
+// Remembered between runs (UserSettings.h) once SettingsKey names the grid: the widths the
+// user gave the columns and the order he dragged them into, by field name, written when
+// the grid goes away and read back when the key is set. A column no longer shown is
+// forgotten; a new one takes its declared place and width.
 // Ownership: the data source is borrowed (the grid forgets it when it goes away); the grid
 // owns its columns. Thread rule: user-interface thread only.
 
 #include <cstdint>
 #include <exception>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/db/TDataLink.h"
@@ -81,12 +90,15 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
 
   TYGridColumns& Columns() noexcept { return columns_; }
   const TYGridColumns& Columns() const noexcept { return columns_; }
-  // The columns shown, in order: Columns' visible ones, or the default columns (one per
-  // visible field) while Columns is empty.
+  // The columns shown, left to right as the user arranged them (the export writes them so):
+  // Columns' visible ones, or the default columns (one per visible field) while Columns is
+  // empty.
   std::vector<TYGridVisibleColumn> visibleColumns() const;
 
   const TDBGridOptions& Options() const noexcept { return options_; }
   void setOptions(const TDBGridOptions& options);
+  bool TextColumnsFill() const noexcept { return textColumnsFill_; }
+  void setTextColumnsFill(bool fill);
   bool DefaultDrawing() const noexcept { return defaultDrawing_; }
   void setDefaultDrawing(bool on) noexcept { defaultDrawing_ = on; }
   TColor ColorFilaA() const noexcept { return colorFilaA_; }
@@ -95,6 +107,15 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
   void setColorFilaB(TColor color);
   TColor ColorFoco() const noexcept { return colorFoco_; }
   void setColorFoco(TColor color);
+
+  // The key the columns' widths and order are remembered under, such as the program and
+  // the grid's name ("ZUvAraru/DBGFrm"); empty (the default): nothing is remembered.
+  // Setting it applies what was remembered under it.
+  const UnicodeString& SettingsKey() const noexcept { return settingsKey_; }
+  void setSettingsKey(const UnicodeString& key);
+  // Writes the columns' widths and order under SettingsKey now (also done when the grid
+  // goes away); nothing without a key.
+  void saveSettings() const;
 
   TNotifyEvent OnDblClick;
   // Runs OnDblClick; what a user's double click does (after any cell editor opens).
@@ -129,6 +150,13 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
   void relayout();
   void recordsChanged() noexcept;
   void columnResized(int column, int width);
+  // The user dragged columns: `visualOrder` holds the shown columns' indices as they now
+  // stand from left to right.
+  void columnsMoved(const std::vector<int>& visualOrder);
+  // The shown columns' indices in the order the user arranged them, left to right.
+  std::vector<int> visualOrder() const;
+  // The remembered widths taken into the shown columns.
+  void applyRememberedWidths();
 
   // For the widget's model: rows are 0-based; the row after the posted records is the
   // record being inserted.
@@ -160,10 +188,16 @@ class YCONTROLS_EXPORT TYanuvaDBgrid : public TWinControl, private TDataLink {
   std::vector<TYGridColumn*> shown_;
   TDBGridOptions options_;
   bool defaultDrawing_ = true;
+  bool textColumnsFill_ = false;
   TColor colorFilaA_ = clDefault;
   TColor colorFilaB_ = clDefault;
   TColor colorFoco_ = clDefault;
   DataSourceWatch watch_{*this};
+
+  // What is remembered between runs: field names in the user's order, and their widths.
+  UnicodeString settingsKey_;
+  std::vector<UnicodeString> columnOrder_;
+  std::vector<std::pair<UnicodeString, int>> rememberedWidths_;
 
   // The calculated window and what it was calculated for.
   bool windowDirty_ = true;

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "ExcelTestSupport.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/UserSettings.h"
 
 namespace {
 
@@ -55,10 +57,12 @@ class ExcelExportCommandTest : public ::testing::Test {
     SetSaveFileResponder({});
     App().setExceptionDisplay({});
   }
-  // The save dialog answers `answer`; the titles it was asked with go to `titles`.
+  // The save dialog answers `answer`; the titles it was asked with go to `titles`, the
+  // folders it started in to `folders`.
   void answer(std::string answer) {
-    SetSaveFileResponder([this, answer](const UnicodeString& title) {
+    SetSaveFileResponder([this, answer](const UnicodeString& title, const std::string& start) {
       titles.push_back(title.toUtf8());
+      folders.push_back(start);
       return answer;
     });
   }
@@ -66,6 +70,7 @@ class ExcelExportCommandTest : public ::testing::Test {
   TempFolder folder;
   std::vector<std::string> messages;
   std::vector<std::string> titles;
+  std::vector<std::string> folders;
 };
 
 TEST_F(ExcelExportCommandTest, TheChosenFileIsWrittenWithItsExtension) {
@@ -92,6 +97,28 @@ TEST_F(ExcelExportCommandTest, TheChosenFileIsWrittenWithItsExtension) {
   }
   EXPECT_EQ(titles, std::vector<std::string>(3, "Exportar a Excel"));
   EXPECT_TRUE(messages.empty());
+}
+
+// Each step is a later run of the command, on the program's own settings
+// (tests/support/PrivateSettings.cpp), with no folder remembered yet.
+TEST_F(ExcelExportCommandTest, TheDialogStartsWhereTheLastWorkbookWasWritten) {
+  SetUserSetting(QStringLiteral("excel/folder"), QVariant());
+  const std::string documents =
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+  TempFolder first, second;
+  SampleDataSet sample;
+  answer(first.file("plan"));
+  ExcelExportCommand(sample.columns(), sample.ds);
+  answer("");
+  ExcelExportCommand(sample.columns(), sample.ds);
+  answer(second.file("falta/plan"));  // not written: the folder stays the last one written
+  ExcelExportCommand(sample.columns(), sample.ds);
+  answer(second.file("plan"));
+  ExcelExportCommand(sample.columns(), sample.ds);
+  answer("");
+  ExcelExportCommand(sample.columns(), sample.ds);
+  EXPECT_EQ(folders, (std::vector<std::string>{documents, first.path(), first.path(), first.path(),
+                                               second.path()}));
 }
 
 TEST_F(ExcelExportCommandTest, ACancelledDialogWritesNothing) {

@@ -33,6 +33,7 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const noexcept { return path_; }
   // The names in the folder, sorted.
   std::vector<std::string> entries() const {
     std::vector<std::string> names;

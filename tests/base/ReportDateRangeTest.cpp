@@ -14,6 +14,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/UserSettings.h"
 #include "suite/base/ReportDateRange.h"
 #include "tests/support/ErrorMessage.h"
 
@@ -84,6 +85,30 @@ TEST_F(ReportDateRangeTest, AceptarTakesOnlyAWholeRangeAndARefusalKeepsTheEntrie
     EXPECT_EQ(dialog->EdtFecInic->Field()->Text(), c.start);
     EXPECT_EQ(dialog->EdtFecFina->Field()->Text(), c.end);
   }
+}
+
+// Each dialog made anew stands for a later run, on the program's own settings
+// (tests/support/PrivateSettings.cpp).
+TEST_F(ReportDateRangeTest, TheNextDialogStartsWithTheRangeLastAccepted) {
+  SetUserSetting(QStringLiteral("report-range/start"), QVariant());
+  SetUserSetting(QStringLiteral("report-range/end"), QVariant());
+  int year = 0, month = 0, day = 0;
+  DecodeDate(Date(), year, month, day);
+  auto fresh = [] { return std::unique_ptr<TReportDateRange>(Create<TReportDateRange>(nullptr)); };
+  EXPECT_EQ(fresh()->Range().start, EncodeDate(year, month, 1)) << "nothing remembered yet";
+
+  type(*dialog->EdtFecInic, u"01/03/2024");
+  type(*dialog->EdtFecFina, u"14/03/2024");
+  ASSERT_TRUE(dialog->Accept());
+  auto next = fresh();
+  EXPECT_EQ(next->Range().start, EncodeDate(2024, 3, 1));
+  EXPECT_EQ(next->Range().end, EncodeDate(2024, 3, 14));
+
+  type(*next->EdtFecFina, u"01/02/2024");
+  EXPECT_FALSE(next->Accept()) << "a refused range is not remembered";
+  next = fresh();
+  next->BtnCancelar->Click();
+  EXPECT_EQ(fresh()->Range().end, EncodeDate(2024, 3, 14));
 }
 
 TEST_F(ReportDateRangeTest, ATextThatIsNoDateIsRefusedWithTheFieldsMessage) {

@@ -19,6 +19,7 @@
 #include "suite/controls/YDatasetLog.h"
 #include "tests/controls/ModalDialog.h"
 #include "tests/controls/PlanServer.h"
+#include "tests/support/ColombianSettings.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_P(YDatasetLogTest, TheRecordsPostedChangesNewestFirstWithTheirValues) {
   EXPECT_EQ(history[0].kind, u'M');
   EXPECT_EQ(history[0].user, u"ANA");
   EXPECT_EQ(Fields(history[0]), (std::vector<Field>{{"VAL_PLAN", "1000", "2000"}}));
-  EXPECT_EQ(TYDatasetLog::fieldLines(history[0]), u"VAL_PLAN: 1000 → 2000");
+  EXPECT_EQ(log_->fieldLines(history[0]), u"VAL_PLAN: 1000 → 2000");
 
   EXPECT_EQ(history[1].kind, u'A');
   EXPECT_LE(history[1].time, history[0].time);
@@ -104,10 +105,8 @@ TEST_P(YDatasetLogTest, TheRecordsPostedChangesNewestFirstWithTheirValues) {
                                     {"IND_OPER", "", "(vacío)"},
                                     {"NUM_CUOT", "", "(vacío)"}};
   EXPECT_EQ(Fields(history[1]), inserted);
-  EXPECT_TRUE(TYDatasetLog::fieldLines(history[1])
-                  .view()
-                  .starts_with(u"ACT_USUA = ANA\nACT_HORA = (vacío)\nACT_ESTA = (vacío)\n"
-                               u"COD_EMPR = 7\n"));
+  EXPECT_TRUE(log_->fieldLines(history[1]).view().starts_with(u"COD_EMPR = 7\nRMT_PLED = 3\n"))
+      << "the stamps are the columns' own";
 
   plans_->First();
   EXPECT_TRUE(log_->history().empty()) << "plan 1 was never changed";
@@ -116,6 +115,77 @@ TEST_P(YDatasetLogTest, TheRecordsPostedChangesNewestFirstWithTheirValues) {
   EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM ZR_CHANGE_LOG WHERE CHANGE_KIND = 'B' AND "
                         "RECORD_KEY = '3'"),
             1);
+}
+
+// The fields as the clerk knows them: labelled, formatted as the grid formats the current
+// record, and without the plan's stamps, whose user and moment have columns of their own.
+TEST_P(YDatasetLogTest, FieldsAreShownByTheirLabelsAndValuesAsTheGridShowsThem) {
+  ColombianSettings colombian;
+  postPlanAndChangeIt();
+  TField* amount = plans_->FieldByName("VAL_PLAN");
+  TField* payment = plans_->FieldByName("FEC_PAGO");
+  amount->setDisplayLabel(u"Valor Plan");
+  amount->setDisplayFormat(u"$###,##0.00");
+  payment->setDisplayLabel(u"Fecha de Pago");
+  payment->setDisplayFormat(u"dd/mm/yyyy");
+  log_->setStampFields(u"ACT_USUA;ACT_HORA;ACT_ESTA;IND_OPER");
+  plans_->Edit();
+  plans_->FieldByName("ACT_HORA")->setAsDateTime(EncodeDate(2024, 3, 1) + EncodeTime(8, 30, 0, 0));
+  plans_->FieldByName("IND_OPER")->setAsString(u"M");
+  amount->setAsFloat(3200000.5);
+  payment->setAsDateTime(EncodeDate(2024, 3, 15));
+  plans_->Post();
+  const std::string grid = amount->DisplayText().toUtf8();
+  ASSERT_EQ(grid, "$3.200.000,50");
+
+  const std::vector<YHistoryEntry> history = log_->history();
+  ASSERT_EQ(history.size(), 3u);
+  EXPECT_EQ(Fields(history[0]).size(), 4u) << "as recorded, stamps included";
+  YHistoryEntry shownOnly = history[0];
+  shownOnly.fields = log_->shownFields(history[0]);
+  EXPECT_EQ(Fields(shownOnly), (std::vector<Field>{{"Valor Plan", "$2.000,00", grid},
+                                                   {"Fecha de Pago", "(vacío)", "15/03/2024"}}));
+  EXPECT_EQ(log_->fieldLines(history[0]),
+            u"Valor Plan: $2.000,00 → $3.200.000,50\nFecha de Pago: (vacío) → 15/03/2024");
+
+  WithModalDialog([&] { log_->Click(); },
+                  [&](QWidget& dialog) {
+                    auto* list = Child<QTreeWidget>(dialog, "LvwHistorial");
+                    ASSERT_EQ(list->topLevelItemCount(), 3);
+                    EXPECT_EQ(list->headerItem()->text(0), "Fecha");
+                    EXPECT_EQ(list->headerItem()->text(1), "Usuario");
+                    EXPECT_EQ(list->topLevelItem(0)->text(1), "ANA");
+                    EXPECT_EQ(list->topLevelItem(0)->text(3).toStdString(),
+                              log_->fieldLines(history[0]).toUtf8());
+                    EXPECT_FALSE(list->topLevelItem(2)->text(3).contains("ACT_"));
+                    EXPECT_FALSE(list->topLevelItem(2)->text(3).contains("IND_OPER"));
+                  });
+}
+
+// A plan deleted, and its number given to a new one: the deletion's entry keeps what the
+// plan held, every field with its value before.
+TEST_P(YDatasetLogTest, ADeletedPlansEntryListsEachFieldWithItsOldValue) {
+  postPlanAndChangeIt();
+  plans_->Delete();
+  plans_->Append();
+  plans_->FieldByName("COD_EMPR")->setAsInteger(7);
+  plans_->FieldByName("RMT_PLED")->setAsInteger(3);
+  plans_->FieldByName("COD_EMPL")->setAsFloat(789);
+  plans_->Post();
+  const std::vector<YHistoryEntry> history = log_->history();
+  ASSERT_EQ(history.size(), 4u);
+  EXPECT_EQ(history[1].kind, u'B');
+  const std::vector<Field> deleted{
+      {"ACT_USUA", "ANA", ""},     {"ACT_HORA", "(vacío)", ""}, {"ACT_ESTA", "(vacío)", ""},
+      {"COD_EMPR", "7", ""},       {"RMT_PLED", "3", ""},       {"COD_EMPL", "456", ""},
+      {"NRO_CONT", "(vacío)", ""}, {"COD_BENE", "(vacío)", ""}, {"COD_CONC", "(vacío)", ""},
+      {"VAL_PLAN", "2000", ""},    {"FEC_PAGO", "(vacío)", ""}, {"COD_TERC", "(vacío)", ""},
+      {"IND_OPER", "(vacío)", ""}, {"NUM_CUOT", "(vacío)", ""}};
+  EXPECT_EQ(Fields(history[1]), deleted);
+  EXPECT_TRUE(log_->fieldLines(history[1])
+                  .view()
+                  .starts_with(u"COD_EMPR = 7\nRMT_PLED = 3\n"
+                               u"COD_EMPL = 456\n"));
 }
 
 TEST_P(YDatasetLogTest, TheHistoryIsTheTablesOwn) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -284,6 +285,34 @@ TEST_P(YNotasTest, TheDialogListsTheRecordsNotesAndAddsOne) {
         Child<QPushButton>(dialog, "BtnCerrar")->click();
       });
   EXPECT_EQ(stored(), 2);
+}
+
+// The clerk opens the notes of plan 1 and types at once: the text lands in the new note.
+TEST_P(YNotasTest, TheDialogNamesThePlanAndTakesWhatIsTypedAtOnce) {
+  button_->setNombreRegistro(u"plan");
+  EXPECT_EQ(button_->dialogTitle(), u"Notas del plan 1");
+  WithModalDialog([&] { button_->Click(); },
+                  [&](QWidget& dialog) {
+                    EXPECT_EQ(dialog.windowTitle(), "Notas del plan 1");
+                    auto* memo = Child<QPlainTextEdit>(dialog, "MemNota");
+                    ASSERT_EQ(dialog.focusWidget(), memo);
+                    QTest::keyClicks(dialog.focusWidget(), QStringLiteral("Llamar"));
+                    EXPECT_EQ(memo->toPlainText(), "Llamar");
+                  });
+  plans_->Next();
+  EXPECT_EQ(button_->dialogTitle(), u"Notas del plan 2");
+  button_->setNombreRegistro(u"");
+  EXPECT_EQ(button_->dialogTitle(), u"Plan educacional");
+}
+
+// Question marks are text, never parameter marks, on their way through the server.
+TEST_P(YNotasTest, ANoteWithQuestionMarksIsStoredAsTyped) {
+  const UnicodeString typed =
+      UnicodeString::fromUtf8("¿Pagó la matrícula? ¿Sí? :CODEMPR ?1 $1 '?'");
+  button_->addNote(typed);
+  ASSERT_EQ(button_->notes().size(), 1u);
+  EXPECT_EQ(button_->notes()[0].text.toUtf8(), typed.toUtf8());
+  EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM ZR_NOTES WHERE NOTE_TEXT LIKE '%?%'"), 1);
 }
 
 TEST_P(YNotasTest, AClickOnTheButtonsWidgetOpensTheDialog) {

@@ -102,8 +102,12 @@ TEST(QbeCriteria, EachCriterionComparesItsColumnWithATypedParameter) {
        u"VAL_PLAN <= :QBE1", Variant(2.25)},
       {"date", Criterion(u"FEC_PAGO", ftDateTime, Equal, "15/03/2024"), false, u"FEC_PAGO = :QBE1",
        Variant::fromDateTime(EncodeDate(2024, 3, 15))},
-      {"date, two-digit year", Criterion(u"FEC_PAGO", ftDateTime, Equal, "1-2-49"), false,
-       u"FEC_PAGO = :QBE1", Variant::fromDateTime(EncodeDate(2049, 2, 1))},
+      {"date, two-digit year 49: this century", Criterion(u"FEC_PAGO", ftDateTime, Equal, "1-2-49"),
+       false, u"FEC_PAGO = :QBE1", Variant::fromDateTime(EncodeDate(2049, 2, 1))},
+      {"date, two-digit year 50: the last", Criterion(u"FEC_PAGO", ftDateTime, Equal, "1-2-50"),
+       false, u"FEC_PAGO = :QBE1", Variant::fromDateTime(EncodeDate(1950, 2, 1))},
+      {"date, four-digit year 0050", Criterion(u"FEC_PAGO", ftDateTime, Equal, "1-2-0050"), false,
+       u"FEC_PAGO = :QBE1", Variant::fromDateTime(EncodeDate(50, 2, 1))},
       {"boolean", Criterion(u"ACTIVO", ftBoolean, Equal, "Sí"), false, u"ACTIVO = :QBE1",
        Variant(true)},
       {"a letter for a number", Criterion(u"RMT_PLED", ftInteger, Equal, "1a"), false, nullptr,
@@ -236,6 +240,43 @@ TEST_F(QbeOnTheServer, ACriterionNarrowsTheRowsAndQueriesNeverPileUp) {
   qbe_.Yquery(u"");
   EXPECT_EQ(plans_.RecordCount(), 340);
   EXPECT_EQ(plans_.CommandText().toUtf8(), UnicodeString(kBase).toUtf8());
+}
+
+TEST_F(QbeOnTheServer, TheFilterIsKnownWithTheWholeListsSizeUntilItIsTakenAway) {
+  using enum TQbeOperator;
+  int changes = 0;
+  qbe_.OnFilterChange = [&changes](TComponent*) { ++changes; };
+  EXPECT_FALSE(qbe_.Filtered());
+  EXPECT_EQ(qbe_.WholeCount(), 340);
+  const int ten = found({{u"RMT_PLED", LessOrEqual, "10"}});
+  EXPECT_TRUE(qbe_.Filtered());
+  EXPECT_EQ(qbe_.WholeCount(), 340);
+  EXPECT_EQ(found({{u"RMT_PLED", LessOrEqual, "5"}}), 5);
+  EXPECT_EQ(qbe_.WholeCount(), 340) << "narrowed again: still the whole list's size";
+  plans_.First();
+  plans_.Delete();
+  EXPECT_EQ(qbe_.WholeCount(), 339) << "a plan deleted while filtered leaves the whole list";
+  EXPECT_EQ(changes, 2);
+
+  qbe_.QuitarFiltro();
+  EXPECT_FALSE(qbe_.Filtered());
+  EXPECT_EQ(plans_.RecordCount(), 339);
+  EXPECT_EQ(changes, 3);
+  EXPECT_TRUE(qbe_.Criteria().Find(u"RMT_PLED")->value.isEmpty());
+  qbe_.QuitarFiltro();
+  EXPECT_EQ(changes, 3) << "nothing to take away";
+
+  EXPECT_EQ(found({{u"RMT_PLED", LessOrEqual, "10"}}), ten - 1);
+  EXPECT_EQ(found({}), 339);
+  EXPECT_FALSE(qbe_.Filtered()) << "no criteria: every plan";
+  found({{u"RMT_PLED", LessOrEqual, "10"}});
+  qbe_.Yquery(u"");
+  EXPECT_FALSE(qbe_.Filtered()) << "the program's own query";
+  found({{u"RMT_PLED", LessOrEqual, "10"}});
+  plans_.Close();
+  plans_.setCommandText(u"SELECT * FROM NM_PLEDU WHERE COD_EMPR = 1 AND RMT_PLED > 300");
+  plans_.Open();
+  EXPECT_FALSE(qbe_.Filtered()) << "a statement written by someone else";
 }
 
 TEST_F(QbeOnTheServer, PatternsAndDatesReachTheServerAsTypedParameters) {

@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QBrush>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -283,6 +284,46 @@ TEST_F(GridTest, ColumnsTitlesAndVisibleColumnsFollowTheDataset) {
   EXPECT_EQ(grid.Columns()[0]->Width(), 150) << "the user's width is the column's";
 }
 
+// Columns without a width given take the larger of their field's display width and their
+// title; a width given stays; TextColumnsFill spreads the text columns over the grid's
+// width, following its size.
+TEST_F(GridTest, ColumnsTakeTheirDisplayWidthOrTitleAndTextColumnsFillTheGrid) {
+  ds.FieldByName("ID")->setDisplayLabel(u"Identificación del registro de la fila");
+  show();
+  QHeaderView* header = view()->horizontalHeader();
+  const QFontMetrics metrics = view()->fontMetrics();
+  EXPECT_GE(view()->columnWidth(0), header->sectionSizeHint(0)) << "a long title is whole";
+  EXPECT_GE(view()->columnWidth(1),
+            metrics.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrst")))
+      << "twenty characters of text";
+  EXPECT_GE(view()->columnWidth(2), metrics.horizontalAdvance(QStringLiteral("0123456789")))
+      << "ten digits of a number";
+  const int name = view()->columnWidth(1);
+  const int number = view()->columnWidth(2);
+  EXPECT_EQ(grid.visibleColumns()[1].column->Width(), name) << "the width laid out";
+  EXPECT_FALSE(grid.visibleColumns()[1].column->WidthAssigned());
+
+  auto columnsWidth = [this] {
+    int width = 0;
+    for (int i = 0; i < model()->columnCount(); ++i) width += view()->columnWidth(i);
+    return width;
+  };
+  grid.setWidth(700);
+  QApplication::processEvents();
+  grid.setTextColumnsFill(true);
+  EXPECT_EQ(columnsWidth(), view()->viewport()->width()) << "the name takes the room left";
+  EXPECT_GT(view()->columnWidth(1), name);
+  EXPECT_EQ(view()->columnWidth(2), number) << "a number keeps its width";
+  grid.setWidth(900);
+  QApplication::processEvents();
+  EXPECT_EQ(columnsWidth(), view()->viewport()->width()) << "and follows the grid's width";
+
+  grid.Columns().Add(u"NOMBRE")->setWidth(30);
+  grid.Columns().Add(u"VALOR");
+  EXPECT_EQ(view()->columnWidth(0), 30) << "a width given is kept, filling or not";
+  EXPECT_EQ(view()->columnWidth(1), number);
+}
+
 struct EditCase {
   const char* name;
   int column;
@@ -410,3 +451,70 @@ TEST_F(GridTest, TheWidgetCarriesTheGridsNameAndAnAccessibleName) {
 }
 
 }  // namespace
+
+TEST_F(GridTest, WithoutDeclaredColumnsAFieldMarkedNotVisibleIsNotShown) {
+  ds.FieldByName("VALOR")->setVisible(false);
+  ds.Close();
+  ds.setData(packet);
+  show();
+  std::vector<std::string> titles;
+  for (const TYGridVisibleColumn& column : grid.visibleColumns())
+    titles.push_back(column.title.toUtf8());
+  EXPECT_EQ(titles, (std::vector<std::string>{"ID", "Nombre", "DOBLE"}));
+  EXPECT_EQ(model()->columnCount(), 3);
+}
+
+// What the clerk made of the columns, in a grid that goes away and one made anew under the
+// same key, as closing the program and opening it again does.
+TEST_F(GridTest, TheUsersWidthsAndOrderAreRememberedUnderTheGridsKey) {
+  auto titlesLeftToRight = [](const TYanuvaDBgrid& g) {
+    const auto* table = qobject_cast<QTableView*>(g.widget());
+    std::vector<std::string> titles;
+    for (int visual = 0; visual < table->horizontalHeader()->count(); ++visual)
+      titles.push_back(
+          table->model()
+              ->headerData(table->horizontalHeader()->logicalIndex(visual), Qt::Horizontal)
+              .toString()
+              .toStdString());
+    return titles;
+  };
+  {
+    TForm first(nullptr);
+    first.setBounds(0, 0, 400, 300);
+    TYanuvaDBgrid remembered(nullptr);
+    remembered.setBounds(0, 0, 400, 300);
+    remembered.setSettingsKey(u"Prueba/GrdRecordada");
+    remembered.setDataSource(&source);
+    remembered.setParent(&first);
+    first.Show();
+    auto* header = qobject_cast<QTableView*>(remembered.widget())->horizontalHeader();
+    header->resizeSection(1, 140);  // Nombre
+    header->moveSection(2, 0);      // VALOR to the left
+    EXPECT_EQ(titlesLeftToRight(remembered),
+              (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}));
+  }
+
+  grid.setSettingsKey(u"Prueba/GrdRecordada");
+  show();
+  EXPECT_EQ(titlesLeftToRight(grid), (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}));
+  EXPECT_EQ(view()->columnWidth(1), 140);
+  std::vector<std::string> shownTitles;
+  for (const TYGridVisibleColumn& column : grid.visibleColumns())
+    shownTitles.push_back(column.title.toUtf8());
+  EXPECT_EQ(shownTitles, (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}))
+      << "what the export writes, in the clerk's order";
+  EXPECT_EQ(grid.visibleColumns()[2].column->Width(), 140) << "the width is the column's again";
+  ds.Append();
+  ds.Cancel();
+  EXPECT_EQ(titlesLeftToRight(grid), (std::vector<std::string>{"VALOR", "ID", "Nombre", "DOBLE"}))
+      << "the order outlives the rows being laid out anew";
+
+  TYanuvaDBgrid other(nullptr);
+  other.setSettingsKey(u"Otro/GrdRecordada");
+  other.setDataSource(&source);
+  other.setParent(&form);
+  ASSERT_NE(other.widget(), nullptr);
+  EXPECT_EQ(titlesLeftToRight(other), (std::vector<std::string>{"ID", "Nombre", "VALOR", "DOBLE"}))
+      << "another program's grid keeps its own";
+  EXPECT_NE(other.visibleColumns()[1].column->Width(), 140);
+}

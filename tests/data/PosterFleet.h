@@ -33,8 +33,16 @@ struct PosterReport {
     int number;   // RMT_PLED
     long amount;  // VAL_PLAN: the marker of the plan
     int retries;  // numbering tries after the first
+    int reposts;  // times the clerk posted again after a lost connection
+  };
+  // A change made after the posts (plan_poster --then).
+  struct Changed {
+    std::string kind;  // "edited", "deleted" or "noted"
+    int number;        // RMT_PLED
+    int reposts;
   };
   std::vector<Posted> posted;
+  std::vector<Changed> changed;
   std::string error;  // the message of "error <message>", empty when none
   bool done = false;
   int status = -1;  // exit status, or 128 + signal
@@ -47,8 +55,11 @@ class PosterFleet {
   PosterFleet(int count, const std::string& server, int company, int plans)
       : PosterFleet(count, std::vector<std::string>{server}, company, plans) {}
   // As above, poster i on servers[i % servers.size()], so that the posters are spread
-  // evenly over several servers of one database. Requires: `servers` is not empty.
-  PosterFleet(int count, const std::vector<std::string>& servers, int company, int plans) {
+  // evenly over several servers of one database, and with more[i % more.size()] added to
+  // its arguments (e.g. {"--reposts", "3"}) when `more` is not empty.
+  // Requires: `servers` is not empty.
+  PosterFleet(int count, const std::vector<std::string>& servers, int company, int plans,
+              const std::vector<std::vector<std::string>>& more = {}) {
     setenv("YANUVA_PASSWORD", "demo", 1);
     const std::string program = programPath();
     for (int i = 0; i < count; ++i) {
@@ -61,6 +72,10 @@ class PosterFleet {
                                     std::to_string(plans),
                                     "--marker",
                                     std::to_string(i + 1)};
+      if (!more.empty()) {
+        const std::vector<std::string>& added = more[static_cast<size_t>(i) % more.size()];
+        args.insert(args.end(), added.begin(), added.end());
+      }
       posters_.push_back(start(args));
     }
   }
@@ -115,8 +130,12 @@ class PosterFleet {
         words >> kind;
         if (kind == "posted") {
           PosterReport::Posted posted{};
-          words >> posted.number >> posted.amount >> posted.retries;
+          words >> posted.number >> posted.amount >> posted.retries >> posted.reposts;
           report.posted.push_back(posted);
+        } else if (kind == "edited" || kind == "deleted" || kind == "noted") {
+          PosterReport::Changed changed{kind, 0, 0};
+          words >> changed.number >> changed.reposts;
+          report.changed.push_back(changed);
         } else if (kind == "done") {
           report.done = true;
         } else if (kind == "error") {

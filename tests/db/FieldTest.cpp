@@ -78,6 +78,32 @@ TEST(FieldTest, NullReadsAsEmptyAndZero) {
   EXPECT_TRUE(f.field->IsNull());
 }
 
+TEST(FieldTest, DisplayWidthIsTheWidthGivenOrElseByType) {
+  const struct {
+    const char* name;
+    TFieldType type;
+    int size;
+    int given;
+    int width;
+  } cases[] = {
+      {"a text shows its size", TFieldType::ftString, 40, 0, 40},
+      {"a fixed-width text its size", TFieldType::ftFixedChar, 1, 0, 1},
+      {"a 16-bit integer", TFieldType::ftSmallint, 0, 0, 6},
+      {"a 32-bit integer", TFieldType::ftInteger, 0, 0, 11},
+      {"a floating-point number", TFieldType::ftFloat, 0, 0, 10},
+      {"a date", TFieldType::ftDateTime, 0, 0, 10},
+      {"a boolean", TFieldType::ftBoolean, 0, 0, 5},
+      {"a width given", TFieldType::ftString, 40, 12, 12},
+      {"a width of 0 is none given", TFieldType::ftInteger, 0, -3, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TField f(nullptr, c.type, c.size);
+    f.setDisplayWidth(c.given);
+    EXPECT_EQ(f.DisplayWidth(), c.width);
+  }
+}
+
 TEST(FieldTest, DisplayLabelIsTheFieldNameWhenEmpty) {
   TField f(nullptr, TFieldType::ftInteger);
   f.setFieldName(u"COD_EMPR");

@@ -169,6 +169,35 @@ TEST_P(QueryByExample, TheGridShowsThePlansTheCriterionHoldsFor) {
   const int64_t expected = planCount(GetParam().condition);
   EXPECT_LT(expected, kCompanyPlans) << "the criterion narrows";
   EXPECT_EQ(gridRows(), expected);
+
+  // The status line says the list is narrowed, as long as it is; the clerk's key lists
+  // every plan again.
+  const std::string filter =
+      "Filtro: " + std::to_string(expected) + " de " + std::to_string(kCompanyPlans) + " planes";
+  auto status = [this] { return form().LblStatus()->Caption().toUtf8(); };
+  EXPECT_NE(status().find(" \u2014 " + filter), std::string::npos) << status();
+  plans().Last();
+  EXPECT_NE(status().find(filter), std::string::npos) << "moving keeps it: " << status();
+  press(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(gridRows(), kCompanyPlans);
+  EXPECT_EQ(status().find("Filtro"), std::string::npos) << status();
+  EXPECT_EQ(shown_, Texts{});
+}
+
+using Filter = ClerkSession;
+
+// The File menu's command does what the key does.
+TEST_F(Filter, QuitarFiltroListsEveryPlanAgain) {
+  TYSDBQbe& qbe = *form().DBQbe1();
+  TYQbeCriteria criteria = qbe.Criteria();
+  criteria.Find(u"COD_CONC")->value = u"500";
+  qbe.QueryByCriteria(criteria);
+  ASSERT_LT(gridRows(), kCompanyPlans);
+  EXPECT_EQ(form().QuitarFiltro1()->Caption(), u"&Quitar filtro\tCtrl+Shift+F");
+  form().QuitarFiltro1()->Click();
+  EXPECT_EQ(gridRows(), kCompanyPlans);
+  EXPECT_FALSE(qbe.Filtered());
+  EXPECT_TRUE(qbe.Criteria().Find(u"COD_CONC")->value.isEmpty()) << "the criteria are forgotten";
 }
 
 const QbeCase kQbeCases[] = {

@@ -30,9 +30,10 @@ HostRun runHost(const QStringList& arguments, const QString& password = QString(
 TEST(HostProgram, VersionPrintsTheProductAndTheModuleIdentity) {
   const HostRun run = runHost({"--version"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, QString("yanuva-host 1.0.0\nMódulo: %1\nFileVersion=18.0.1.1\nProductVersion=18.0.0.0\n"
-                             "Comments=ZIrIrida\nLanguage=0x240A\nCodePage=1252\n")
-                         .arg(ZIRIRIDA_PATH));
+  EXPECT_EQ(run.out,
+            QString("yanuva-host 1.0.0\nMódulo: %1\nFileVersion=18.0.1.1\nProductVersion=18.0.0.0\n"
+                    "Comments=ZIrIrida\nLanguage=0x240A\nCodePage=1252\n")
+                .arg(ZIRIRIDA_PATH));
 }
 
 TEST(HostProgram, SessionPrintsEveryGlobalWithThePasswordMasked) {
@@ -49,7 +50,7 @@ TEST(HostProgram, SessionPrintsEveryGlobalWithThePasswordMasked) {
     EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
   }
   EXPECT_FALSE(run.out.contains("s3creto-unico"));
-  EXPECT_FALSE(run.err.contains("s3creto-unico"));
+  EXPECT_EQ(run.err.toStdString(), "") << "only its own lines";
 }
 
 TEST(HostProgram, ScreenshotSavesThePaintedWindowAndSaysWhere) {
@@ -58,6 +59,7 @@ TEST(HostProgram, ScreenshotSavesThePaintedWindowAndSaysWhere) {
   const HostRun run = runHost({"--screenshot", path});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "Captura de pantalla guardada en: " + path + "\n");
+  EXPECT_EQ(run.err.toStdString(), "") << "only its own lines";
   const QImage image(path, "PNG");
   ASSERT_FALSE(image.isNull());
   // The client area of 817 × 467 under the File menu's bar.

@@ -1,9 +1,11 @@
 // The plan window's two pages as the window system shows them: screenshots kept after the
-// run (YANUVA_TEST_ARTEFACTS) and every control of the record form at its bounds.
+// run (YANUVA_TEST_ARTEFACTS) and every control of the record form at its bounds (a label
+// at least as large, grown from its left side to hold its caption).
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QRect>
 #include <QScrollArea>
@@ -100,7 +102,15 @@ TEST_F(PagesOnScreen, EveryRecordFormControlLiesAtItsBoundsInItsParent) {
     // A scroll box holds its controls on the area it scrolls.
     if (auto* box = qobject_cast<QScrollArea*>(parent)) parent = box->widget();
     EXPECT_EQ(control->parentWidget(), parent);
-    EXPECT_EQ(control->geometry(), QRect(placed.left, placed.top, placed.width, placed.height));
+    const QRect bounds(placed.left, placed.top, placed.width, placed.height);
+    if (qobject_cast<QLabel*>(control)) {
+      // A label holds its caption: it keeps its left side and top and may grow.
+      EXPECT_EQ(control->geometry().topLeft(), bounds.topLeft());
+      EXPECT_GE(control->width(), bounds.width());
+      EXPECT_GE(control->height(), bounds.height());
+    } else {
+      EXPECT_EQ(control->geometry(), bounds);
+    }
     EXPECT_TRUE(control->isVisibleTo(page));
   }
 }

@@ -71,6 +71,7 @@ TEST_F(PlanReportHost, WritesTheCompanysPlansAsOnePdfAndSaysWhere) {
   const HostRun run = runHost({"--report-pdf", path});
   ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_EQ(run.out, "Informe guardado en: " + path + "\n");
+  EXPECT_EQ(run.err.toStdString(), "") << "only its own lines";
 
   const PdfReadBack pdf(path.toStdString());
   ASSERT_EQ(pdf.pageCount(), kCompanyPlans / 5 + 1);  // five plans a page, then the count

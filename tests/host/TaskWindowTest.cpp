@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "host/TaskWindow.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Form.h"
+#include "platform/vcl/UserSettings.h"
 #include "suite/base/SessionGlobals.h"
 #include "tests/support/QtTestApplication.h"
 
@@ -96,6 +99,58 @@ TEST_F(TaskWindowTest, HidingTheHostKeepsTheModule) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(window.isLoaded());
   EXPECT_FALSE(window.dockedWindow()->isHidden());
+}
+
+// Each window stands for a run of the host, on the program's own settings
+// (tests/support/PrivateSettings.cpp).
+TEST_F(TaskWindowTest, TheWindowComesBackWhereAndAsBigAsTheClerkLeftIt) {
+  SetUserSetting(QStringLiteral("host/geometry"), QVariant());
+  QSize first;
+  {
+    TaskWindow window;
+    EXPECT_EQ(window.windowTitle(), "Plan Educacional");
+    EXPECT_FALSE(window.windowIcon().isNull());
+    window.loadModule(ZIRIRIDA_PATH, signOn());
+    first = window.size();
+    window.show();
+    window.setGeometry(70, 50, 700, 520);
+    QCoreApplication::processEvents();
+    window.close();
+  }
+  EXPECT_NE(first, QSize(700, 520));
+  TaskWindow again;
+  again.loadModule(ZIRIRIDA_PATH, signOn());
+  again.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(again.geometry(), QRect(70, 50, 700, 520));
+  EXPECT_EQ(again.dockedWindow()->size(), again.dockArea()->size());
+  again.close();
+}
+
+// Docking reparents native windows, which Qt's offscreen platform warns of once per window;
+// a load apart (the runs that only write files) reparents nothing.
+TEST_F(TaskWindowTest, DockingSaysNothingAndALoadApartLeavesTheWindowAlone) {
+  static std::vector<std::string> warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings.push_back(text.toStdString());
+      });
+  {
+    TaskWindow docked;
+    docked.loadModule(ZIRIRIDA_PATH, signOn());
+    EXPECT_EQ(docked.dockedWindow()->parentWidget(), docked.dockArea());
+    qWarning("después del acople");
+  }
+  TaskWindow apart;
+  apart.loadModule(ZIRIRIDA_PATH, signOn(), TaskWindow::Docking::Apart);
+  ASSERT_NE(apart.dockedWindow(), nullptr);
+  EXPECT_TRUE(apart.dockedWindow()->isWindow());
+  EXPECT_TRUE(apart.dockedWindow()->isHidden());
+  apart.unloadModule();
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(warnings, std::vector<std::string>{"después del acople"})
+      << "the handler before is back, and hears every other message";
 }
 
 TEST_F(TaskWindowTest, ModuleThatDoesNotLoadIsAnError) {

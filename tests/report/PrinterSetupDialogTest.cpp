@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPageSetupDialog>
+#include <QDialogButtonBox>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include "platform/report/PrinterSetupDialog.h"
+#include "platform/report/ReportPageSetup.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/vcl/Application.h"
 
@@ -41,24 +44,26 @@ TEST_F(PrinterSetupDialogTest, TheSharedPrinterStartsOnLetterPortrait) {
   EXPECT_EQ(&SharedReportPrinter(), &SharedReportPrinter());
 }
 
-// The real dialog, closed by the user's answer as soon as it shows.
+// Without a system printer the real dialog is our own; closed by the user's answer as soon
+// as it shows, it keeps a confirmed choice and sets the shared printer up for it.
 TEST_F(PrinterSetupDialogTest, TheRealDialogSetsUpTheSharedPrinterAndSaysWhetherConfirmed) {
   TPrinterSetupDialog dialog(nullptr);
-  for (const bool confirm : {true, false}) {
-    QPrinter* printer = nullptr;
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
     QTimer::singleShot(0, [&] {
-      auto* shown = qobject_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+      QWidget* shown = QApplication::activeModalWidget();
       ASSERT_NE(shown, nullptr);
-      printer = shown->printer();
-      if (confirm) {
-        shown->accept();
-      } else {
-        shown->reject();
-      }
+      ASSERT_EQ(shown->objectName(), "ReportPageSetup");
+      shown->findChild<QRadioButton*>("rbLandscape")->setChecked(true);
+      auto* buttons = shown->findChild<QDialogButtonBox*>();
+      buttons->button(confirm ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
     });
     EXPECT_EQ(dialog.Execute(), confirm);
-    EXPECT_EQ(printer, &SharedReportPrinter());
+    EXPECT_EQ(ChosenReportPage().has_value(), confirm);
+    EXPECT_EQ(SharedReportPrinter().pageLayout().orientation(),
+              confirm ? QPageLayout::Landscape : QPageLayout::Portrait);
   }
+  SetChosenReportPage(std::nullopt);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <map>
 #include <string>
@@ -189,6 +190,39 @@ TEST_F(ReportOutputPdf, HasEveryPageOnLetterPaperAndTheTitle) {
   const QString meta = RunTool("pdfinfo", {"-meta", pdf_});
   EXPECT_TRUE(meta.contains("Yanuva by Tesmira")) << meta.toStdString();
   EXPECT_TRUE(meta.contains("Planes")) << meta.toStdString();
+}
+
+// The text of the XMP element `name` (its rdf:li) in the document's metadata stream.
+QString XmpText(const QString& xmp, const QString& namespaceUri, const QString& name) {
+  QXmlStreamReader reader(xmp);
+  bool inside = false;
+  while (!reader.atEnd()) {
+    reader.readNext();
+    if (reader.isStartElement() && reader.namespaceUri() == namespaceUri && reader.name() == name)
+      inside = true;
+    else if (inside && reader.isStartElement() && reader.name() == u"li")
+      return reader.readElementText();
+  }
+  return QString();
+}
+
+// Characters that XML gives a meaning to, in the title and the subject, read back as given.
+TEST(ReportOutputPdfMetadata, TitleAndSubjectWithMarkupCharactersReadBackAsGiven) {
+  App().Initialize();
+  QTemporaryDir folder;
+  const QString pdf = folder.filePath("marcas.pdf");
+  const std::string title = "Planes & <Becas> \"2024\"";
+  const std::string subject = "Pagos < 5 & > 2 de Peña";
+  ExportReportPdf(SampleReport(), pdf.toStdString(),
+                  PdfExportSettings{title, "Yanuva & Cía", subject, 95});
+  const QString info = RunTool("pdfinfo", {pdf});
+  EXPECT_TRUE(info.contains(QString::fromStdString("Title:           " + title + "\n")))
+      << info.toStdString();
+  const QString meta = RunTool("pdfinfo", {"-meta", pdf});
+  const QString dc = QStringLiteral("http://purl.org/dc/elements/1.1/");
+  EXPECT_EQ(XmpText(meta, dc, "title").toStdString(), title) << meta.toStdString();
+  EXPECT_EQ(XmpText(meta, dc, "description").toStdString(), subject) << meta.toStdString();
+  EXPECT_EQ(XmpText(meta, dc, "creator").toStdString(), "Yanuva & Cía");
 }
 
 struct PlacedWord {

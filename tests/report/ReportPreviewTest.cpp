@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/ReportPageSetup.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/report/ReportPreviewWindow.h"
 #include "platform/vcl/Application.h"
@@ -223,21 +226,23 @@ TEST_F(ReportPreviewTest, ACancelledExportWritesNothingAndAFailedOneSaysWhy) {
   EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
-// The print and page set-up dialogs run on the preview's printer; here a PDF printer.
-TEST_F(ReportPreviewTest, PrintsThroughThePrintDialogAndSetsUpThePage) {
+// The print dialog runs on the preview's printer, here a PDF printer; without a system
+// printer the page set-up is our own dialog, and its page reaches the print.
+TEST_F(ReportPreviewTest, PrintsThroughThePrintDialogOnThePageSetUp) {
   QTemporaryDir folder;
   QPrinter& printer = window_->printer();
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(folder.filePath("impreso.pdf"));
-  QPrinter* asked = nullptr;
   QTimer::singleShot(0, [&] {
-    auto* dialog = dynamic_cast<QPageSetupDialog*>(QApplication::activeModalWidget());
+    auto* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    asked = dialog->printer();
-    dialog->reject();
+    ASSERT_EQ(dialog->objectName(), "ReportPageSetup");
+    dialog->findChild<QRadioButton*>("rbLandscape")->setChecked(true);
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
   trigger("actPageSetup");
-  EXPECT_EQ(asked, &printer);
+  EXPECT_EQ(window_->report().page.width, 279.4);
+  SetChosenReportPage(std::nullopt);
   QTimer::singleShot(0, [&] {
     auto* dialog = dynamic_cast<QPrintDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -249,7 +254,7 @@ TEST_F(ReportPreviewTest, PrintsThroughThePrintDialogAndSetsUpThePage) {
   info.waitForFinished(-1);
   const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
   EXPECT_TRUE(pdf.contains(QRegularExpression(R"re(Pages:\s+4\n)re"))) << pdf.toStdString();
-  EXPECT_TRUE(pdf.contains("612 x 792 pts")) << pdf.toStdString();
+  EXPECT_TRUE(pdf.contains("792 x 612 pts")) << pdf.toStdString();
 }
 
 TEST(ReportPreviewModal, ShowReportPreviewRunsUntilClosed) {

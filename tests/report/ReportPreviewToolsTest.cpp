@@ -206,7 +206,7 @@ TEST_F(ReportPreviewToolsTest, OpeningASavedReportReplacesThePages) {
   EXPECT_EQ(asked_[0].first, ReportPreviewQuestion::PreparedFileToOpen);
   EXPECT_EQ(window_->pageCount(), 2u);
   EXPECT_EQ(window_->currentPage(), 0u);
-  EXPECT_EQ(window_->findChild<QLabel*>("lblPageCount")->text(), " de 2 ");
+  EXPECT_EQ(window_->findChild<QLabel*>("lblPageCount")->text(), "de 2");
   EXPECT_EQ(outline()->count(), 2);
   EXPECT_EQ(window_->findChild<QWidget*>("ReportPreviewPage")->width(),
             qRound(297 * window_->logicalDpiX() / 25.4));

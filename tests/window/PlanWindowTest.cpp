@@ -279,7 +279,7 @@ TEST_F(PlanWindow, InsertAndCtrlSAtOnceShowWhatIsMissingAtItsEdit) {
 TEST_F(PlanWindow, TheExportButtonWritesTheGridsColumns) {
   const std::string path = ::testing::TempDir() + "planes-" + std::to_string(getpid()) + ".xlsx";
   std::filesystem::remove(path);
-  SetSaveFileResponder([&](const UnicodeString&) { return path; });
+  SetSaveFileResponder([&](const UnicodeString&, const std::string&) { return path; });
   std::vector<UnicodeString> errors;
   Application->setExceptionDisplay([&](const UnicodeString& m) { errors.push_back(m); });
   window().SpExportaExcel()->Click();

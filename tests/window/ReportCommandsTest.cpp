@@ -1,10 +1,16 @@
 // The plan window's report commands on a real server: which command previews and which
 // prints, the grid and edits standing still meanwhile and following again afterwards (also
-// after an engine error), the page set-up, and what the date-range request writes into
-// the plan statement before the base window's handling and the opening of the plans.
+// after an engine error), the page set-up and the page it chooses, and what the date-range request
+// writes into the plan statement before the base window's handling and the opening of the plans.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <memory>
@@ -13,6 +19,7 @@
 
 #include "module/reports/RptNmPledu.h"
 #include "platform/report/PrinterSetupDialog.h"
+#include "platform/report/ReportPageSetup.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Create.h"
 #include "tests/support/ErrorMessage.h"
@@ -30,6 +37,7 @@ class ReportCommands : public ::testing::Test {
   }
   void TearDown() override {
     SetPrinterSetupResponder({});
+    SetChosenReportPage(std::nullopt);
     App().setExceptionDisplay({});
     module_.reset();
   }
@@ -120,6 +128,31 @@ TEST_F(ReportCommands, PageSetUpShowsTheReportFormsPrinterDialogBeforeAndAfterAB
   ASSERT_EQ(asked.size(), 3u);
   for (TPrinterSetupDialog* dialog : asked) EXPECT_EQ(dialog, reportForm->PrinterSetupDialog1);
   EXPECT_EQ(modes, std::vector<std::string>{"print"});
+}
+
+// Without a system printer the page set-up is our own dialog; landscape A4 chosen there is
+// the page the plan report is previewed and printed on.
+TEST_F(ReportCommands, PageSetUpWithoutAPrinterReachesThePreviewAndThePrint) {
+  std::unique_ptr<TRptNmPledu> reportForm(Create<TRptNmPledu>(nullptr));
+  QTimer::singleShot(0, [] {
+    auto* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->objectName(), "ReportPageSetup");
+    auto* papers = dialog->findChild<QComboBox*>("cmbPaper");
+    papers->setCurrentIndex(papers->findText("A4", Qt::MatchStartsWith));
+    dialog->findChild<QRadioButton*>("rbLandscape")->click();
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  window().PrepararPgina1()->Click();
+  std::vector<std::pair<double, double>> pages;
+  const auto keep = [&pages](const PreparedReport& built) {
+    pages.emplace_back(built.page.width, built.page.height);
+  };
+  report().previewOverride = keep;
+  report().printOverride = keep;
+  window().spbPreview()->Click();
+  window().spbReporte()->Click();
+  EXPECT_EQ(pages, (std::vector<std::pair<double, double>>{{297, 210}, {297, 210}}));
 }
 
 TEST_F(ReportCommands, PageSetUpWithoutTheReportFormSaysWhatIsMissing) {
