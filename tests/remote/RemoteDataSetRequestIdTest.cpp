@@ -82,7 +82,8 @@ class RemoteDataSetRequestId : public ::testing::Test {
     plans_.setRemoteServer(&connection_);
     plans_.setProviderName(u"DtsPNmPledu");
     plans_.setCommandText(
-        u"SELECT COD_EMPR, RMT_PLED, VAL_PLAN FROM NM_PLEDU WHERE COD_EMPR = 1 AND RMT_PLED >= "
+        u"SELECT COD_EMPR, RMT_PLED, COD_EMPL, COD_CONC, VAL_PLAN, FEC_PAGO FROM NM_PLEDU"
+        u" WHERE COD_EMPR = 1 AND RMT_PLED >= "
         u"9000 ORDER BY RMT_PLED");
     plans_.Open();
   }
@@ -98,6 +99,9 @@ class RemoteDataSetRequestId : public ::testing::Test {
     plans_.FieldByName("COD_EMPR")->setAsInteger(1);
     plans_.FieldByName("RMT_PLED")->setAsInteger(number);
     plans_.FieldByName("VAL_PLAN")->setAsFloat(amount);
+    plans_.FieldByName("COD_EMPL")->setAsFloat(11000000);
+    plans_.FieldByName("COD_CONC")->setAsInteger(500);
+    plans_.FieldByName("FEC_PAGO")->setAsDateTime(45383.0);
   }
   // Posts, losing the answer after the server stored the change.
   void postLosingTheAnswer() {

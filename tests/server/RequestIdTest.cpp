@@ -21,11 +21,10 @@ const char* const kTaken = "Otro usuario tomó el mismo número de plan; grabe e
 const char* const kAlreadySaved =
     "El cambio ya fue guardado en el servidor. Vuelva a consultar los datos.";
 
-const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint},
-                                        {"RMT_PLED", ftInteger},
-                                        {"COD_EMPL", ftFloat},
-                                        {"VAL_PLAN", ftFloat},
-                                        {"ACT_USUA", ftString, 8}};
+const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint},  {"RMT_PLED", ftInteger},
+                                        {"COD_EMPL", ftFloat},     {"VAL_PLAN", ftFloat},
+                                        {"ACT_USUA", ftString, 8}, {"COD_CONC", ftSmallint},
+                                        {"FEC_PAGO", ftDateTime}};
 const std::vector<FieldDef> kNoteFields{{"COD_EMPR", ftSmallint},
                                         {"FORM_NAME", ftString, 60},
                                         {"RECORD_KEY", ftString, 200},
@@ -37,7 +36,8 @@ const char* const kCounterUpdate =
     "'NM_PLEDU'\r\n";
 
 std::vector<Variant> Plan(int company, int number, double value) {
-  return {Small(company), Int(number), Float(123), Float(value), Text("ANA")};
+  return {Small(company), Int(number), Float(123),        Float(value),
+          Text("ANA"),    Small(500),  DateOf(2024, 4, 1)};
 }
 
 ChangeRecord Change(ChangeKind kind, std::vector<Variant> oldValues, std::vector<Variant> newValues,

@@ -202,8 +202,7 @@ TEST_P(StatementFaultTest, AChangeSentAgainUnderItsIdAfterAFaultIsStoredOnce) {
     SCOPED_TRACE(fault.name);
     ++number;
     const std::string id = "after-fault-" + std::to_string(number);
-    const ChangeRecord insert{
-        ChangeKind::Insert, kPlanFields, {}, {Small(7), Int(number), Float(1)}, id};
+    const ChangeRecord insert{ChangeKind::Insert, kPlanFields, {}, PlanValues(number, 1), id};
     everyStatement(
         fault, [&] { faulty_->applyChange(token_, "DtsPNmPledu", insert); },
         [&](bool failed) {

@@ -32,9 +32,15 @@ constexpr int kTries = 3;
 
 ChangeRecord PlanInsert(int number, const std::string& id) {
   return ChangeRecord{ChangeKind::Insert,
-                      {{"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"VAL_PLAN", ftFloat}},
+                      {{"COD_EMPR", ftSmallint},
+                       {"RMT_PLED", ftInteger},
+                       {"COD_EMPL", ftFloat},
+                       {"COD_CONC", ftSmallint},
+                       {"VAL_PLAN", ftFloat},
+                       {"FEC_PAGO", ftDateTime}},
                       {},
-                      {Variant(int16_t{1}), Variant(int32_t{number}), Variant(7.0)},
+                      {Variant(int16_t{1}), Variant(int32_t{number}), Variant(11000000.0),
+                       Variant(int16_t{500}), Variant(7.0), Variant::fromDateTime(45383.0)},
                       id};
 }
 

@@ -178,10 +178,10 @@ TEST_F(ServeStatus, EachKindOfRefusalHasItsStatus) {
   for (const Case& c : cases)
     EXPECT_EQ(outcome(post(c.call, c.body, c.token)), c.expected) << c.name;
   // Another change under the id of one the server stored.
-  const Variant free(int32_t{900000});
-  ChangeRecord stored{ChangeKind::Insert, fields, {}, {company, free, Variant(1.0)}, "id-1"};
+  ChangeRecord stored{ChangeKind::Insert, fields, {}, values(1), "id-1"};
+  stored.newValues[1] = Variant(int32_t{900000});  // a free number
   ASSERT_EQ(post("applyChange", applyChange(stored), token).status, 200);
-  stored.newValues[2] = Variant(2.0);
+  stored.newValues[4] = Variant(2.0);
   EXPECT_EQ(
       outcome(post("applyChange", applyChange(stored), token)),
       (Expected{409, "El cambio ya fue guardado en el servidor. Vuelva a consultar los datos.",
