@@ -143,5 +143,7 @@ class TDtmNmPledu : public TDataModule {
 
   TFrmNmPledu* mainWindow_ = nullptr;
   PlanNumberRetry numberRetry_;
-  bool numberUnanswered_ = false;  // the new record's number went with a post whose answer was lost
+  // The new record's number went with a post that may have stored it (answer lost, or
+  // already saved): the next post keeps it.
+  bool numberUnanswered_ = false;
 };

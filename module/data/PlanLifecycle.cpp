@@ -45,11 +45,19 @@ TField* MissingValueField(const Exception& error, const TDataSet& plans) {
   return plans.FindField(std::string_view(refusal->reason()).substr(prefix.size()));
 }
 
+// Whether the post may have stored the plan under the number it carried: its answer was
+// lost, or the server says this request's first copy was saved.
+bool StoredUnderItsNumber(const Exception& error) {
+  if (dynamic_cast<const EConnectionLost*>(&error)) return true;
+  const auto* refusal = dynamic_cast<const EDatabaseError*>(&error);
+  return refusal && refusal->reason() == refusal_reason::kAlreadySaved;
+}
+
 }  // namespace
 
 void TDtmNmPledu::QrzUvAraruPostError(TDataSet& /*DataSet*/, Exception& E, TDataAction& Action) {
   const bool inserting = QrzUvAraru->State() == TDataSetState::dsInsert;
-  numberUnanswered_ = inserting && dynamic_cast<const EConnectionLost*>(&E) != nullptr;
+  numberUnanswered_ = inserting && StoredUnderItsNumber(E);
   if (TField* missing = MissingValueField(E, *QrzUvAraru)) {
     missing->FocusControl();
     return;

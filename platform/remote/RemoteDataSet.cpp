@@ -15,8 +15,10 @@ TRemoteDataSet::TRemoteDataSet(TComponent* owner) : TClientDataSet(owner) {
       c.server().applyChange(c.token(), providerNameUtf8_, change);
     } catch (const EConnectionLost&) {
       throw;  // the change is still pending, under its id
-    } catch (const EDatabaseError&) {
-      renewRequestId();
+    } catch (const EDatabaseError& refusal) {
+      // The server stored this id's first request: the change stays bound to it, so that
+      // posting again can never store the record a second time.
+      if (refusal.reason() != refusal_reason::kAlreadySaved) renewRequestId();
       throw;
     }
     renewRequestId();

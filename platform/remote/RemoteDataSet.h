@@ -11,7 +11,10 @@
 // open, close and refresh. After a lost answer (EConnectionLost) the id stays, so that the
 // next post of the same pending record is the same request under the same id, which the
 // server applies once; a deletion keeps it only when it deletes again the row whose
-// deletion's answer was lost. Each Execute call takes an id of its own.
+// deletion's answer was lost. The refusal "already saved" (the id's first request was
+// stored, the record changed since) keeps it too: posting again is refused again until the
+// clerk cancels and reads the data again, and never stores a second copy. Each Execute
+// call takes an id of its own.
 //
 // RemoteServer is borrowed: the dataset asks to be told when the connection goes away and
 // then holds none. Thread rule: user-interface thread only.

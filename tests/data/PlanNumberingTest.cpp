@@ -238,6 +238,33 @@ TEST_P(PlanNumbering, ALostRequestOrAnswerIsNeverTriedAgain) {
   }
 }
 
+// The clerk changes the plan after its insert was stored with the answer lost: the server
+// answers that the request was saved already, and however often he posts again the plan is
+// stored once, under its number, until he cancels and reads the data again.
+TEST_P(PlanNumbering, APlanChangedAfterItsLostInsertIsNeverStoredTwice) {
+  requests().after = [](const std::string& call, const std::string&) {
+    if (call == "applyChange") throw EConnectionLost(UnicodeString::fromUtf8(kLost));
+  };
+  beginPlan(777);
+  EXPECT_EQ(MessageOf([&] { plans().Post(); }), kLost);
+  requests().after = nullptr;
+  const int lostNumber = dm().QrzUvAraruRMT_PLED->AsInteger();
+  const std::string lostId = plans().RequestId();
+  dm().QrzUvAraruNUM_CUOT->setAsInteger(11);
+  for (int press = 1; press <= 2; ++press) {
+    SCOPED_TRACE(press);
+    EXPECT_EQ(MessageOf([&] { plans().Post(); }),
+              "El cambio ya fue guardado en el servidor. Vuelva a consultar los datos.");
+    EXPECT_EQ(plans().State(), TDataSetState::dsInsert);
+    EXPECT_EQ(dm().QrzUvAraruRMT_PLED->AsInteger(), lostNumber);
+    EXPECT_EQ(plans().RequestId(), lostId);
+  }
+  EXPECT_EQ(number("SELECT COUNT(*) FROM NM_PLEDU WHERE VAL_PLAN = 777"), 1);
+  EXPECT_EQ(number("SELECT RMT_PLED FROM NM_PLEDU WHERE VAL_PLAN = 777"), lostNumber);
+  plans().Cancel();
+  EXPECT_NE(plans().RequestId(), lostId);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PlanNumbering, ::testing::Values("sqlite", "postgresql", "http"),
                          [](const auto& info) { return info.param; });
 
