@@ -7,9 +7,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -48,13 +48,10 @@ class FrxReportTest : public ReportBuilderTest {
     return texts;
   }
 
-  std::string folder() const {
-    const auto dir = std::filesystem::path(::testing::TempDir()) /
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(dir);
-    return dir.string();
-  }
+  // The test's own folder, removed with the fixture.
+  std::string folder() const { return folder_.path().toStdString(); }
 
+  QTemporaryDir folder_;
   std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
   std::unique_ptr<TClientDataSet> data = CountedDataSet(3);
   TfrxDBDataset* plans = new TfrxDBDataset(owner.get());
