@@ -80,6 +80,9 @@ class ZUVARARU_EXPORT Connection {
   virtual std::string blobType() const = 0;
   // The type of a key column the database numbers itself, in increasing order.
   virtual std::string identityKeyType() const = 0;
+  // What ends a CREATE TABLE whose rows are stored in the order of their primary key, where
+  // the database stores a table apart from its key otherwise; empty where it does not.
+  virtual std::string keyOrderedTableSuffix() const = 0;
   // The trigger (and function) `name` that refuses an update of `table` not increasing
   // `column` (StorageError CounterNotIncreased). The tables are the schema's to name.
   virtual std::string increasingGuardScript(const std::string& name, const std::string& table,

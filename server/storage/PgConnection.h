@@ -54,6 +54,7 @@ class ZUVARARU_EXPORT PgConnection : public Connection {
   std::string identityKeyType() const override {
     return "BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY";
   }
+  std::string keyOrderedTableSuffix() const override { return {}; }
   std::string increasingGuardScript(const std::string& name, const std::string& table,
                                     const std::string& column) const override;
   std::string companyWriteGuardScript(const std::string& table) const override;

@@ -100,13 +100,17 @@ std::string Version4() {
 // The outcome of each change request by its client-made id (RequestLedger): OUTCOME 'S'
 // (applied, ROWS_AFFECTED) or 'R' (refused, MESSAGE and REASON), FINGERPRINT the hash of
 // the request, CREATED_AT in seconds since 1970. A server table: no client role is granted it.
-std::string Version6() {
+// Its rows are kept in the order of their key where the database can, so that recording an
+// id writes one tree less on every change.
+std::string Version6(const Connection& c) {
   return "CREATE TABLE ZR_REQUESTS (USER_CODE VARCHAR(30) NOT NULL, REQUEST_ID VARCHAR(64) NOT "
          "NULL,"
          " FINGERPRINT VARCHAR(64) NOT NULL, OUTCOME CHAR(1) NOT NULL, ROWS_AFFECTED INTEGER NOT "
          "NULL,"
          " MESSAGE TEXT, REASON VARCHAR(40), CREATED_AT BIGINT NOT NULL,"
-         " PRIMARY KEY (USER_CODE, REQUEST_ID));\n"
+         " PRIMARY KEY (USER_CODE, REQUEST_ID))" +
+         c.keyOrderedTableSuffix() +
+         ";\n"
          "CREATE INDEX ZR_REQUESTS_CREATED ON ZR_REQUESTS (CREATED_AT);\n";
 }
 
@@ -153,7 +157,7 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
       reached(5);
     }
     if (version == 5 && target >= 6) {
-      connection.script(Version6());
+      connection.script(Version6(connection));
       reached(6);
     }
     transaction.commit();

@@ -70,6 +70,7 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   }
   std::string blobType() const override { return "BLOB"; }
   std::string identityKeyType() const override { return "INTEGER PRIMARY KEY AUTOINCREMENT"; }
+  std::string keyOrderedTableSuffix() const override { return " WITHOUT ROWID"; }
   std::string increasingGuardScript(const std::string& name, const std::string& table,
                                     const std::string& column) const override;
   std::string companyWriteGuardScript(const std::string& table) const override;

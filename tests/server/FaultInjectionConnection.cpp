@@ -118,6 +118,9 @@ std::string FaultInjectionConnection::nullSafeEquals(const std::string& column, 
 std::string FaultInjectionConnection::blobType() const { return inner_->blobType(); }
 
 std::string FaultInjectionConnection::identityKeyType() const { return inner_->identityKeyType(); }
+std::string FaultInjectionConnection::keyOrderedTableSuffix() const {
+  return inner_->keyOrderedTableSuffix();
+}
 
 std::string FaultInjectionConnection::increasingGuardScript(const std::string& name,
                                                             const std::string& table,

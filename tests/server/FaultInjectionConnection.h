@@ -41,6 +41,7 @@ class FaultInjectionConnection : public Connection {
   std::string nullSafeEquals(const std::string& column, int index) const override;
   std::string blobType() const override;
   std::string identityKeyType() const override;
+  std::string keyOrderedTableSuffix() const override;
   std::string increasingGuardScript(const std::string& name, const std::string& table,
                                     const std::string& column) const override;
   std::string companyWriteGuardScript(const std::string& table) const override;
