@@ -51,7 +51,7 @@ double MillimetreSpinBox::valueFromText(const QString& text) const {
   for (const QChar c : text)
     number += IsDecimalMark(c) ? DecimalSeparator().unicode() : c.unicode();
   double value = 0;
-  return TryStrToFloat(UnicodeString(number), value) ? value : minimum();
+  return TryStrToFloat(UnicodeString(number), value) ? value : this->value();
 }
 
 QString MillimetreSpinBox::textFromValue(double value) const {
