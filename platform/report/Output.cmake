@@ -6,6 +6,7 @@ list(APPEND YREPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PreparedReportFile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPaper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MillimetreSpinBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPageSetupDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPageSetup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReportPreviewSearch.cpp

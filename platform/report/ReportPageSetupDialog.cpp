@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "platform/report/MillimetreSpinBox.h"
 #include "platform/report/ReportPaper.h"
 #include "platform/report/ReportPreviewTexts.h"
 
@@ -21,8 +22,7 @@ constexpr int kOwnSize = -1;        // the paper entry of a size none of ours ha
 QString Text(const char* text) { return QString::fromUtf8(text); }
 
 QString SizeText(double width, double height) {
-  return QStringLiteral("%1 × %2 mm")
-      .arg(QLocale().toString(width, 'f', 1), QLocale().toString(height, 'f', 1));
+  return QStringLiteral("%1 × %2 mm").arg(MillimetreText(width, 1), MillimetreText(height, 1));
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ ReportPageSetupDialog::ReportPageSetupDialog(const ReportPage& page, QWidget* pa
                  {&right_, "spnMarginRight", kMarginRight, page.marginRight},
                  {&bottom_, "spnMarginBottom", kMarginBottom, page.marginBottom}};
   for (const auto& margin : margins) {
-    auto* edit = new QDoubleSpinBox(marginBox);
+    auto* edit = new MillimetreSpinBox(marginBox);
     edit->setObjectName(QLatin1String(margin.name));
     edit->setDecimals(1);
     edit->setRange(0, kMaxMargin);

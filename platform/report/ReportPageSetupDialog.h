@@ -3,7 +3,8 @@
 // for a system without a printer of its own, where Qt's page set-up cannot work. It offers
 // the paper (cmbPaper: Carta, Oficio, A4, and the page's own size when it is none of them),
 // the orientation (rbPortrait, rbLandscape) and the four margins in millimetres
-// (spnMarginLeft, spnMarginTop, spnMarginRight, spnMarginBottom). Aceptar with margins that
+// (spnMarginLeft, spnMarginTop, spnMarginRight, spnMarginBottom); sizes and margins are shown
+// and read with the process's format settings ("215,9", "10,0"). Aceptar with margins that
 // leave less than 50 mm of paper either way says so in lblError and keeps the dialog open.
 // Thread rule: user-interface thread.
 

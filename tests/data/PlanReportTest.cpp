@@ -50,13 +50,18 @@ class PlanReport : public ::testing::Test {
 
   TDtmNmPledu& dm() const { return module_->dm(); }
 
-  // Builds the report on the plans of `where` and writes it as PDF (and PNG pages) into
-  // the test artefacts.
-  PdfReadBack writeReport(const std::string& where) {
+  // Builds the report on the plans of `where`.
+  void buildReport(const std::string& where) {
     module_->openPlans(where);
     dm().QrzUvAraru->First();
     contract_ = dm().QrzUvAraruNRO_CONT->AsString().toUtf8();
     dm().frxNmPledu->PrepareReport(true);
+  }
+
+  // Builds the report on the plans of `where` and writes it as PDF (and PNG pages) into
+  // the test artefacts.
+  PdfReadBack writeReport(const std::string& where) {
+    buildReport(where);
     std::filesystem::create_directories(artefactFolder());
     const std::string path = artefactFolder() + "/" + testName() + ".pdf";
     dm().frxPDFExport1->Export(dm().frxNmPledu->PreparedPages(), path);
@@ -160,6 +165,46 @@ TEST_F(PlanReport, TheCompanyThePlansAndTheCountPrintWhereTheTemplatePutsThem) {
   EXPECT_EQ(dm().frxQryGnEmpre->DataSet(), module_->window().CdsGnEmpre());
   EXPECT_TRUE(module_->window().CdsGnEmpre()->Active());
   EXPECT_TRUE(dm().QrzUvAraru->Active());
+}
+
+// Plan 1 of company 1 made over so that every field its record shows holds a value of its
+// own: a new employee with a contract and a family member as beneficiary, a third party
+// and a concept that no other record has.
+const std::vector<std::string> kPlanOfOwnValues = {
+    "INSERT INTO BI_EMPLE (COD_EMPR, COD_EMPL, NOM_EMPL, APE_EMPL, COD_INTE) VALUES (1, 424242, "
+    "'EMPLEADO-NOMBRE', 'EMPLEADO-APELLIDO', 'E-INTERNO')",
+    "INSERT INTO NM_CONTR (COD_EMPR, COD_EMPL, NRO_CONT) VALUES (1, 424242, 'CONTRATO-9')",
+    "INSERT INTO BI_FAMIL (COD_EMPR, COD_EMPL, COD_FAMI, NOM_FAMI, APE_FAMI) VALUES (1, 424242, "
+    "77, 'BENEFICIARIO-NOMBRE', 'BENEFICIARIO-APELLIDO')",
+    "INSERT INTO GN_TERCE (COD_EMPR, COD_TERC, NOM_TERC, APE_TERC) VALUES (1, 4343, "
+    "'TERCERO-NOMBRE', 'TERCERO-APELLIDO')",
+    "INSERT INTO NM_CONCE (COD_EMPR, COD_CONC, NOM_CONC) VALUES (1, 999, 'CONCEPTO-NOMBRE')",
+    "UPDATE NM_PLEDU SET COD_EMPL = 424242, NRO_CONT = 'CONTRATO-9', COD_BENE = 77, "
+    "COD_TERC = 4343, COD_CONC = 999, VAL_PLAN = 1234567.5, FEC_PAGO = '2024-03-05 00:00:00.000' "
+    "WHERE COD_EMPR = 1 AND RMT_PLED = 1"};
+
+struct DetailText {
+  const char* object;
+  const char* text;  // exactly as laid out, from the fields of kPlanOfOwnValues
+};
+
+const DetailText kDetailTexts[] = {
+    {"QrzUvAraruCOD_EMPL", "424242"},
+    {"QrzUvAraruNRO_CONT", "CONTRATO-9"},
+    {"QrzUvAraruDtfNmbEmpl", "EMPLEADO-NOMBRE EMPLEADO-APELLIDO"},
+    {"QrzUvAraruCOD_BENE1", "77 - BENEFICIARIO-NOMBRE BENEFICIARIO-APELLIDO"},
+    {"QrzUvAraruCOD_TERC", "4343 - TERCERO-NOMBRE TERCERO-APELLIDO"},
+    {"QrzUvAraruCOD_CONC", "999 - CONCEPTO-NOMBRE"},
+    {"QrzUvAraruVAL_PLAN", "$1.234.567,50"},
+    {"QrzUvAraruFEC_PAGO", "5/03/2024"},
+};
+
+// Every text of a record's two bands that shows the plan's fields, on the template the
+// module carries: each reads its own fields and no other.
+TEST_F(PlanReport, EachDetailTextShowsItsOwnFields) {
+  for (const std::string& sql : kPlanOfOwnValues) module_->db().exec(sql);
+  buildReport("COD_EMPR = 1 AND RMT_PLED = 1");
+  for (const DetailText& c : kDetailTexts) EXPECT_EQ(firstText(c.object), c.text) << c.object;
 }
 
 struct EdgeCase {

@@ -1,24 +1,30 @@
 // Our page set-up dialog, driven through its widgets offscreen: the paper, orientation and
 // margins chosen come back as the report's page; it opens on the page it is given; margins
 // that leave too little paper are refused in Spanish and nothing is lost; and the choice,
-// once confirmed, is what the page set-up keeps.
+// once confirmed, is what the page set-up keeps; sizes and margins are shown and read with our
+// own format settings, whatever Qt's default locale and the C library's say.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/report/ReportPageSetup.h"
 #include "platform/report/ReportPageSetupDialog.h"
 #include "platform/vcl/Application.h"
+#include "tests/support/ColombianSettings.h"
+#include "tests/support/ProcessLocale.h"
 
 namespace {
 
@@ -169,6 +175,114 @@ TEST_F(ReportPageSetupDialogTest, AConfirmedChoiceIsKeptAndACancelledOneChangesN
   EXPECT_EQ(layout.pageSize().id(), QPageSize::A4);
   EXPECT_EQ(layout.orientation(), QPageLayout::Landscape);
   EXPECT_NEAR(layout.margins(QPageLayout::Millimeter).left(), 5, 0.01);
+}
+
+// Qt's default locale set for as long as the object lives.
+class QtDefaultLocale {
+ public:
+  explicit QtDefaultLocale(const char* name) { QLocale::setDefault(QLocale(QLatin1String(name))); }
+  ~QtDefaultLocale() { QLocale::setDefault(saved_); }
+  QtDefaultLocale(const QtDefaultLocale&) = delete;
+  QtDefaultLocale& operator=(const QtDefaultLocale&) = delete;
+
+ private:
+  QLocale saved_;
+};
+
+std::vector<std::string> PaperTexts(const QDialog& dialog) {
+  const auto* paper = dialog.findChild<QComboBox*>("cmbPaper");
+  std::vector<std::string> texts;
+  for (int i = 0; i < paper->count(); ++i) texts.push_back(paper->itemText(i).toStdString());
+  return texts;
+}
+
+struct ShownCase {
+  const char* name;
+  char16_t decimalSeparator, thousandSeparator;  // of our settings
+  const char* qtLocale;                          // Qt's default locale and the C library's,
+  const char* processLocale;                     // both set against our settings
+  std::vector<std::string> papers;               // the last one the page's own size
+  const char* tenMillimetres;
+  const char* twelveAndAHalf;
+};
+
+TEST_F(ReportPageSetupDialogTest, SizesAndMarginsShowWithOurFormatSettings) {
+  const ShownCase cases[] = {
+      {"Colombian",
+       u',',
+       u'.',
+       "en_US",
+       "en_US.UTF-8",
+       {"Carta (215,9 × 279,4 mm)", "Oficio (215,9 × 355,6 mm)", "A4 (210,0 × 297,0 mm)",
+        "100,0 × 150,5 mm"},
+       "10,0",
+       "12,5"},
+      {"DecimalPoint",
+       u'.',
+       u',',
+       "es_CO",
+       "es_CO.UTF-8",
+       {"Carta (215.9 × 279.4 mm)", "Oficio (215.9 × 355.6 mm)", "A4 (210.0 × 297.0 mm)",
+        "100.0 × 150.5 mm"},
+       "10.0",
+       "12.5"},
+  };
+  for (const ShownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ColombianSettings restored;
+    FormatSettings().DecimalSeparator = c.decimalSeparator;
+    FormatSettings().ThousandSeparator = c.thousandSeparator;
+    const QtDefaultLocale qt(c.qtLocale);
+    const ProcessLocale process(c.processLocale);
+
+    ReportPage own = Sized(100, 150.5, 256);
+    own.marginTop = 12.5;
+    ReportPageSetupDialog dialog(own, nullptr);
+    EXPECT_EQ(PaperTexts(dialog), c.papers);
+    EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>("spnMarginLeft")->text().toStdString(),
+              c.tenMillimetres);
+    EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>("spnMarginTop")->text().toStdString(),
+              c.twelveAndAHalf);
+  }
+}
+
+struct TypedCase {
+  const char* name;
+  const char* typed;  // over the whole text of the left margin
+  double value;
+  const char* shown;  // once the box has read it
+};
+
+TEST_F(ReportPageSetupDialogTest, MarginsAreReadAsTheClerkTypesThem) {
+  const TypedCase cases[] = {
+      {"DecimalComma", "12,5", 12.5, "12,5"},
+      {"DecimalPointIsTheMarkToo", "12.5", 12.5, "12,5"},
+      {"Whole", "7", 7, "7,0"},
+      {"SecondDecimalRefused", "12,55", 12.5, "12,5"},
+      {"SecondMarkRefused", "3,,5", 3.5, "3,5"},
+      {"LettersRefused", "1a2", 12, "12,0"},
+      {"AboveTheMostRefused", "151", 15, "15,0"},
+      {"UnfinishedKeepsTheLastValue", ",", 10, "10,0"},
+  };
+  const ColombianSettings colombian;
+  const QtDefaultLocale qt("en_US");
+  const ProcessLocale process("en_US.UTF-8");
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportPageSetupDialog dialog(ReportPage{}, nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto* left = dialog.findChild<QDoubleSpinBox*>("spnMarginLeft");
+    left->setFocus();
+    left->selectAll();
+    QTest::keyClicks(left, c.typed);
+    QTest::keyClick(left, Qt::Key_Tab);  // the box reads what was typed as the clerk leaves it
+    ASSERT_FALSE(left->hasFocus());
+    EXPECT_DOUBLE_EQ(left->value(), c.value);
+    EXPECT_EQ(left->text().toStdString(), c.shown);
+    EXPECT_DOUBLE_EQ(dialog.page().marginLeft, c.value);
+  }
 }
 
 }  // namespace

@@ -10,18 +10,26 @@ Variant Text(const char* utf8) {
 
 }  // namespace
 
+const std::vector<const char*>& ReportFormTest::planFields() {
+  static const std::vector<const char*> fields = {
+      "COD_EMPL",           "DtfNmbEmpl", "DtfApeEmpl",    "COD_BENE",      "DtfNomBeneficiario",
+      "DtfApeBeneficiario", "COD_TERC",   "DtfNomTercero", "DtfApeTercero", "COD_CONC",
+      "DtfNomConce",        "VAL_PLAN",   "FEC_PAGO"};
+  return fields;
+}
+
 void ReportFormTest::makeDataModule() {
+  makeDataModule({{"900", "Ana María", "Rojas Díaz", "9002", "Eva", "Rojas", "77", "Colegio",
+                   "Mayor", "500", "Matrícula", "1.500.000", "15/02/24"},
+                  {"901", "Pedro", "Gil", "901", "Pedro", "Gil", "0", "Ninguno", "Tercero", "501",
+                   "Pensión", "320.000", "01/03/24"}});
+}
+
+void ReportFormTest::makeDataModule(const std::vector<std::vector<const char*>>& plans) {
   DataPacket packet;
-  for (const char* name : {"COD_EMPL", "DtfNmbEmpl", "DtfApeEmpl", "COD_BENE", "DtfNomBeneficiario",
-                           "DtfApeBeneficiario", "COD_TERC", "DtfNomTercero", "DtfApeTercero",
-                           "COD_CONC", "DtfNomConce", "VAL_PLAN", "FEC_PAGO"}) {
+  for (const char* name : planFields())
     packet.fields.push_back({name, TFieldType::ftString, 60, false});
-  }
-  for (const auto& row :
-       {std::vector<const char*>{"900", "Ana María", "Rojas Díaz", "9002", "Eva", "Rojas", "77",
-                                 "Colegio", "Mayor", "500", "Matrícula", "1.500.000", "15/02/24"},
-        std::vector<const char*>{"901", "Pedro", "Gil", "901", "Pedro", "Gil", "0", "Ninguno",
-                                 "Tercero", "501", "Pensión", "320.000", "01/03/24"}}) {
+  for (const auto& row : plans) {
     for (const char* value : row) packet.values.push_back(Text(value));
   }
   dataModule_ = std::make_unique<TComponent>(nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/db/TClientDataSet.h"
 #include "platform/report/ReportBuilder.h"
@@ -16,8 +17,13 @@ class ReportFormTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { App().Initialize(); }
 
-  // Makes the data module and its plans; the form made afterwards finds them.
+  // The plan dataset's fields, in the order a plan's values are given.
+  static const std::vector<const char*>& planFields();
+
+  // Makes the data module and its plans, two sample plans unless `plans` are given (each
+  // its values in the order of planFields()); the form made afterwards finds them.
   void makeDataModule();
+  void makeDataModule(const std::vector<std::vector<const char*>>& plans);
 
   // The plans and the company under the names the form's layout uses.
   ReportInputs planInputs();

@@ -18,6 +18,19 @@
 
 namespace {
 
+// The texts of the first page of `built`, each as "name=its lines joined by blanks".
+std::vector<std::string> PageTexts(const PreparedReport& built) {
+  std::vector<std::string> texts;
+  for (const auto& item : built.pages.at(0).items) {
+    if (const auto* t = std::get_if<PreparedText>(&item)) {
+      std::string all;
+      for (const auto& line : t->lines) all += (all.empty() ? "" : " ") + line.toUtf8();
+      texts.push_back(t->name + "=" + all);
+    }
+  }
+  return texts;
+}
+
 class RptNmPleduTest : public ReportFormTest {
  protected:
   void TearDown() override { SetPrinterSetupResponder({}); }
@@ -78,14 +91,7 @@ TEST_F(RptNmPleduTest, ItsLayoutBuildsOnThePlans) {
   EXPECT_EQ(layout.title, "NOMINA - Plan Educacional");
   const PreparedReport built = BuildReport(layout, planInputs());
   ASSERT_EQ(built.pages.size(), 1u);
-  std::vector<std::string> texts;
-  for (const auto& item : built.pages[0].items) {
-    if (const auto* t = std::get_if<PreparedText>(&item)) {
-      std::string all;
-      for (const auto& line : t->lines) all += (all.empty() ? "" : " ") + line.toUtf8();
-      texts.push_back(t->name + "=" + all);
-    }
-  }
+  const std::vector<std::string> texts = PageTexts(built);
   auto has = [&](const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
   };
@@ -97,6 +103,53 @@ TEST_F(RptNmPleduTest, ItsLayoutBuildsOnThePlans) {
         "QRLblRegistros=Número de Registros de Detalle:", "QRSysDatRegistros=2",
         "QRNorvaneLabs=Norvane Labs"}) {
     EXPECT_TRUE(has(expected)) << expected;
+  }
+}
+
+struct DetailText {
+  const char* field;   // of the plan dataset
+  const char* object;  // the detail's data text that shows it
+  const char* value;   // the plan's value of that field alone
+};
+
+const DetailText kDetailTexts[] = {
+    {"COD_EMPL", "QRDBText1", "EMPLEADO-CODIGO"},
+    {"DtfNmbEmpl", "QRDBText5", "EMPLEADO-NOMBRE"},
+    {"DtfApeEmpl", "QRDBText6", "EMPLEADO-APELLIDO"},
+    {"COD_BENE", "QRDBText2", "BENEFICIARIO-CODIGO"},
+    {"DtfNomBeneficiario", "QRDBText7", "BENEFICIARIO-NOMBRE"},
+    {"DtfApeBeneficiario", "QRDBText8", "BENEFICIARIO-APELLIDO"},
+    {"COD_TERC", "QRDBText3", "TERCERO-CODIGO"},
+    {"DtfNomTercero", "QRDBText9", "TERCERO-NOMBRE"},
+    {"DtfApeTercero", "QRDBText10", "TERCERO-APELLIDO"},
+    {"COD_CONC", "QRDBText4", "CONCEPTO-CODIGO"},
+    {"DtfNomConce", "QRDBText11", "CONCEPTO-NOMBRE"},
+    {"VAL_PLAN", "QRDBText12", "VALOR-PLAN"},
+    {"FEC_PAGO", "QRDBText13", "FECHA-PAGO"},
+};
+
+// One plan whose every field holds a value of its own: each data text of the detail, built,
+// shows exactly its own field's value, once.
+TEST_F(RptNmPleduTest, EachDetailTextShowsItsOwnField) {
+  std::vector<const char*> plan;
+  for (const char* field : planFields()) {
+    const auto* c =
+        std::find_if(std::begin(kDetailTexts), std::end(kDetailTexts),
+                     [&](const DetailText& d) { return std::string(d.field) == field; });
+    ASSERT_NE(c, std::end(kDetailTexts)) << field;
+    plan.push_back(c->value);
+  }
+  makeDataModule({plan});
+  const auto form = create();
+  const std::vector<std::string> texts =
+      PageTexts(BuildReport(form->QCKReporte->toTemplate(), planInputs()));
+  for (const DetailText& c : kDetailTexts) {
+    const std::string name = std::string(c.object) + "=";
+    std::vector<std::string> shown;
+    for (const std::string& text : texts) {
+      if (text.starts_with(name)) shown.push_back(text.substr(name.size()));
+    }
+    EXPECT_EQ(shown, std::vector<std::string>{c.value}) << c.object << " (" << c.field << ")";
   }
 }
 
