@@ -39,6 +39,12 @@ inline constexpr Entry kPlanWindow[] = {
     {u"DBEdit12", u"Nombre del concepto"},
     {u"YPField3", u"Buscar concepto"},
     {u"DBEdit13", u"Número de cuotas"},
+    // The captions that open a program of the suite with the record's code (YInfoAyuda1).
+    {u"LblNroCont", u"Ver el contrato"},
+    {u"LblCodEmpl", u"Ver el empleado"},
+    {u"Label2", u"Ver el beneficiario"},
+    {u"Label8", u"Ver el tercero"},
+    {u"Label15", u"Ver el concepto"},
 };
 
 // The value-list dialog Captura.

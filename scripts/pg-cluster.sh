@@ -16,8 +16,10 @@ case "$action" in
     [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
     chmod 700 "$dir"
     as_owner "$bindir/initdb" -D "$dir/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
+    # Every server a test starts pools up to 32 connections (16 leases, each with its client
+    # role's own), and the tests run in parallel: room for many of them at once.
     as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-      -o "-k $dir -c listen_addresses='' -c max_connections=200 -c fsync=off" start >/dev/null
+      -o "-k $dir -c listen_addresses='' -c max_connections=600 -c fsync=off" start >/dev/null
     echo "postgresql://postgres@/postgres?host=$dir"
     ;;
   stop)
