@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +25,9 @@ bool libraryUnloading = false;
 void atProcessExit() {
   if (libraryUnloading) return;
   processExiting = true;
+  // Qt's pool threads (image conversions, scaling) wait half a minute for more work after
+  // their last task: joined here, so that none is still running while the process ends.
+  if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
   FreeApplicationComponents();
 }
 
