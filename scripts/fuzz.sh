@@ -48,7 +48,10 @@ cmake --build "$build" --target "${targets[@]/#/fuzz_}" >"$build/fuzz-build.log"
   exit 1
 }
 
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: the sanitizers of GCC 12 and Clang 14 take a block of dynamic TLS
+# for one with glibc 2.19's header whenever its address falls on that offset of a page, and the
+# leak checker then crashes at exit ("Tracer caught signal 11"); google/sanitizers#1322.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Runs one target; on failure shows what broke, where, and the input, and returns non-zero.

@@ -22,7 +22,10 @@ export YANUVA_TEST_PG_URL=$(./scripts/pg-cluster.sh start "$pgdir")
 export YANUVA_TEST_DISPLAY=$(./scripts/xvfb.sh start "$xdir")
 export QT_QPA_PLATFORM=offscreen
 export QTEST_FUNCTION_TIMEOUT=120000
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# intercept_tls_get_addr=0: the sanitizers of GCC 12 and Clang 14 take a block of dynamic TLS
+# for one with glibc 2.19's header whenever its address falls on that offset of a page, and the
+# leak checker then crashes at exit ("Tracer caught signal 11"); google/sanitizers#1322.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1
 
 status=0

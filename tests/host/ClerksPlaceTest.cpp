@@ -56,6 +56,10 @@ class ClerksPlace : public ClerkSession, public testing::WithParamInterface<Plac
     // screen, neither on its first line nor on its last.
     grid_->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([this] { return grid_->hasFocus(); }, kWaitMs));
+    // A page is as many rows as the grid shows: on a loaded X server its first layout may
+    // come late.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form().DBGFrm()->VisibleRowCount() > 8; }, kWaitMs))
+        << "the grid shows its rows";
     for (int page = 0; page < 3; ++page) press(Qt::Key_PageDown);
     for (int line = 0; line < 4; ++line) press(Qt::Key_Up);
     recNo_ = plans().RecNo();
