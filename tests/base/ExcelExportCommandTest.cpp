@@ -100,7 +100,7 @@ TEST_F(ExcelExportCommandTest, TheChosenFileIsWrittenWithItsExtension) {
 }
 
 // Each step is a later run of the command, on the program's own settings
-// (tests/support/PrivateSettings.cpp), with no folder remembered yet.
+// (tests/support/PrivateTestFolders.cpp), with no folder remembered yet.
 TEST_F(ExcelExportCommandTest, TheDialogStartsWhereTheLastWorkbookWasWritten) {
   SetUserSetting(QStringLiteral("excel/folder"), QVariant());
   const std::string documents =

@@ -88,7 +88,7 @@ TEST_F(ReportDateRangeTest, AceptarTakesOnlyAWholeRangeAndARefusalKeepsTheEntrie
 }
 
 // Each dialog made anew stands for a later run, on the program's own settings
-// (tests/support/PrivateSettings.cpp).
+// (tests/support/PrivateTestFolders.cpp).
 TEST_F(ReportDateRangeTest, TheNextDialogStartsWithTheRangeLastAccepted) {
   SetUserSetting(QStringLiteral("report-range/start"), QVariant());
   SetUserSetting(QStringLiteral("report-range/end"), QVariant());

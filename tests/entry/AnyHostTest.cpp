@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <memory>
 
 #include "server/DatabaseAdmin.h"
@@ -53,20 +52,16 @@ class AnyHost : public testing::TestWithParam<HostCase> {
     setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
     db_ = new TestDatabase("sqlite");
     zuvararu::InitializeDatabase(db_->url(), true);
-    serve_ = new ServeProcess({"serve", "--database", db_->url(), "--listen", "127.0.0.1:0"},
-                              serveLog());
+    serve_ = new ServeProcess(
+        {"serve", "--database", db_->url(), "--listen", "127.0.0.1:0"},
+        testing::TempDir() + "any-host-serve-" + std::to_string(getpid()) + ".log");
     port_ = serve_->waitForPort();
   }
   static void TearDownTestSuite() {
     delete serve_;
     serve_ = nullptr;
-    std::remove(serveLog().c_str());
     delete db_;
     db_ = nullptr;
-  }
-
-  static std::string serveLog() {
-    return testing::TempDir() + "any-host-serve-" + std::to_string(getpid()) + ".log";
   }
 
   QString server(const char* protocol) const {

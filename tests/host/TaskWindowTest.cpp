@@ -102,7 +102,7 @@ TEST_F(TaskWindowTest, HidingTheHostKeepsTheModule) {
 }
 
 // Each window stands for a run of the host, on the program's own settings
-// (tests/support/PrivateSettings.cpp).
+// (tests/support/PrivateTestFolders.cpp).
 TEST_F(TaskWindowTest, TheWindowComesBackWhereAndAsBigAsTheClerkLeftIt) {
   SetUserSetting(QStringLiteral("host/geometry"), QVariant());
   QSize first;

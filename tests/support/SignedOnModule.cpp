@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 #include "platform/remote/http/HttpProtocols.h"
@@ -51,29 +50,17 @@ SignedOnModule::SignedOnModule(const std::string& backend, int company,
   requests().before = requests().after = nullptr;
 }
 
-namespace {
-
-// Where the serve process of this test program writes its log; removed at the end.
-std::string ServeLog() {
-  return ::testing::TempDir() + "module-serve-" + std::to_string(getpid()) + ".log";
-}
-
-}  // namespace
-
 SignedOnModule::~SignedOnModule() {
   window_.reset();
   dm_.reset();
-  if (server_) {
-    server_.reset();
-    std::remove(ServeLog().c_str());
-  }
+  server_.reset();
 }
 
 int SignedOnModule::startServer(int port) {
   server_ = std::make_unique<ServeProcess>(
       std::vector<std::string>{"serve", "--database", db_->url(), "--listen",
                                "127.0.0.1:" + std::to_string(port)},
-      ServeLog());
+      ::testing::TempDir() + "module-serve-" + std::to_string(getpid()) + ".log");
   const int listening = server_->waitForPort();
   if (listening == 0) throw std::runtime_error("serve did not start: " + server_->log());
   return listening;
