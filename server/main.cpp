@@ -4,6 +4,7 @@
 //   user unlock NAME --database URL
 //   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--threads N]
 //         [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]
+//         [--answer-timeout SECONDS] [--answer-memory MIB]
 //   --version, --help
 // A password is read from a file, never taken as an argument, and never printed.
 
@@ -40,14 +41,20 @@ const char* const kServeUsage =
     "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
     "FILE] [--threads N]\n"
     "       [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]\n"
+    "       [--answer-timeout SECONDS] [--answer-memory MIB]\n"
     "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n"
     "  --threads N  worker threads of the HTTP server, 1 to 256 (default 8); each serves\n"
     "               many connections.\n"
-    "  --max-connections N  open connections at most, 1 to 100000 (default 1000).\n"
+    "  --max-connections N  open connections at most, 1 to 100000 (default 1000); near it the\n"
+    "               connections idle longest are closed to make room for new ones.\n"
     "  --max-connections-per-address N  open connections from one client address at most,\n"
-    "               1 to 100000 (default 100); a flood from one address leaves room for others.\n"
+    "               1 to 100000 (default 64); a flood from one address leaves room for others.\n"
     "  --request-timeout SECONDS  time a connection has to send a whole request after it\n"
-    "               opens or after its last answer, 1 to 3600 (default 30).\n";
+    "               opens or after its last answer, 1 to 3600 (default 30).\n"
+    "  --answer-timeout SECONDS  time a client has to read a whole answer, 1 to 3600\n"
+    "               (default 60); then its connection is closed and the answer freed.\n"
+    "  --answer-memory MIB  memory for answers clients have not read yet, 1 to 65536\n"
+    "               (default 256); past it, look-ups get 503 until clients read or go.\n";
 const char* const kUsage =
     "usage: zuvararu-server init|user add|serve ... (--help on each); --help lists them all; "
     "--version\n";
@@ -170,7 +177,7 @@ int Serve(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, 2,
              {"database", "listen", "tls-cert", "tls-key", "threads", "max-connections",
-              "max-connections-per-address", "request-timeout"},
+              "max-connections-per-address", "request-timeout", "answer-timeout", "answer-memory"},
              {}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
@@ -187,7 +194,9 @@ int Serve(int argc, char** argv) {
   } numbers[] = {{"threads", 256, options.threads},
                  {"max-connections", 100000, options.maxConnections},
                  {"max-connections-per-address", 100000, options.maxConnectionsPerAddress},
-                 {"request-timeout", 3600, options.requestTimeoutSeconds}};
+                 {"request-timeout", 3600, options.requestTimeoutSeconds},
+                 {"answer-timeout", 3600, options.answerTimeoutSeconds},
+                 {"answer-memory", 65536, options.answerMemoryMiB}};
   for (const auto& number : numbers) {
     if (args.options.count(number.name) &&
         !ParseNumber(args.options[number.name], 1, number.highest, number.value)) {

@@ -112,10 +112,11 @@ ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_
   return outcome;
 }
 
-ApiDispatcher::Outcome ApiDispatcher::refusal(int status, const char* message) {
+ApiDispatcher::Outcome ApiDispatcher::refusal(int status, const char* message,
+                                              const std::string& reason) {
   Outcome outcome;
   outcome.status = status;
-  outcome.body = protocol::encodeError(UnicodeString::fromUtf8(message));
+  outcome.body = protocol::encodeError(UnicodeString::fromUtf8(message), reason);
   outcome.result = "refused";
   outcome.reason = message;
   return outcome;

@@ -16,7 +16,6 @@
 
 #include "platform/protocol/AppServer.h"
 
-
 #include "server/http/HttpApiExport.h"
 
 namespace zuvararu::http {
@@ -38,8 +37,9 @@ class ZUVARARU_HTTP_API_EXPORT ApiDispatcher {
   Outcome handle(std::string_view call, std::string_view authorization, std::string_view body,
                  std::string_view clientAddress = {});
 
-  // An answer refusing the request before it reached the dispatcher (size, method).
-  static Outcome refusal(int status, const char* message);
+  // An answer refusing the request before it reached the dispatcher (size, method, load),
+  // with its reason for the client when it has one.
+  static Outcome refusal(int status, const char* message, const std::string& reason = {});
 
  private:
   AppServer& app_;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -57,6 +58,23 @@ struct RequestState {
   std::optional<LogLine> logLine;
 };
 
+// The one call whose answer grows with the data: a provider's rows or a client statement's.
+// The others answer a session, a row count, an empty body or a few program links.
+bool mayAnswerLarge(std::string_view call) { return call == "getRecords"; }
+
+// An answer's body, owned by its libmicrohttpd response and counted as held until the
+// response is destroyed: once sent in full, or with its connection.
+struct HeldBody {
+  std::string bytes;
+  AnswersInFlight& answers;
+
+  static void release(void* held) {
+    auto* body = static_cast<HeldBody*>(held);
+    body->answers.release(body->bytes.size());
+    delete body;
+  }
+};
+
 struct AddressInfo {
   addrinfo* list = nullptr;
   ~AddressInfo() {
@@ -84,20 +102,31 @@ std::string peerOf(MHD_Connection* connection) {
 }  // namespace
 
 struct HttpServer::Callbacks {
-  static MHD_Result answer(MHD_Connection* connection, RequestState& state, const std::string& call,
-                           const ApiDispatcher::Outcome& outcome) {
+  static MHD_Result answer(HttpServer& server, MHD_Connection* connection, RequestState& state,
+                           const std::string& call, ApiDispatcher::Outcome outcome) {
     state.answered = true;
+    if (!server.answers_.hold(outcome.body.size())) {
+      std::string target = std::move(outcome.target);
+      outcome = answersPending();
+      outcome.target = std::move(target);
+      server.answers_.hold(outcome.body.size());
+    }
     auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state.start).count();
     state.logLine = RequestState::LogLine{call,           outcome.target, micros,
                                           outcome.status, outcome.result, outcome.reason};
-    MHD_Response* response = MHD_create_response_from_buffer(
-        outcome.body.size(), const_cast<char*>(outcome.body.data()), MHD_RESPMEM_MUST_COPY);
-    if (!response) return MHD_NO;
+    auto* body = new HeldBody{std::move(outcome.body), server.answers_};
+    MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
+        body->bytes.size(), body->bytes.data(), &HeldBody::release, body);
+    if (!response) {
+      HeldBody::release(body);
+      return MHD_NO;
+    }
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, "application/json");
     MHD_Result queued =
         MHD_queue_response(connection, static_cast<unsigned>(outcome.status), response);
     MHD_destroy_response(response);
+    if (queued == MHD_YES) server.deadlines_->sending(connection);
     return queued;
   }
 
@@ -118,11 +147,11 @@ struct HttpServer::Callbacks {
       }
       auto& state = *static_cast<RequestState*>(*requestState);
       if (std::strcmp(method, healthRequest ? MHD_HTTP_METHOD_GET : MHD_HTTP_METHOD_POST) != 0)
-        return answer(connection, state, call, notAllowed());
+        return answer(server, connection, state, call, notAllowed());
       const char* length =
           MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
       if (length && std::strtoull(length, nullptr, 10) > server.options_.maxBodyBytes)
-        return answer(connection, state, call, tooLarge());
+        return answer(server, connection, state, call, tooLarge());
       return MHD_YES;
     }
     auto& state = *static_cast<RequestState*>(*requestState);
@@ -138,17 +167,17 @@ struct HttpServer::Callbacks {
       *uploadSize = 0;
       return MHD_YES;
     }
-    if (state.outcome) return answer(connection, state, call, *state.outcome);
+    if (state.outcome) return answer(server, connection, state, call, std::move(*state.outcome));
     if (state.answered || state.dispatched) return MHD_YES;
     server.deadlines_->received(connection);
     // Answered once the request is complete, as the API is, so the connection stays open.
-    if (healthRequest) return answer(connection, state, call, health(*server.health_));
+    if (healthRequest) return answer(server, connection, state, call, health(*server.health_));
     const char* authorization =
         MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_AUTHORIZATION);
     std::string token(authorization ? authorization : "");
     // Alone on its thread, the request holds no other connection up: answered here.
     if (aloneOnItsThread(connection))
-      return answer(connection, state, call,
+      return answer(server, connection, state, call,
                     outcomeOf(server, call, token, state.body, peerOf(connection)));
     // The request is answered on the dispatch pool; this thread goes back to its other
     // connections, and libmicrohttpd calls again with the answer once it is resumed.
@@ -165,6 +194,8 @@ struct HttpServer::Callbacks {
   static ApiDispatcher::Outcome outcomeOf(HttpServer& server, const std::string& call,
                                           const std::string& authorization, const std::string& body,
                                           const std::string& peer) {
+    // Refused before its work starts: its answer could not be held.
+    if (mayAnswerLarge(call) && !server.answers_.roomLeft()) return answersPending();
     try {
       return ApiDispatcher(server.app_).handle(call, authorization, body, peer);
     } catch (const std::exception& fault) {
@@ -199,6 +230,10 @@ struct HttpServer::Callbacks {
 
   static ApiDispatcher::Outcome tooLarge() {
     return ApiDispatcher::refusal(413, http_text::kTooLarge);
+  }
+
+  static ApiDispatcher::Outcome answersPending() {
+    return ApiDispatcher::refusal(503, http_text::kAnswersPending, refusal_reason::kServerBusy);
   }
 
   static void onCompleted(void* self, MHD_Connection* connection, void** requestState,
@@ -246,12 +281,27 @@ struct HttpServer::Callbacks {
 };
 
 HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& log)
-    : app_(app), options_(std::move(options)), log_(log) {
+    : app_(app), options_(std::move(options)), log_(log), answers_(options_.maxHeldAnswerBytes) {
   if (options_.healthCheck) health_ = std::make_unique<HealthProbe>(options_.healthCheck);
+  // Within a twentieth of the connection limit, idle connections make room for new ones.
+  const unsigned crowded = options_.maxConnections - std::max(1u, options_.maxConnections / 20);
   deadlines_ = std::make_unique<RequestDeadlines>(
-      std::chrono::seconds(options_.requestTimeoutSeconds), [this](const std::string& peer) {
-        log_.note("http: closed a connection from " + peer + " that sent no whole request in " +
-                  std::to_string(options_.requestTimeoutSeconds) + " s");
+      RequestDeadlines::Limits{std::chrono::seconds(options_.requestTimeoutSeconds),
+                               std::chrono::seconds(options_.answerTimeoutSeconds), crowded,
+                               options_.maxConnections},
+      [this](const std::string& peer, RequestDeadlines::Cut cut) {
+        log_.note("http: closed a connection from " + peer +
+                  (cut == RequestDeadlines::Cut::NoWholeRequest
+                       ? " that sent no whole request in " +
+                             std::to_string(options_.requestTimeoutSeconds)
+                       : " that did not read its answer in " +
+                             std::to_string(options_.answerTimeoutSeconds)) +
+                  " s");
+      },
+      [this](size_t idleClosed, size_t refused) {
+        log_.note("http: near the connection limit, closed " + std::to_string(idleClosed) +
+                  " idle connections to make room; no room for " + std::to_string(refused) +
+                  " new ones");
       });
   const std::string where = options_.host + ":" + std::to_string(options_.port);
   addrinfo hints{};
@@ -281,15 +331,18 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
       {MHD_OPTION_END, 0, nullptr},
   };
   dispatch_ = std::make_unique<DispatchPool>(options_.threads);
+  // libmicrohttpd splits its connection limit among its threads, so that one thread full
+  // would refuse a client while the others have room: each may take the whole limit, and
+  // RequestDeadlines holds the server to it.
+  const unsigned mhdConnectionLimit = options_.maxConnections * options_.threads;
   daemon_ = MHD_start_daemon(
       flags, options_.port, nullptr, nullptr, &Callbacks::onRequest, this,
       MHD_OPTION_EXTERNAL_LOGGER, &Callbacks::onMessage, this, MHD_OPTION_SOCK_ADDR,
       address.list->ai_addr, MHD_OPTION_THREAD_POOL_SIZE, options_.threads,
       MHD_OPTION_CONNECTION_TIMEOUT, options_.connectionTimeoutSeconds, MHD_OPTION_CONNECTION_LIMIT,
-      options_.maxConnections, MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-      options_.maxConnectionsPerAddress, MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this,
-      MHD_OPTION_NOTIFY_CONNECTION, &Callbacks::onConnection, this, MHD_OPTION_ARRAY, tlsOptions,
-      MHD_OPTION_END);
+      mhdConnectionLimit, MHD_OPTION_PER_IP_CONNECTION_LIMIT, options_.maxConnectionsPerAddress,
+      MHD_OPTION_NOTIFY_COMPLETED, &Callbacks::onCompleted, this, MHD_OPTION_NOTIFY_CONNECTION,
+      &Callbacks::onConnection, this, MHD_OPTION_ARRAY, tlsOptions, MHD_OPTION_END);
   if (!daemon_)
     cannotStart(http_text::kCannotStart + where,
                 tls ? "address in use, or the certificate or key is not valid PEM"

@@ -3,8 +3,10 @@
 // /api/v1/<call> with JSON bodies, answered by an ApiDispatcher on a dispatch pool
 // (DispatchPool) while libmicrohttpd's worker threads poll the connections with epoll (or on
 // the worker thread itself when its connection is the only one that thread serves); keep-alive,
-// TCP_NODELAY on every accepted socket, a body size limit, an idle connection time-out, a deadline
-// for receiving each whole request, and limits on open connections in all and per client address.
+// TCP_NODELAY on every accepted socket, a body size limit, an idle connection time-out, deadlines
+// for receiving each whole request and for the client reading each whole answer, limits on open
+// connections in all and per client address (idle connections closed first near the limit in
+// all), and a budget for the answers clients have not read yet (AnswersInFlight).
 // TLS 1.2 and 1.3 only, with forward-secret key exchanges and AEAD ciphers. One log line per
 // request; libmicrohttpd's own messages go to the log's notes. GET /health, without a session,
 // answers from the database's last check (HealthProbe): 200 {"status":"up"} or 503
@@ -17,8 +19,9 @@
 #include <mutex>
 
 #include "platform/protocol/AppServer.h"
-#include "server/http/HttpApiExport.h"
+#include "server/http/AnswersInFlight.h"
 #include "server/http/ConnectionsPerThread.h"
+#include "server/http/HttpApiExport.h"
 #include "server/http/HttpServerOptions.h"
 #include "server/http/RequestLog.h"
 
@@ -57,6 +60,7 @@ class ZUVARARU_HTTP_API_EXPORT HttpServer {
   std::unique_ptr<RequestDeadlines> deadlines_;  // outlives the daemon
   std::unique_ptr<DispatchPool> dispatch_;       // answers the requests; gone before the daemon
   ConnectionsPerThread connections_;             // outlives the daemon
+  AnswersInFlight answers_;                      // outlives the daemon
   MHD_Daemon* daemon_ = nullptr;
   uint16_t port_ = 0;
   std::mutex mutex_;

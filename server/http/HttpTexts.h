@@ -17,6 +17,9 @@ inline constexpr const char* kTlsPair = "Se necesitan el certificado y la clave 
 inline constexpr const char* kCannotStart = "No se pudo iniciar el servidor HTTP en ";
 inline constexpr const char* kCannotRead = "No se pudo leer el archivo ";
 inline constexpr const char* kTlsFlags = "Se necesitan --tls-cert y --tls-key juntos";
+inline constexpr const char* kAnswersPending =
+    "El servidor tiene demasiadas respuestas pendientes de entrega; intente de nuevo en unos "
+    "segundos.";
 inline constexpr const char* kDiskFull =
     "El disco del servidor está lleno; avise al administrador.";
 }  // namespace http_text

@@ -74,6 +74,8 @@ int RunServe(const ServeOptions& options) {
     http.maxConnections = options.maxConnections;
     http.maxConnectionsPerAddress = options.maxConnectionsPerAddress;
     http.requestTimeoutSeconds = options.requestTimeoutSeconds;
+    http.answerTimeoutSeconds = options.answerTimeoutSeconds;
+    http.maxHeldAnswerBytes = size_t{options.answerMemoryMiB} * 1024 * 1024;
     raiseOpenFileLimit();
     if (!options.tlsCert.empty()) {
       http.tlsCertPem = readFile(options.tlsCert);

@@ -19,11 +19,15 @@ struct ServeOptions {
   std::string tlsCert;  // both empty: plain HTTP
   std::string tlsKey;
   unsigned threads = 8;  // worker threads of the HTTP server
-  // HttpServerOptions' limits: connections in all and per client address, and the seconds a
-  // connection has to send a whole request.
+  // HttpServerOptions' limits: connections in all and per client address, the seconds a
+  // connection has to send a whole request and to read a whole answer, and the memory for
+  // answers not read yet, in MiB.
   unsigned maxConnections = HttpServerOptions{}.maxConnections;
   unsigned maxConnectionsPerAddress = HttpServerOptions{}.maxConnectionsPerAddress;
   unsigned requestTimeoutSeconds = HttpServerOptions{}.requestTimeoutSeconds;
+  unsigned answerTimeoutSeconds = HttpServerOptions{}.answerTimeoutSeconds;
+  unsigned answerMemoryMiB =
+      static_cast<unsigned>(HttpServerOptions{}.maxHeldAnswerBytes / (1024 * 1024));
 };
 
 ZUVARARU_HTTP_EXPORT int RunServe(const ServeOptions& options);
