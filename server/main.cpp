@@ -54,7 +54,7 @@ const char* const kServeUsage =
     "  --answer-timeout SECONDS  time a client has to read a whole answer, 1 to 3600\n"
     "               (default 60); then its connection is closed and the answer freed.\n"
     "  --answer-memory MIB  memory for answers clients have not read yet, 1 to 65536\n"
-    "               (default 256); past it, look-ups get 503 until clients read or go.\n";
+    "               (default 256); past it, large answers get 503 until clients read or go.\n";
 const char* const kUsage =
     "usage: zuvararu-server init|user add|serve ... (--help on each); --help lists them all; "
     "--version\n";

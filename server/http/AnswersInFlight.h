@@ -3,9 +3,9 @@
 // yet, held to one budget for the whole server. A client that asks for large answers and
 // never reads them would otherwise make the server hold each of them in memory until its
 // connection is closed. Past the budget a large answer is not held (HttpServer answers 503
-// instead, and refuses the calls that can return large answers before their work starts);
-// small answers (sign-ons, refusals, row counts, short look-ups) are always held, so the
-// budget may be passed by at most one small answer per open connection.
+// instead); small answers (sign-ons, refusals, row counts, the look-ups of a clerk at work)
+// are always held, so the budget may be passed by at most one small answer per open
+// connection.
 // Thread rule: every member may run from any thread at the same time.
 
 #include <atomic>
@@ -21,8 +21,6 @@ class AnswersInFlight {
   // Requires: `budgetBytes` is positive.
   explicit AnswersInFlight(size_t budgetBytes) : budget_(budgetBytes) {}
 
-  // Whether a large answer may still be started: the bytes held are below the budget.
-  bool roomLeft() const noexcept { return held_.load() < budget_; }
   // Counts `bytes` as held and says true, unless they are more than a small answer and do
   // not fit in the budget beside what is held already: then false, and nothing counted.
   bool hold(size_t bytes) noexcept;

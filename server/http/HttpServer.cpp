@@ -58,10 +58,6 @@ struct RequestState {
   std::optional<LogLine> logLine;
 };
 
-// The one call whose answer grows with the data: a provider's rows or a client statement's.
-// The others answer a session, a row count, an empty body or a few program links.
-bool mayAnswerLarge(std::string_view call) { return call == "getRecords"; }
-
 // An answer's body, owned by its libmicrohttpd response and counted as held until the
 // response is destroyed: once sent in full, or with its connection.
 struct HeldBody {
@@ -194,8 +190,6 @@ struct HttpServer::Callbacks {
   static ApiDispatcher::Outcome outcomeOf(HttpServer& server, const std::string& call,
                                           const std::string& authorization, const std::string& body,
                                           const std::string& peer) {
-    // Refused before its work starts: its answer could not be held.
-    if (mayAnswerLarge(call) && !server.answers_.roomLeft()) return answersPending();
     try {
       return ApiDispatcher(server.app_).handle(call, authorization, body, peer);
     } catch (const std::exception& fault) {

@@ -32,8 +32,8 @@ struct HttpServerOptions {
   // A connection that has not read the whole of its answer this long after it was queued is
   // closed and the answer freed, however often it reads a byte.
   unsigned answerTimeoutSeconds = 60;
-  // Bytes of answers queued and not yet read by their clients, in all; past it, calls that
-  // can return large answers get 503 (AnswersInFlight).
+  // Bytes of answers queued and not yet read by their clients, in all; past it, a large
+  // answer is replaced by a 503 (AnswersInFlight).
   size_t maxHeldAnswerBytes = size_t{256} * 1024 * 1024;
   unsigned stopGraceSeconds = 60;  // longest wait for requests under way at stop
   // GET /health: a trivial read of the database that raises when it does not answer, run

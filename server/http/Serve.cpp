@@ -1,5 +1,6 @@
 #include "server/http/Serve.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -32,6 +33,12 @@ void raiseOpenFileLimit() {
   limit.rlim_cur = limit.rlim_max;
   setrlimit(RLIMIT_NOFILE, &limit);
 }
+
+// Answers and their rows are built on many threads, each with its own malloc arena, which
+// keeps what is freed for reuse: after a burst of large answers the process would stay as
+// large as the burst, however few answers it still holds. Blocks of 256 KiB and more are
+// mapped on their own instead, and given back to the system as soon as they are freed.
+void returnLargeBlocksWhenFreed() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 // Blocks SIGTERM and SIGINT in this thread and in every thread it starts afterwards,
 // so that only sigwait sees them; restores the previous mask when done.
@@ -77,6 +84,7 @@ int RunServe(const ServeOptions& options) {
     http.answerTimeoutSeconds = options.answerTimeoutSeconds;
     http.maxHeldAnswerBytes = size_t{options.answerMemoryMiB} * 1024 * 1024;
     raiseOpenFileLimit();
+    returnLargeBlocksWhenFreed();
     if (!options.tlsCert.empty()) {
       http.tlsCertPem = readFile(options.tlsCert);
       http.tlsKeyPem = readFile(options.tlsKey);

@@ -44,6 +44,14 @@ class LoopbackClient {
                            static_cast<ssize_t>(text.size());
   }
 
+  // Reads up to `bytes` of what has arrived, without waiting; how many it read.
+  size_t receive(size_t bytes) {
+    std::string buffer(bytes, '\0');
+    const ssize_t got =
+        isOpen() && bytes > 0 ? recv(socket_, buffer.data(), bytes, MSG_DONTWAIT) : 0;
+    return got > 0 ? static_cast<size_t>(got) : 0;
+  }
+
   // Whether the server closed the connection, waiting up to `wait` for it.
   bool closedByServer(std::chrono::milliseconds wait = std::chrono::milliseconds(0)) {
     if (!isOpen()) return true;

@@ -84,6 +84,7 @@ class ServeProcess {
   }
 
   void signal(int number) { kill(pid_, number); }
+  pid_t pid() const { return pid_; }  // -1 once it has ended
 
   // The exit code, or 128 + the signal that ended it.
   int wait() {
