@@ -1,7 +1,9 @@
-// A flood of connections from one client address against the real `serve` process: idle
+// A flood of connections against the real `serve` process: from one client address, idle
 // connections and connections trickling header lines hold no more than their address's share,
 // a trickle loses its connection at the request deadline however often it sends, and a client
-// from another address keeps being answered while the flood lasts.
+// from another address keeps being answered while the flood lasts; from many addresses that
+// together reach the connection limit, the idle connections make room and a client from yet
+// another address is answered at once.
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,51 @@ TEST_F(ServeRequestDeadline, ARequestSentInTimeIsAnsweredAndTheConnectionKept) {
     EXPECT_EQ(client.ask(kHealth, kAnswered), 200) << "request " << request;
   }
 }
+
+// Idle connections from many addresses, each within its address's share.
+struct ManyAddresses {
+  const char* name;
+  std::vector<std::string> limits;  // serve's options; none: its defaults
+};
+
+void PrintTo(const ManyAddresses& flood, std::ostream* out) { *out << flood.name; }
+
+class ServeFloodFromManyAddresses : public ::testing::TestWithParam<ManyAddresses> {
+ protected:
+  static constexpr int kAddresses = 12;
+  static constexpr int kPerAddress = 100;
+
+  void SetUp() override {
+    LoopbackClient::allowOpenFiles(kAddresses * kPerAddress + 200);
+    server_ = demo_.serve(GetParam().limits);
+    ASSERT_NE(demo_.port(), 0) << server_->log();
+  }
+
+  DemoSqlite demo_;
+  std::unique_ptr<ServeProcess> server_;
+};
+
+// A clerk's ten requests from a thirteenth address are all answered, each well inside the
+// request deadline that would otherwise be the first to free a slot.
+TEST_P(ServeFloodFromManyAddresses, LeavesAClerkFromAnotherAddressAnswered) {
+  std::vector<std::unique_ptr<LoopbackClient>> idle;
+  for (int address = 0; address < kAddresses; ++address) {
+    const std::string from = "127.0.1." + std::to_string(address + 1);
+    for (int i = 0; i < kPerAddress; ++i)
+      idle.push_back(std::make_unique<LoopbackClient>(from.c_str(), demo_.port()));
+  }
+  for (int request = 0; request < 10; ++request)
+    EXPECT_EQ(LoopbackClient("127.0.2.1", demo_.port()).ask(kHealth, 2s), 200)
+        << "request " << request << "\n"
+        << server_->log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, ServeFloodFromManyAddresses,
+                         ::testing::Values(ManyAddresses{"TheDefaults", {}},
+                                           // 1,200 connections in all, past the limit of 1,000.
+                                           ManyAddresses{"AHundredPerAddress",
+                                                         {"--max-connections-per-address", "100"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 
