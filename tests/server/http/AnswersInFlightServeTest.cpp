@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/protocol/AnswerBody.h"
 #include "platform/protocol/Messages.h"
+#include "tests/server/http/DemoSignOn.h"
 #include "tests/server/http/DemoSqlite.h"
 #include "tests/server/http/LoopbackClient.h"
 #include "tests/server/http/RawHttp.h"
@@ -33,7 +33,6 @@ namespace protocol = yanuva::protocol;
 constexpr const char* kAnswersPending =
     "El servidor tiene demasiadas respuestas pendientes de entrega; intente de nuevo en unos "
     "segundos.";
-const std::string kSignOn = R"({"alias":"ZUVARARU","user":"DEMO","password":"demo"})";
 // Companies whose report logo is 1 MiB, all permitted to the demo user: the company list
 // (DtsPGnEmpre) then answers with 25 MiB of logos, about 34 MB once encoded.
 constexpr int kLargeCompanies = 25;
@@ -74,15 +73,10 @@ class AnswersInFlightServe : public ::testing::Test {
 
   RawHttp::Answer post(const std::string& call, const std::string& body,
                        const std::string& token = {}) {
-    return raw_.send("POST", "http://127.0.0.1:" + std::to_string(demo_.port()) + "/api/v1/" + call,
-                     body, token.empty() ? "" : "Authorization: Bearer " + token);
+    return raw_.call(demo_.port(), call, body, token);
   }
 
-  std::string signOn() {
-    RawHttp::Answer answer = post("signOn", kSignOn);
-    EXPECT_EQ(answer.status, 200) << answer.body;
-    return answer.status == 200 ? protocol::AnswerBody(answer.body).session().token : "";
-  }
+  std::string signOn() { return DemoSessionToken(raw_, demo_.port()); }
 
   static std::string companyList() {
     return protocol::encodeStatementRequest("DtsPGnEmpre", UnicodeString(), {});
@@ -197,6 +191,8 @@ TEST_P(UnreadAnswerServe, IsFreedWithItsConnectionAtTheAnswerTimeLimit) {
   start({"--answer-memory", "64", "--answer-timeout", "2"});
   LoopbackClient reader("127.0.0.3", demo_.port());
   ASSERT_TRUE(reader.send(companyListRequest()));
+  // Its answer is held before another is asked for.
+  ASSERT_EQ(reader.peek(12, 10s), "HTTP/1.1 200");
   ASSERT_TRUE(companyListGets(503, 10s));
   const auto read = [&] { reader.receive(GetParam().bytesPerTry); };
   EXPECT_TRUE(companyListGets(200, 6s, read));

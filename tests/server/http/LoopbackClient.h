@@ -44,6 +44,16 @@ class LoopbackClient {
                            static_cast<ssize_t>(text.size());
   }
 
+  // Up to `bytes` of what has arrived, left to read, once something has or `wait` passed.
+  std::string peek(size_t bytes, std::chrono::milliseconds wait) {
+    pollfd watched{socket_, POLLIN, 0};
+    if (!isOpen() || poll(&watched, 1, static_cast<int>(wait.count())) <= 0) return {};
+    std::string buffer(bytes, '\0');
+    const ssize_t got = recv(socket_, buffer.data(), bytes, MSG_PEEK | MSG_DONTWAIT);
+    buffer.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return buffer;
+  }
+
   // Reads up to `bytes` of what has arrived, without waiting; how many it read.
   size_t receive(size_t bytes) {
     std::string buffer(bytes, '\0');

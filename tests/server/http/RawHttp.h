@@ -20,6 +20,13 @@ class RawHttp {
   // `timeoutMs`: the longest wait for one answer.
   explicit RawHttp(long timeoutMs = 10000) : handle_(curl_easy_init()), timeoutMs_(timeoutMs) {}
 
+  // POST /api/v1/`call` to a server on loopback `port`, with the session `token` when given.
+  Answer call(int port, const std::string& call, const std::string& body,
+              const std::string& token = {}) {
+    return send("POST", "http://127.0.0.1:" + std::to_string(port) + "/api/v1/" + call, body,
+                token.empty() ? "" : "Authorization: Bearer " + token);
+  }
+
   Answer send(const std::string& method, const std::string& url, const std::string& body,
               const std::string& header = {}) {
     CURL* h = handle_.get();

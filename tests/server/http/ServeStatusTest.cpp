@@ -15,6 +15,7 @@
 
 #include "platform/protocol/AnswerBody.h"
 #include "platform/protocol/Messages.h"
+#include "tests/server/http/DemoSignOn.h"
 #include "tests/server/http/DemoSqlite.h"
 #include "tests/server/http/RawHttp.h"
 
@@ -30,7 +31,7 @@ using Json = nlohmann::json;
 const char* const kPlans =
     "SELECT COD_EMPR, RMT_PLED, VAL_PLAN FROM NM_PLEDU WHERE COD_EMPR = :PSMCOD_EMPR ORDER BY "
     "RMT_PLED";
-const std::string kSignOn = R"({"alias":"ZUVARARU","user":"DEMO","password":"demo"})";
+const std::string& kSignOn = kDemoSignOn;
 
 struct Expected {
   long status;
@@ -54,15 +55,10 @@ class ServeStatus : public ::testing::Test {
 
   RawHttp::Answer post(const std::string& call, const std::string& body,
                        const std::string& token = {}) {
-    return raw_.send("POST", "http://127.0.0.1:" + std::to_string(demo_.port()) + "/api/v1/" + call,
-                     body, token.empty() ? "" : "Authorization: Bearer " + token);
+    return raw_.call(demo_.port(), call, body, token);
   }
 
-  std::string signOn() {
-    RawHttp::Answer answer = post("signOn", kSignOn);
-    EXPECT_EQ(answer.status, 200) << answer.body;
-    return answer.status == 200 ? protocol::AnswerBody(answer.body).session().token : "";
-  }
+  std::string signOn() { return DemoSessionToken(raw_, demo_.port()); }
 
   // The status, message and reason of an answer.
   static Expected outcome(const RawHttp::Answer& answer) {
