@@ -1,7 +1,8 @@
 // The limits on one request, at their edges, through the real `serve` process on SQLite and
 // raw sockets: a body of exactly the size limit is served and one byte more refused, with a
-// length announced or sent in chunks; and the request time limit bounds receiving a request
-// only: an answer that takes the server longer than the limit still arrives.
+// length announced or sent in chunks; the request time limit bounds receiving a request
+// only: an answer that takes the server longer than the limit still arrives; and the
+// connection limit holds while no connection is idle.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/server/http/DemoSqlite.h"
 #include "tests/server/http/LoopbackClient.h"
@@ -93,6 +95,40 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"ChunkedOneByteOver", Chunked, kBodyLimit + 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The database's write lock, held by the test from construction for `hold` on a thread of
+// its own; a sign-on, which writes its session, waits for it.
+class WriteLock {
+ public:
+  WriteLock(const std::string& file, std::chrono::milliseconds hold) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    release_ = std::thread([this, hold] {
+      std::this_thread::sleep_for(hold);
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      released_.set_value(Clock::now());
+    });
+  }
+  ~WriteLock() {
+    if (release_.joinable()) release_.join();
+    sqlite3_close(db_);
+  }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+  // When it was let go; waits for that.
+  Clock::time_point released() {
+    release_.join();
+    return released_.get_future().get();
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::promise<Clock::time_point> released_;
+  std::thread release_;
+};
+
+const std::string kHealth = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+
 // Where the slow request is answered: on the thread that serves its connection when that is
 // the only connection there, or else by the dispatch pool.
 struct SlowCase {
@@ -115,30 +151,43 @@ TEST_P(SlowAnswerServe, ArrivesAfterTheRequestTimeLimit) {
   std::unique_ptr<LoopbackClient> other;
   if (GetParam().besideAnotherConnection)
     other = std::make_unique<LoopbackClient>("127.0.0.2", demo_.port());
-  sqlite3* holder = nullptr;
-  ASSERT_EQ(sqlite3_open(demo_.file().c_str(), &holder), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  std::promise<Clock::time_point> released;
-  std::thread release([&] {
-    std::this_thread::sleep_for(2500ms);
-    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
-    released.set_value(Clock::now());
-  });
+  WriteLock lock(demo_.file(), 2500ms);
   LoopbackClient clerk("127.0.0.1", demo_.port());
-  const std::string signOn = kSignOnStart + "}";
-  EXPECT_EQ(clerk.ask(WithLength(signOn), 8s), 200) << server->log();
+  EXPECT_EQ(clerk.ask(WithLength(kSignOnStart + "}"), 8s), 200) << server->log();
   const Clock::time_point answered = Clock::now();
-  release.join();
-  sqlite3_close(holder);
-  EXPECT_GE(answered, released.get_future().get()) << "the sign-on did not wait for the lock";
+  EXPECT_GE(answered, lock.released()) << "the sign-on did not wait for the lock";
   // The connection is kept, and its time to send the next request starts again.
-  EXPECT_EQ(clerk.ask("GET /health HTTP/1.1\r\nHost: x\r\n\r\n", 2s), 200);
+  EXPECT_EQ(clerk.ask(kHealth, 2s), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, SlowAnswerServe,
                          ::testing::Values(SlowCase{"AloneOnItsThread", false},
                                            SlowCase{"ThroughTheDispatchPool", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With every connection at work the connection limit holds: a new connection is closed at
+// once rather than an answer being lost, and once the work is done a new client is served.
+TEST(ConnectionLimitServe, LeavesNoRoomWhileEveryConnectionIsAtWork) {
+  DemoSqlite demo;
+  auto server = demo.serve({"--max-connections", "3"});
+  ASSERT_NE(demo.port(), 0) << server->log();
+  WriteLock lock(demo.file(), 2500ms);
+  std::vector<std::unique_ptr<LoopbackClient>> clerks;
+  for (int i = 0; i < 3; ++i) {
+    clerks.push_back(std::make_unique<LoopbackClient>("127.0.0.1", demo.port()));
+    ASSERT_TRUE(clerks.back()->send(WithLength(kSignOnStart + "}")));
+    std::this_thread::sleep_for(200ms);  // the request has arrived: it is at work
+  }
+  EXPECT_TRUE(LoopbackClient("127.0.0.2", demo.port()).closedByServer(2s));
+  for (auto& clerk : clerks) EXPECT_EQ(clerk->ask("", 8s), 200) << server->log();
+  clerks.clear();
+  EXPECT_NE(server->log().find("no room for 1 new ones"), std::string::npos) << server->log();
+  int status = 0;
+  // The server counts the clerks' connections out once it has seen them close.
+  for (auto until = Clock::now() + 2s; status != 200 && Clock::now() < until;)
+    status = LoopbackClient("127.0.0.2", demo.port()).ask(kHealth, 2s);
+  EXPECT_EQ(status, 200);
+}
 
 }  // namespace
 
