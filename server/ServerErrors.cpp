@@ -30,7 +30,13 @@ EDatabaseError MissingValue(const std::string& field) {
   return UserError(server_text::kMissingField + field);
 }
 
-EDatabaseError MissingPlanValue(const server_text::PlanEssential& essential) {
+EDatabaseError UnstorableText(const std::string& column, const std::string& label) {
+  return EDatabaseError(
+      UnicodeString::fromUtf8(server_text::kValueOfField + label + server_text::kUnstorableText),
+      {}, refusal_reason::kUnstorableText + column);
+}
+
+EDatabaseError MissingPlanValue(const server_text::PlanFieldLabel& essential) {
   return EDatabaseError(
       UnicodeString::fromUtf8(std::string(server_text::kMissingPlanValue) + essential.label), {},
       refusal_reason::kMissingValue + std::string(essential.column));

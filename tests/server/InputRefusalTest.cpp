@@ -110,6 +110,66 @@ TEST_P(InputRefusalTest, APlanValueItsColumnCannotHoldIsRefused) {
   EXPECT_EQ(p.value(0, 0), Text(twelve.c_str()));
 }
 
+// A text the database would cut at a NUL (PostgreSQL) or keep with it (SQLite), or one it would
+// give back with "?" in place of a character, is refused naming the field as the plan window
+// labels it; every character of code page 1252 is kept.
+TEST_P(InputRefusalTest, APlanTextOutsideItsCodePageIsRefusedNamingTheField) {
+  const std::vector<FieldDef> fields{
+      {"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"COD_EMPL", ftFloat},
+      {"COD_CONC", ftSmallint}, {"VAL_PLAN", ftFloat},   {"FEC_PAGO", ftDateTime},
+      {"ACT_USUA", ftString},   {"NRO_CONT", ftString},  {"IND_OPER", ftFixedChar}};
+  auto plan = [&](Variant user, Variant contract, Variant operation) {
+    return ChangeRecord{ChangeKind::Insert,
+                        fields,
+                        {},
+                        {Small(7), Int(40), Float(123), Small(500), Float(1000), DateOf(2024, 4, 1),
+                         std::move(user), std::move(contract), std::move(operation)}};
+  };
+  auto unicode = [](const char* utf8) { return Variant(UnicodeString::fromUtf8(utf8)); };
+  const Variant nul(AnsiString(std::string("C-\0-1", 5)));
+  const struct {
+    const char* label;
+    ChangeRecord change;
+    const char* message;
+    const char* reason;
+  } cases[] = {
+      {"a NUL in the contract", plan(Text("ANA"), nul, Text("A")),
+       "El valor de Contrato contiene caracteres que no se pueden guardar.",
+       "unstorable-text:NRO_CONT"},
+      {"a Chinese character in the contract", plan(Text("ANA"), unicode("C-中"), Text("A")),
+       "El valor de Contrato contiene caracteres que no se pueden guardar.",
+       "unstorable-text:NRO_CONT"},
+      {"an emoji in the contract", plan(Text("ANA"), unicode("😀"), Text("A")),
+       "El valor de Contrato contiene caracteres que no se pueden guardar.",
+       "unstorable-text:NRO_CONT"},
+      {"a NUL as a Unicode text",
+       plan(Text("ANA"), unicode("C-1"), Variant(UnicodeString(u"\0", 1))),
+       "El valor de Indicador Operación contiene caracteres que no se pueden guardar.",
+       "unstorable-text:IND_OPER"},
+      {"a Greek letter in a column the window does not label",
+       plan(unicode("ΑΝΑ"), unicode("C-1"), Text("A")),
+       "El valor de ACT_USUA contiene caracteres que no se pueden guardar.",
+       "unstorable-text:ACT_USUA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    try {
+      server_->applyChange(token_, "DtsPNmPledu", c.change);
+      ADD_FAILURE() << "not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message().toUtf8(), c.message);
+      EXPECT_EQ(e.reason(), c.reason);
+    }
+    EXPECT_EQ(stored(), 0);
+  }
+  // The code page's own characters, from its table and from Latin-1, and a question mark.
+  const char* kept = "€Ñ‰¿?ÿ—";
+  server_->applyChange(token_, "DtsPNmPledu", plan(Text("ANA"), unicode(kept), Text("A")));
+  const DataPacket p = get("DtsPNmPledu", "SELECT NRO_CONT FROM NM_PLEDU WHERE RMT_PLED = 40");
+  ASSERT_EQ(p.rowCount(), 1u);
+  EXPECT_EQ(p.value(0, 0), Text(kept));
+}
+
 TEST_P(InputRefusalTest, TheLoggedValueOfARefusalIsTheSameInTheClerksLocale) {
   const struct {
     const char* label;
