@@ -62,6 +62,8 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
       if (clientStatement)
         return UserError(server_text::kInvalidStatement + provider, error.what());
       break;
+    case StorageFailure::ValueOutOfBounds:
+      return UserError(server_text::kValueOutOfBounds + provider, error.what());
     case StorageFailure::Lost:
       return UserError(server_text::kDatabaseLost, error.what());
     case StorageFailure::Other:

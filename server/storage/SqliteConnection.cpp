@@ -286,6 +286,8 @@ void SqliteConnection::fail(sqlite3* handle, int code, const std::string& what) 
     throw StorageError(StorageFailure::UniqueViolation, detail);
   if (code == SQLITE_CONSTRAINT_TRIGGER && detail.find(kCounterGuardText) != std::string::npos)
     throw StorageError(StorageFailure::CounterNotIncreased, detail);
+  if (primary == SQLITE_TOOBIG || message == "integer overflow")
+    throw StorageError(StorageFailure::ValueOutOfBounds, detail);
   if (primary == SQLITE_ERROR) throw StorageError(StorageFailure::Syntax, detail);
   throw StorageError(StorageFailure::Other, detail);
 }
