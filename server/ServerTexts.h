@@ -69,9 +69,6 @@ inline constexpr const char* kValueOfField = "El valor de ";
 // number past its type's bounds), followed by the provider.
 inline constexpr const char* kValueOutOfBounds =
     "Un valor de la sentencia excede los límites de la base de datos para el proveedor ";
-inline std::string PasswordTooShort(int characters) {
-  return "La contraseña debe tener al menos " + std::to_string(characters) + " caracteres";
-}
 inline std::string UserExists(const std::string& user) {
   return "El usuario " + user + " ya existe";
 }
