@@ -170,8 +170,18 @@ SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
   });
 }
 
+// Ending a session twice ends it once: after a lost connection it is tried again once, on a
+// new connection.
 void CoreAppServer::signOff(const std::string& token) {
-  withUserErrors("-", [&] { sessions_.signOff(token); });
+  withUserErrors("-", [&] {
+    try {
+      sessions_.signOff(token);
+    } catch (const StorageError& e) {
+      if (e.failure() != StorageFailure::Lost) throw;
+      storage_->discardIdle();
+      sessions_.signOff(token);
+    }
+  });
 }
 
 DataPacket CoreAppServer::getRecords(const std::string& token, const std::string& name,

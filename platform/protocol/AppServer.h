@@ -35,6 +35,10 @@ inline constexpr const char* kServerBusy = "server-busy";
 // column's name ("missing-value:COD_EMPL"), so that a client can take the user to the
 // field; nothing was stored.
 inline constexpr const char* kMissingValue = "missing-value:";
+// A text of a change holds a character its column cannot keep (a NUL, or one outside code
+// page 1252); the prefix is followed by the column's name, as kMissingValue's; nothing was
+// stored.
+inline constexpr const char* kUnstorableText = "unstorable-text:";
 // A request id the server already applied with success came again with another request:
 // nothing was applied; the client reads the data again.
 inline constexpr const char* kAlreadySaved = "already-saved";

@@ -16,7 +16,6 @@
 
 #include "platform/protocol/AppServer.h"
 
-
 #include "server/http/HttpApiExport.h"
 
 namespace zuvararu::http {

@@ -17,8 +17,8 @@
 #include <mutex>
 
 #include "platform/protocol/AppServer.h"
-#include "server/http/HttpApiExport.h"
 #include "server/http/ConnectionsPerThread.h"
+#include "server/http/HttpApiExport.h"
 #include "server/http/HttpServerOptions.h"
 #include "server/http/RequestLog.h"
 

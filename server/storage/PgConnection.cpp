@@ -245,7 +245,12 @@ void PgConnection::raise(const PGresult* result, pg_conn* conn, const std::strin
   if (code == "57014") throw StorageLimitError(StorageLimit::TooSlow, detail);
   if (code == "22P02" && detail.find(kRowTooLarge) != std::string::npos)
     throw StorageLimitError(StorageLimit::AnswerTooLarge, detail);
-  if (code == "42501" || code == "25006") throw StorageError(StorageFailure::Refused, detail);
+  // Data exceptions and program limits: a value out of its type's range or too long.
+  if (code.starts_with("22") || code.starts_with("54"))
+    throw StorageError(StorageFailure::ValueOutOfBounds, detail);
+  // A feature PostgreSQL will not use where the statement puts it (SET inside a query).
+  if (code == "42501" || code == "25006" || code.starts_with("0A"))
+    throw StorageError(StorageFailure::Refused, detail);
   if (code.starts_with("42")) throw StorageError(StorageFailure::Syntax, detail);
   throw StorageError(StorageFailure::Other, detail);
 }

@@ -1,5 +1,7 @@
 #include "server/storage/SqliteConnection.h"
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -102,6 +104,21 @@ void SqliteConnection::close() noexcept {
   db_ = nullptr;
 }
 
+namespace {
+
+// The database and its write-ahead log and shared memory hold the password hashes: a file
+// that group or others may open, made before the server kept its files to itself, is made
+// its owner's only. SQLite gives the log and shared memory it creates the database's mode.
+void OwnerOnly(const std::string& path) {
+  for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+      chmod(file.c_str(), status.st_mode & S_IRWXU);
+  }
+}
+
+}  // namespace
+
 sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) {
   sqlite3* handle = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -110,6 +127,7 @@ sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) 
     sqlite3_close(handle);
     throw StorageError(StorageFailure::Other, "cannot open " + path + ": " + message);
   }
+  OwnerOnly(path);
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, 10000);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -286,6 +304,8 @@ void SqliteConnection::fail(sqlite3* handle, int code, const std::string& what) 
     throw StorageError(StorageFailure::UniqueViolation, detail);
   if (code == SQLITE_CONSTRAINT_TRIGGER && detail.find(kCounterGuardText) != std::string::npos)
     throw StorageError(StorageFailure::CounterNotIncreased, detail);
+  if (primary == SQLITE_TOOBIG || message == "integer overflow")
+    throw StorageError(StorageFailure::ValueOutOfBounds, detail);
   if (primary == SQLITE_ERROR) throw StorageError(StorageFailure::Syntax, detail);
   throw StorageError(StorageFailure::Other, detail);
 }
