@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/server/http/DemoSqlite.h"
+#include "tests/support/TestDatabase.h"
 
 namespace zuvararu::http {
 
@@ -62,9 +64,23 @@ TEST(SafeServe, AnAddressOthersReachIsRefusedWithoutTlsOrWithTheDemoPassword) {
   EXPECT_NE(demo.port(), 0) << served->log();
 }
 
+TEST(SafeServe, TheDemoPasswordOnPostgreSqlIsRefusedAsOnSqlite) {
+  if (!std::getenv("YANUVA_TEST_PG_URL")) GTEST_SKIP() << "YANUVA_TEST_PG_URL is not set";
+  TestDatabase database("postgresql");
+  const std::string log = ::testing::TempDir() + "/safe-serve-pg.log";
+  setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+  ASSERT_EQ(RunServerCommand({"init", "--database", database.url(), "--demo"}, log), 0);
+  ServeProcess process(
+      {"serve", "--database", database.url(), "--listen", "0.0.0.0:0", "--allow-plain-http"}, log);
+  EXPECT_EQ(process.wait(), 1);
+  EXPECT_NE(process.log().find("El usuario DEMO aún tiene la contraseña de demostración"),
+            std::string::npos)
+      << process.log();
+}
+
 TEST(SafeServe, PlainHttpOnAnAddressOthersReachStartsWhenAllowedWithoutTheDemoUser) {
-  char pattern[] = "/tmp/yanuva-plain.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string pattern = ::testing::TempDir() + "/yanuva-plain.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::string dir = pattern;
   const std::string url = "sqlite:" + dir + "/site.db";
   ASSERT_EQ(RunServerCommand({"init", "--database", url}, dir + "/init.log"), 0);
