@@ -90,8 +90,10 @@ const char* ClientStatementRefusal(const ClientStatement& statement, ClientReque
   return nullptr;
 }
 
-std::string GuestRefusal(const ClientStatement& statement, ClientRequest request, Access access) {
+std::string GuestRefusal(const ClientStatement& statement, ClientRequest request, Access access,
+                         bool& malformed) {
   const GuestShape& shape = statement.guest;
+  malformed = shape.malformed;
   if (shape.kind == GuestKind::Refused) return shape.refusal;
   if ((request == ClientRequest::Query) != (shape.kind == GuestKind::Query))
     return "statement kind does not match the request";

@@ -44,8 +44,8 @@ ZUVARARU_EXPORT const char* ClientStatementRefusal(const ClientStatement& statem
 // Why the statement checker refuses `statement` for `request` through a provider confined to
 // `access`, for the log; empty when it may run: a read of the kind's readable tables, or a
 // counter write of a table the kind writes. The values of a counter write are judged once
-// bound (CoreAppServer).
+// bound (CoreAppServer). Sets `malformed` when the text is no statement at all.
 ZUVARARU_EXPORT std::string GuestRefusal(const ClientStatement& statement, ClientRequest request,
-                                         Access access);
+                                         Access access, bool& malformed);
 
 }  // namespace zuvararu

@@ -97,6 +97,17 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
   return values;
 }
 
+// Refuses what the statement checker refuses, before the database: a text that is no
+// statement as invalid, anything else as not allowed.
+void CheckGuest(const ClientStatement& statement, ClientRequest request, const ProviderDef& def,
+                const std::string& provider) {
+  bool malformed = false;
+  std::string refusal = GuestRefusal(statement, request, def.access, malformed);
+  if (refusal.empty()) return;
+  if (malformed) throw UserError(server_text::kInvalidStatement + provider, std::move(refusal));
+  throw NotAllowed(provider, std::move(refusal));
+}
+
 // The value of a counter write's operand: its literal or its bound parameter.
 const SqlValue& OperandValue(const GuestOperand& operand, const std::vector<SqlValue>& values) {
   return operand.parameter >= 0 ? values.at(static_cast<size_t>(operand.parameter))
@@ -236,9 +247,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   seen_.note(commandText);
   if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Query))
     throw NotAllowed(name, refusal);
-  if (std::string refusal = GuestRefusal(statement, ClientRequest::Query, def.access);
-      !refusal.empty())
-    throw NotAllowed(name, std::move(refusal));
+  CheckGuest(statement, ClientRequest::Query, def, name);
   const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
   const CompanyScope scope(c, *readable_.of(user, [&] { return companies(c, user); }));
@@ -265,9 +274,7 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     seen_.note(commandText);
     if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Change))
       throw NotAllowed(name, refusal);
-    if (std::string refusal = GuestRefusal(statement, ClientRequest::Change, def.access);
-        !refusal.empty())
-      throw NotAllowed(name, std::move(refusal));
+    CheckGuest(statement, ClientRequest::Change, def, name);
     const std::vector<SqlValue> values = Bind(statement, params, user, def);
     const std::vector<int64_t> permitted = companies(*c, user);
     CheckCounterWrite(statement.guest, values, permitted, name);

@@ -14,10 +14,14 @@ namespace {
 
 // A statement refused, with its reason; caught at the top of CheckGuestStatement.
 struct Refusal : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  Refusal(const std::string& why, bool malformedText)
+      : std::runtime_error(why), malformed(malformedText) {}
+  bool malformed;
 };
 
-[[noreturn]] void Refuse(const std::string& why) { throw Refusal(why); }
+[[noreturn]] void Refuse(const std::string& why) { throw Refusal(why, false); }
+// A text no database would read as a statement.
+[[noreturn]] void Malformed(const std::string& why) { throw Refusal(why, true); }
 
 enum class Kind { Word, Quoted, String, Number, Parameter, Symbol, End };
 
@@ -54,7 +58,7 @@ std::string Quoted(const std::string& sql, size_t& at) {
     at = i + 1;
     return text;
   }
-  Refuse("unterminated quote");
+  Malformed("unterminated quote");
 }
 
 // The tokens of `sql` as both databases read them; refuses what neither the module nor the
@@ -74,7 +78,7 @@ std::vector<Token> Tokens(const std::string& sql) {
       i = end == std::string::npos ? sql.size() : end;
     } else if (c == '/' && next == '*') {
       const size_t end = sql.find("*/", i + 2);
-      if (end == std::string::npos) Refuse("unterminated comment");
+      if (end == std::string::npos) Malformed("unterminated comment");
       i = end + 2;
     } else if (c == '\'') {
       if (i > 0 && NameChar(sql[i - 1])) Refuse("prefixed text literal");
@@ -100,7 +104,7 @@ std::vector<Token> Tokens(const std::string& sql) {
           while (i < sql.size() && Digit(sql[i])) ++i;
         }
       }
-      if (i < sql.size() && NameChar(sql[i])) Refuse("malformed number");
+      if (i < sql.size() && NameChar(sql[i])) Malformed("malformed number");
       tokens.push_back({Kind::Number, sql.substr(start, i - start)});
     } else if (c == ':' && NameChar(next)) {
       for (++i; i < sql.size() && NameChar(sql[i]);) ++i;
@@ -166,6 +170,8 @@ struct Level {
   const ClientFunction* function = nullptr;
   int arguments = 0;  // commas seen plus one once anything is inside
   bool expectTable = false;
+  bool inCondition = false;  // inside a condition of an outer level (a call in WHERE)
+  bool inWhen = false;       // between CASE's WHEN and THEN
 };
 
 // Reads a SELECT, collecting its tables.
@@ -179,8 +185,8 @@ class ReadChecker {
     if (!Is(t_[i], "SELECT")) Refuse("not a SELECT");
     levels_.push_back({Level::Opener::Statement, Clause::None});
     for (i = 0; t_[i].kind != Kind::End; ++i) step(i);
-    if (levels_.size() != 1) Refuse("unbalanced parentheses");
-    if (levels_.back().expectTable) Refuse("no table after FROM");
+    if (levels_.size() != 1) Malformed("unbalanced parentheses");
+    if (levels_.back().expectTable) Malformed("no table after FROM");
     return tables_;
   }
 
@@ -202,12 +208,9 @@ class ReadChecker {
       case Kind::Quoted:
         name(i);
         return;
-      case Kind::Parameter: {
-        const Clause clause = level().clause;
-        if (clause != Clause::Where && clause != Clause::On && clause != Clause::Having)
-          Refuse("parameter outside a condition");
+      case Kind::Parameter:
+        if (!conditional(level())) Refuse("parameter outside a condition");
         return;
-      }
       case Kind::String:
       case Kind::Number:
         return;
@@ -230,7 +233,7 @@ class ReadChecker {
       else if (level().clause == Clause::From)
         level().expectTable = true;
     } else if (t.text == ".") {
-      Refuse("misplaced '.'");
+      Malformed("misplaced '.'");
     }
   }
 
@@ -238,9 +241,14 @@ class ReadChecker {
     const std::string& word = t_[i].text;
     if (Is(t_[i + 1], "(") && !Among(word, kKeywordsBeforeParenthesis) && word != "CAST")
       Refuse(word + " before '('");
-    if (level().expectTable) Refuse("no table after FROM");
+    if (level().expectTable) Malformed("no table after FROM");
     if (word == "SELECT") {
       level().clause = Clause::Select;
+      level().inCondition = false;
+    } else if (word == "WHEN") {
+      level().inWhen = true;
+    } else if (word == "THEN" || word == "ELSE" || word == "END") {
+      level().inWhen = false;
     } else if (word == "FROM" || word == "JOIN") {
       level().clause = Clause::From;
       level().expectTable = true;
@@ -258,7 +266,7 @@ class ReadChecker {
       if (++compound_ >= kMaxClientCompound) Refuse("too many UNIONs");
       level().clause = Clause::None;
     } else if (word == "CAST") {
-      if (!Is(t_[i + 1], "(")) Refuse("CAST without '('");
+      if (!Is(t_[i + 1], "(")) Malformed("CAST without '('");
       ++i;
       open(Level::Opener::Cast, nullptr);
     } else if (word == "AS" && level().opener == Level::Opener::Cast) {
@@ -274,7 +282,7 @@ class ReadChecker {
     if (!Is(t_[i + 1], "(")) return;
     i += 2;
     while (t_[i].kind == Kind::Number || Is(t_[i], ",")) ++i;
-    if (!Is(t_[i], ")")) Refuse("CAST type size");
+    if (!Is(t_[i], ")")) Malformed("CAST type size");
   }
 
   void name(size_t& i) {
@@ -299,7 +307,7 @@ class ReadChecker {
     if (Is(t_[i + 1], ".")) {
       const Token& column = t_[i + 2];
       if (column.kind != Kind::Word && column.kind != Kind::Quoted && !Is(column, "*"))
-        Refuse("misplaced '.'");
+        Malformed("misplaced '.'");
       if (column.kind == Kind::Word && Among(column.text, kRefusedWords))
         Refuse("word " + column.text);
       if (Is(t_[i + 3], ".") || Is(t_[i + 3], "(")) Refuse("qualified name");
@@ -311,16 +319,25 @@ class ReadChecker {
     if (++tableCount_ > kMaxClientTables) Refuse("too many tables");
   }
 
+  // Whether a value here only decides which rows or cases count, and never becomes part of
+  // the answer (or of what is sorted or grouped for it).
+  static bool conditional(const Level& l) {
+    return l.inCondition || l.inWhen || l.clause == Clause::Where || l.clause == Clause::On ||
+           l.clause == Clause::Having;
+  }
+
   void open(Level::Opener opener, const ClientFunction* function) {
     if (levels_.size() >= static_cast<size_t>(kMaxClientNesting)) Refuse("nested too deep");
     // A sub-query sets its own clauses; a call or a group is part of its level's clause.
-    levels_.push_back({opener, level().clause, function});
+    Level inner{opener, level().clause, function};
+    inner.inCondition = conditional(level());
+    levels_.push_back(inner);
   }
 
   void close() {
-    if (levels_.size() <= 1) Refuse("unbalanced parentheses");
+    if (levels_.size() <= 1) Malformed("unbalanced parentheses");
     const Level closed = levels_.back();
-    if (closed.expectTable) Refuse("no table after FROM");
+    if (closed.expectTable) Malformed("no table after FROM");
     if (closed.function && (closed.arguments < closed.function->minArguments ||
                             closed.arguments > closed.function->maxArguments))
       Refuse(std::string("arguments of ") + closed.function->name);
@@ -424,6 +441,7 @@ GuestShape CheckGuestStatement(const std::string& sql) {
   } catch (const Refusal& refusal) {
     GuestShape shape;
     shape.refusal = refusal.what();
+    shape.malformed = refusal.malformed;
     return shape;
   }
 }

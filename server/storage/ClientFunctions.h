@@ -37,9 +37,9 @@ bool ClientCastType(std::string_view type) noexcept;
 inline constexpr int kMaxClientStatementBytes = 16 * 1024;
 // The longest quoted text inside a client statement; the module's are a few characters.
 inline constexpr int kMaxClientLiteralBytes = 1000;
-// Tables one client statement may name, sub-queries included: twice the module's widest
-// look-up (a contract with its employee).
-inline constexpr int kMaxClientTables = 4;
+// Tables one client statement may name, sub-queries included: a bound on the text (the
+// module's widest look-up names two); the time limit bounds the work of a join.
+inline constexpr int kMaxClientTables = 5;
 // Parentheses one inside another.
 inline constexpr int kMaxClientNesting = 16;
 // SELECTs joined by UNION.

@@ -248,6 +248,10 @@ void PgConnection::raise(const PGresult* result, pg_conn* conn, const std::strin
     throw StorageError(StorageFailure::CompanyNotPermitted, detail, GuardedCompany(primary));
   // Only the statement time limit cancels (receive() keeps its own cancel's reason).
   if (code == "57014") throw StorageLimitError(StorageLimit::TooSlow, detail);
+  // A client session past its temporary files (temp_file_limit) did too much work for a
+  // look-up, as one past its time does.
+  if (code == "53400" && detail.find("temp_file_limit") != std::string::npos)
+    throw StorageLimitError(StorageLimit::TooSlow, detail);
   if (code == "22P02" && detail.find(kRowTooLarge) != std::string::npos)
     throw StorageLimitError(StorageLimit::AnswerTooLarge, detail);
   if (code == "42501" || code == "25006") throw StorageError(StorageFailure::Refused, detail);

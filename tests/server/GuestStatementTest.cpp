@@ -69,16 +69,17 @@ const CheckCase kCases[] = {
     {"a table function", "SELECT s FROM generate_series(1, 9) s", ClientRequest::Query,
      Access::Lookup, "function GENERATE_SERIES"},
     {"a common table expression inside", "SELECT * FROM (WITH e AS (SELECT 1) SELECT * FROM e) q",
-     ClientRequest::Query, Access::Lookup, "word WITH"},
+     ClientRequest::Query, Access::Lookup, "FROM takes tables and sub-queries only"},
     {"VALUES in FROM", "SELECT * FROM (VALUES (1)) v", ClientRequest::Query, Access::Lookup,
      "FROM takes tables and sub-queries only"},
-    {"too many tables", "SELECT 1 FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d, BI_EMPLE e",
+    {"too many tables",
+     "SELECT 1 FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d, BI_EMPLE e, BI_EMPLE f",
      ClientRequest::Query, Access::Lookup, "too many tables"},
     {"too many UNIONs", "SELECT 1 FROM BI_EMPLE" + Repeated(" UNION SELECT 1 FROM NM_CONCE", 4),
      ClientRequest::Query, Access::Lookup, "too many UNIONs"},
     // Functions and operators outside the list.
     {"replace", "SELECT replace(NOM_EMPL, 'a', 'b') FROM BI_EMPLE", ClientRequest::Query,
-     Access::Lookup, "function REPLACE"},
+     Access::Lookup, "word REPLACE"},
     {"a function in a quoted name", "SELECT \"upper\"(NOM_EMPL) FROM BI_EMPLE",
      ClientRequest::Query, Access::Lookup, "function UPPER"},
     {"TRIM of a set of characters", "SELECT TRIM(NOM_EMPL, 'ab') FROM BI_EMPLE",
@@ -105,6 +106,11 @@ const CheckCase kCases[] = {
      Access::Lookup, "word CURRENT_USER"},
     {"a positional placeholder", "SELECT 1 FROM BI_EMPLE WHERE COD_EMPL = ?1",
      ClientRequest::Query, Access::Lookup, "operator or character ?"},
+    {"a parameter deciding a case", "SELECT SUM(CASE WHEN RMT_PLED = :N THEN VAL_PLAN END) AS V "
+     "FROM NM_PLEDU",
+     ClientRequest::Query, Access::Plan, nullptr},
+    {"a parameter as a case's value", "SELECT CASE WHEN RMT_PLED > 0 THEN :BIG END FROM NM_PLEDU",
+     ClientRequest::Query, Access::Plan, "parameter outside a condition"},
     {"a parameter in the answer's columns", "SELECT :BIG AS T FROM BI_EMPLE ORDER BY 1",
      ClientRequest::Query, Access::Lookup, "parameter outside a condition"},
     {"a parameter in a sub-query's columns",
@@ -158,7 +164,7 @@ const CheckCase kCases[] = {
     {"an insert copying other counters",
      "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) SELECT 2, 'C' || COD_EMPR, RMT_MAXI "
      "FROM GN_CORMT WHERE COD_EMPR <> 2",
-     ClientRequest::Change, Access::Counter, "counter write differs at SELECT"},
+     ClientRequest::Change, Access::Counter, "operator or character |"},
     {"an insert without its columns", "INSERT INTO GN_CORMT VALUES (7, 'NM_PLEDU', 1)",
      ClientRequest::Change, Access::Counter, "counter write differs at VALUES"},
     {"an insert naming a column twice",
@@ -180,11 +186,13 @@ TEST(GuestStatementTest, AdmitsTheModulesShapesAndRefusesEachWayOut) {
   for (const CheckCase& c : kCases) {
     SCOPED_TRACE(c.label);
     const ClientStatement s = ParseClientStatement(c.sql, [](int n) { return "?" + std::to_string(n); });
-    const std::string refusal = GuestRefusal(s, c.request, c.access);
+    bool malformed = false;
+    const std::string refusal = GuestRefusal(s, c.request, c.access, malformed);
     if (!c.refusal)
       EXPECT_EQ(refusal, "");
     else
       EXPECT_TRUE(refusal.starts_with(c.refusal)) << refusal;
+    EXPECT_EQ(malformed, std::string(c.label) == "an unterminated comment");
   }
 }
 
