@@ -29,6 +29,9 @@ constexpr const char* kRequireCompany = "zr_require_company";
 // True for a company of the request; the reader's inner views keep only those rows.
 constexpr const char* kSessionCompany = "zr_session_company";
 
+// The largest text or blob of one value.
+constexpr int kMaxValueBytes = 4 * 1024 * 1024;
+
 // Virtual machine steps between two looks at the clock of a client statement.
 constexpr int kProgressSteps = 1000;
 
@@ -113,9 +116,10 @@ sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) 
   sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   // The server's own statements (and the counter writes the checker lets through) run on
   // the main handle: notes, history and stored logos. Client reads run on the reader, held
-  // to what the module's look-ups need: its largest value is a company's logo.
+  // to what the module's look-ups need. The largest value of either is a company's logo, a
+  // bitmap of a few hundred KiB; a value the main handle stores can always be read back.
   const bool client = authorizer == &SqliteConnection::authorizeQuery;
-  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, client ? 4 * 1024 * 1024 : 16 * 1024 * 1024);
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, client ? kMaxClientStatementBytes : 100000);
   sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, client ? 100 : 200);
   sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, client ? 64 : 100);
