@@ -16,7 +16,9 @@ ClientStatementLog::~ClientStatementLog() {
 
 void ClientStatementLog::note(const UnicodeString& text) {
   if (!file_) return;
-  const std::string line = nlohmann::json(text.toUtf8()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string line =
+      nlohmann::json(text.toUtf8()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+      "\n";
   std::lock_guard lock(mutex_);
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);

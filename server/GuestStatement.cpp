@@ -142,25 +142,68 @@ bool Among(const std::string& word, const std::string_view (&list)[N]) {
 
 // Words of a read's structure; the first ones may stand before a parenthesis.
 constexpr std::string_view kKeywordsBeforeParenthesis[] = {
-    "SELECT", "DISTINCT", "ALL",  "FROM", "JOIN",    "ON",   "WHERE", "AND",
-    "OR",     "NOT",      "IN",   "EXISTS", "WHEN",  "THEN", "ELSE",  "CASE",
-    "BETWEEN", "LIKE",    "ESCAPE", "HAVING", "BY",  "UNION", "IS"};
-constexpr std::string_view kOtherKeywords[] = {"AS",   "ORDER", "GROUP", "ASC",   "DESC", "INNER",
-                                               "LEFT", "OUTER", "CROSS", "NULL",  "END",  "CAST"};
+    "SELECT",  "DISTINCT", "ALL",    "FROM",   "JOIN", "ON",    "WHERE", "AND",
+    "OR",      "NOT",      "IN",     "EXISTS", "WHEN", "THEN",  "ELSE",  "CASE",
+    "BETWEEN", "LIKE",     "ESCAPE", "HAVING", "BY",   "UNION", "IS"};
+constexpr std::string_view kOtherKeywords[] = {"AS",   "ORDER", "GROUP", "ASC",  "DESC", "INNER",
+                                               "LEFT", "OUTER", "CROSS", "NULL", "END",  "CAST"};
 // Words either database reads as something other than a name: other clauses, operators,
 // functions called without parentheses, other statements.
-constexpr std::string_view kRefusedWords[] = {
-    "WITH",         "RECURSIVE",    "OVER",        "WINDOW",          "FILTER",
-    "PARTITION",    "LATERAL",      "TABLESAMPLE", "COLLATE",         "GLOB",
-    "REGEXP",       "MATCH",        "SIMILAR",     "ILIKE",           "VALUES",
-    "FOR",          "FETCH",        "INTO",        "INDEXED",         "NATURAL",
-    "EXCEPT",       "INTERSECT",    "USING",       "RETURNING",       "CURRENT_USER",
-    "SESSION_USER", "USER",         "CURRENT_ROLE", "CURRENT_SCHEMA", "CURRENT_CATALOG",
-    "SYSTEM_USER",  "ROW",          "ARRAY",       "OVERLAPS",        "ANY",
-    "SOME",         "ONLY",         "RAISE",       "UPDATE",          "INSERT",
-    "DELETE",       "REPLACE",      "DROP",        "CREATE",          "ALTER",
-    "ATTACH",       "DETACH",       "PRAGMA",      "SET",             "LIMIT",
-    "OFFSET",       "TABLE",        "DEFAULT",     "NOTNULL",         "ISNULL"};
+constexpr std::string_view kRefusedWords[] = {"WITH",
+                                              "RECURSIVE",
+                                              "OVER",
+                                              "WINDOW",
+                                              "FILTER",
+                                              "PARTITION",
+                                              "LATERAL",
+                                              "TABLESAMPLE",
+                                              "COLLATE",
+                                              "GLOB",
+                                              "REGEXP",
+                                              "MATCH",
+                                              "SIMILAR",
+                                              "ILIKE",
+                                              "VALUES",
+                                              "FOR",
+                                              "FETCH",
+                                              "INTO",
+                                              "INDEXED",
+                                              "NATURAL",
+                                              "EXCEPT",
+                                              "INTERSECT",
+                                              "USING",
+                                              "RETURNING",
+                                              "CURRENT_USER",
+                                              "SESSION_USER",
+                                              "USER",
+                                              "CURRENT_ROLE",
+                                              "CURRENT_SCHEMA",
+                                              "CURRENT_CATALOG",
+                                              "SYSTEM_USER",
+                                              "ROW",
+                                              "ARRAY",
+                                              "OVERLAPS",
+                                              "ANY",
+                                              "SOME",
+                                              "ONLY",
+                                              "RAISE",
+                                              "UPDATE",
+                                              "INSERT",
+                                              "DELETE",
+                                              "REPLACE",
+                                              "DROP",
+                                              "CREATE",
+                                              "ALTER",
+                                              "ATTACH",
+                                              "DETACH",
+                                              "PRAGMA",
+                                              "SET",
+                                              "LIMIT",
+                                              "OFFSET",
+                                              "TABLE",
+                                              "DEFAULT",
+                                              "NOTNULL",
+                                              "ISNULL"};
 
 enum class Clause { None, Select, From, On, Where, Group, Having, Order };
 
@@ -360,7 +403,8 @@ GuestOperand Operand(const Token& t) {
   if (t.kind == Kind::Number && std::all_of(t.text.begin(), t.text.end(), Digit)) {
     int64_t number = 0;
     const auto [end, error] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), number);
-    if (error == std::errc() && end == t.text.data() + t.text.size()) return GuestOperand{-1, number};
+    if (error == std::errc() && end == t.text.data() + t.text.size())
+      return GuestOperand{-1, number};
   }
   Refuse("counter value is no number, text or parameter");
 }

@@ -30,9 +30,9 @@ struct GuestOperand {
 
 struct GuestShape {
   GuestKind kind = GuestKind::Refused;
-  std::string refusal;              // why, for the log (kind Refused)
-  bool malformed = false;           // refused as no statement at all (unbalanced, cut short)
-  std::vector<std::string> tables;  // upper case, each once: read (Query) or written
+  std::string refusal;                   // why, for the log (kind Refused)
+  bool malformed = false;                // refused as no statement at all (unbalanced, cut short)
+  std::vector<std::string> tables;       // upper case, each once: read (Query) or written
   GuestOperand company, table, counter;  // the counter writes' COD_EMPR, NOM_TABL, RMT_MAXI
 };
 

@@ -14,9 +14,9 @@ bool SameLetters(std::string_view a, std::string_view b) noexcept {
          });
 }
 
-constexpr std::string_view kCastTypes[] = {
-    "SMALLINT", "INTEGER", "INT",     "BIGINT", "REAL", "FLOAT",   "DOUBLE", "NUMERIC",
-    "DECIMAL",  "TEXT",    "VARCHAR", "CHAR",   "DATE", "TIMESTAMP"};
+constexpr std::string_view kCastTypes[] = {"SMALLINT", "INTEGER", "INT",     "BIGINT",   "REAL",
+                                           "FLOAT",    "DOUBLE",  "NUMERIC", "DECIMAL",  "TEXT",
+                                           "VARCHAR",  "CHAR",    "DATE",    "TIMESTAMP"};
 
 }  // namespace
 

@@ -17,13 +17,14 @@ struct ClientFunction {
 
 // The functions the module, the suite's query by example and the value lists write, and the
 // common ones of both databases beside them; "like" is what SQLite runs for the operator
-// LIKE (the checker reads LIKE as a word of the statement's structure). A function taking a set of characters (TRIM's
-// second argument) is held to its one-argument form: its cost grows with both texts.
+// LIKE (the checker reads LIKE as a word of the statement's structure). A function taking a set of
+// characters (TRIM's second argument) is held to its one-argument form: its cost grows with both
+// texts.
 inline constexpr ClientFunction kClientFunctions[] = {
-    {"upper", 1, 1},     {"lower", 1, 1},  {"trim", 1, 1},   {"ltrim", 1, 1},
-    {"rtrim", 1, 1},     {"substr", 2, 3}, {"length", 1, 1}, {"abs", 1, 1},
-    {"round", 1, 2},     {"coalesce", 2, 8}, {"count", 1, 1}, {"min", 1, 1},
-    {"max", 1, 1},       {"sum", 1, 1},    {"avg", 1, 1},    {"like", 2, 3},
+    {"upper", 1, 1}, {"lower", 1, 1},    {"trim", 1, 1},   {"ltrim", 1, 1},
+    {"rtrim", 1, 1}, {"substr", 2, 3},   {"length", 1, 1}, {"abs", 1, 1},
+    {"round", 1, 2}, {"coalesce", 2, 8}, {"count", 1, 1},  {"min", 1, 1},
+    {"max", 1, 1},   {"sum", 1, 1},      {"avg", 1, 1},    {"like", 2, 3},
 };
 
 // Null when `name` (any letter case) is not on the list.

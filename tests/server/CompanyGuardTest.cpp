@@ -109,8 +109,9 @@ TEST_P(CompanyGuardTest, APreviousVersionDatabaseGainsTheGuardOnInit) {
     return server->execute(token, "DtsPTrabajo", UnicodeString::fromUtf8(sql), {}, {});
   };
   EXPECT_EQ(MessageOf([&] {
-              execute("UPDATE GN_CORMT SET RMT_MAXI = 21 WHERE COD_EMPR = 9 AND NOM_TABL = "
-                      "'NM_PLEDU'");
+              execute(
+                  "UPDATE GN_CORMT SET RMT_MAXI = 21 WHERE COD_EMPR = 9 AND NOM_TABL = "
+                  "'NM_PLEDU'");
             }),
             "No tiene permiso para la empresa 9");
   EXPECT_EQ(execute("UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7 AND NOM_TABL = "

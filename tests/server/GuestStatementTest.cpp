@@ -36,7 +36,8 @@ const CheckCase kCases[] = {
     {"a join of two tables by aliases",
      "SELECT C.NRO_CONT, B.NOM_EMPL FROM NM_CONTR C, BI_EMPLE B WHERE B.COD_EMPR = C.COD_EMPR",
      ClientRequest::Query, Access::Lookup, nullptr},
-    {"query by example", "SELECT * FROM NM_PLEDU WHERE COD_EMPR = 7 AND (UPPER(NRO_CONT) LIKE "
+    {"query by example",
+     "SELECT * FROM NM_PLEDU WHERE COD_EMPR = 7 AND (UPPER(NRO_CONT) LIKE "
      "UPPER(:QBE1) ESCAPE '!' AND VAL_PLAN >= :QBE2)",
      ClientRequest::Query, Access::Plan, nullptr},
     {"an ordered read with a trailing semicolon",
@@ -104,9 +105,10 @@ const CheckCase kCases[] = {
      "operator or character $"},
     {"the session's role", "SELECT current_user FROM BI_EMPLE", ClientRequest::Query,
      Access::Lookup, "word CURRENT_USER"},
-    {"a positional placeholder", "SELECT 1 FROM BI_EMPLE WHERE COD_EMPL = ?1",
-     ClientRequest::Query, Access::Lookup, "operator or character ?"},
-    {"a parameter deciding a case", "SELECT SUM(CASE WHEN RMT_PLED = :N THEN VAL_PLAN END) AS V "
+    {"a positional placeholder", "SELECT 1 FROM BI_EMPLE WHERE COD_EMPL = ?1", ClientRequest::Query,
+     Access::Lookup, "operator or character ?"},
+    {"a parameter deciding a case",
+     "SELECT SUM(CASE WHEN RMT_PLED = :N THEN VAL_PLAN END) AS V "
      "FROM NM_PLEDU",
      ClientRequest::Query, Access::Plan, nullptr},
     {"a parameter as a case's value", "SELECT CASE WHEN RMT_PLED > 0 THEN :BIG END FROM NM_PLEDU",
@@ -137,8 +139,9 @@ const CheckCase kCases[] = {
     {"a counter write through a look-up provider",
      "UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7 AND NOM_TABL = 'NM_PLEDU'",
      ClientRequest::Change, Access::Lookup, "table GN_CORMT"},
-    {"an update of every counter of a company", "UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7",
-     ClientRequest::Change, Access::Counter, "counter write differs at the end"},
+    {"an update of every counter of a company",
+     "UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7", ClientRequest::Change, Access::Counter,
+     "counter write differs at the end"},
     {"a counter computed from itself",
      "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = 7 AND NOM_TABL = 'NM_PLEDU'",
      ClientRequest::Change, Access::Counter, "counter value"},
@@ -148,8 +151,7 @@ const CheckCase kCases[] = {
     {"a company moved",
      "UPDATE GN_CORMT SET RMT_MAXI = 4, COD_EMPR = 8 WHERE COD_EMPR = 7 AND NOM_TABL = 'X'",
      ClientRequest::Change, Access::Counter, "counter write differs at ,"},
-    {"a condition twice",
-     "UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7 AND COD_EMPR = 8",
+    {"a condition twice", "UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7 AND COD_EMPR = 8",
      ClientRequest::Change, Access::Counter, "counter condition on COD_EMPR"},
     {"a condition widened",
      "UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7 AND NOM_TABL = 'X' OR 1 = 1",
@@ -168,9 +170,10 @@ const CheckCase kCases[] = {
     {"an insert without its columns", "INSERT INTO GN_CORMT VALUES (7, 'NM_PLEDU', 1)",
      ClientRequest::Change, Access::Counter, "counter write differs at VALUES"},
     {"an insert naming a column twice",
-     "INSERT INTO GN_CORMT (COD_EMPR, COD_EMPR, RMT_MAXI) VALUES (7, 8, 1)",
-     ClientRequest::Change, Access::Counter, "counter column COD_EMPR"},
-    {"a replacing insert", "INSERT OR REPLACE INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES "
+     "INSERT INTO GN_CORMT (COD_EMPR, COD_EMPR, RMT_MAXI) VALUES (7, 8, 1)", ClientRequest::Change,
+     Access::Counter, "counter column COD_EMPR"},
+    {"a replacing insert",
+     "INSERT OR REPLACE INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES "
      "(7, 'NM_PLEDU', 1)",
      ClientRequest::Change, Access::Counter, "counter write differs at OR"},
     {"two rows at once",
@@ -185,7 +188,8 @@ const CheckCase kCases[] = {
 TEST(GuestStatementTest, AdmitsTheModulesShapesAndRefusesEachWayOut) {
   for (const CheckCase& c : kCases) {
     SCOPED_TRACE(c.label);
-    const ClientStatement s = ParseClientStatement(c.sql, [](int n) { return "?" + std::to_string(n); });
+    const ClientStatement s =
+        ParseClientStatement(c.sql, [](int n) { return "?" + std::to_string(n); });
     bool malformed = false;
     const std::string refusal = GuestRefusal(s, c.request, c.access, malformed);
     if (!c.refusal)
@@ -197,9 +201,9 @@ TEST(GuestStatementTest, AdmitsTheModulesShapesAndRefusesEachWayOut) {
 }
 
 TEST(GuestStatementTest, ACounterWriteNamesItsValuesByParameterOrLiteral) {
-  const ClientStatement s = ParseClientStatement(
-      "INSERT INTO GN_CORMT (RMT_MAXI, COD_EMPR, NOM_TABL) VALUES (:N, 7, :T)",
-      [](int n) { return "$" + std::to_string(n); });
+  const ClientStatement s =
+      ParseClientStatement("INSERT INTO GN_CORMT (RMT_MAXI, COD_EMPR, NOM_TABL) VALUES (:N, 7, :T)",
+                           [](int n) { return "$" + std::to_string(n); });
   ASSERT_EQ(s.guest.kind, GuestKind::CounterInsert);
   EXPECT_EQ(s.guest.counter.parameter, 0);
   EXPECT_EQ(s.guest.company.literal, SqlValue(int64_t{7}));
