@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "server/storage/AnswerBudget.h"
+#include "server/storage/ClientFunctions.h"
 #include "server/storage/SqliteWords.h"
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
@@ -19,13 +20,8 @@ namespace zuvararu {
 
 namespace {
 
-// Functions a client statement may call; everything else is refused.
-bool AllowedFunction(const std::string& name) {
-  static const std::array<const char*, 18> allowed{
-      "max",   "min", "count", "sum",    "avg",    "upper", "lower",    "trim",   "ltrim",
-      "rtrim", "abs", "round", "substr", "length", "like",  "coalesce", "ifnull", "replace"};
-  return std::any_of(allowed.begin(), allowed.end(), [&](const char* f) { return name == f; });
-}
+// Functions a client statement may call (ClientFunctions.h); everything else is refused.
+bool AllowedFunction(const char* name) { return name && FindClientFunction(name); }
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -34,6 +30,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 constexpr const char* kRequireCompany = "zr_require_company";
 // True for a company of the request; the reader's inner views keep only those rows.
 constexpr const char* kSessionCompany = "zr_session_company";
+
+// The largest text or blob of one value.
+constexpr int kMaxValueBytes = 4 * 1024 * 1024;
 
 // Virtual machine steps between two looks at the clock of a client statement.
 constexpr int kProgressSteps = 1000;
@@ -133,11 +132,17 @@ sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) 
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
-  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, 100000);
-  sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, 200);
-  sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, 100);
-  sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, 8);
+  // The server's own statements (and the counter writes the checker lets through) run on
+  // the main handle: notes, history and stored logos. Client reads run on the reader, held
+  // to what the module's look-ups need. The largest value of either is a company's logo, a
+  // bitmap of a few hundred KiB; a value the main handle stores can always be read back.
+  const bool client = authorizer == &SqliteConnection::authorizeQuery;
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, client ? kMaxClientStatementBytes : 100000);
+  sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, client ? 100 : 200);
+  sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, client ? 64 : 100);
+  sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, client ? kMaxClientCompound : 8);
+  sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, client ? 8 : 100);
   sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 200);
   sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, 200);
@@ -210,7 +215,7 @@ int SqliteConnection::authorize(void* self, int action, const char* a, const cha
     case SQLITE_FUNCTION:
       // The company guard is the server's own trigger code; clients cannot call it.
       if (trigger && b && std::string(b) == kRequireCompany) return SQLITE_OK;
-      return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
+      return AllowedFunction(b) ? SQLITE_OK : SQLITE_DENY;
     default:
       return SQLITE_DENY;
   }
@@ -243,7 +248,7 @@ int SqliteConnection::authorizeQuery(void* self, int action, const char* a, cons
                    ? SQLITE_OK
                    : SQLITE_DENY;
       }
-      return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
+      return AllowedFunction(b) ? SQLITE_OK : SQLITE_DENY;
     default:
       return SQLITE_DENY;
   }

@@ -204,7 +204,8 @@ TEST_P(InputRefusalTest, AFractionalCompanyInACounterWriteIsRefused) {
             "El valor del campo COD_EMPR debe ser un número entero.");
   EXPECT_EQ(MessageOf([&] {
               server_->execute(token_, "DtsPTrabajo",
-                               u"UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = :E",
+                               u"UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = :E AND "
+                               u"NOM_TABL = 'NM_PLEDU'",
                                {{"E", ftSmallint, Float(7.5)}}, {});
             }),
             "El valor del campo E debe ser un número entero.");
