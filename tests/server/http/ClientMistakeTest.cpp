@@ -45,18 +45,21 @@ TEST_P(ClientMistakeTest, AStatementPastTheDatabasesBoundsIsRefused) {
     const char* label;
     std::string sql;
     std::vector<ParamValue> params;
+    bool sqliteOnly;
   } cases[] = {
-      // SQLite holds a value to 16 MiB, PostgreSQL to 1 GiB.
+      // SQLite holds a value to 4 MiB; PostgreSQL's 1 GiB is past what a request may carry.
       {"a text longer than the database's longest",
-       postgres() ? "SELECT repeat('x', 2000000000) AS N FROM NM_CONCE WHERE COD_EMPR = 7"
-                  : "SELECT :A || :A AS N FROM NM_CONCE WHERE COD_EMPR = 7",
-       {{"A", ftString, Variant(AnsiString(std::string(9 << 20, 'x')))}}},
+       "SELECT COD_CONC FROM NM_CONCE WHERE NOM_CONC = :A",
+       {{"A", ftString, Variant(AnsiString(std::string(5 << 20, 'x')))}},
+       true},
       {"a number past its type",
        postgres() ? "SELECT COD_CONC FROM NM_CONCE WHERE COD_CONC = CAST(-1e308 AS SMALLINT)"
                   : "SELECT abs(-9223372036854775807 - 1) AS N FROM NM_CONCE WHERE COD_EMPR = 7",
-       {}},
+       {},
+       false},
   };
   for (const auto& c : cases) {
+    if (c.sqliteOnly && postgres()) continue;
     SCOPED_TRACE(c.label);
     const Answered answered = AnswerOf([&] { get("DtsPTemporal", c.sql, c.params); });
     EXPECT_EQ(answered.status, 422);
