@@ -21,6 +21,8 @@ constexpr int kSignOnAttempts = 16;
 constexpr int kMinPauseMs = 50;
 constexpr int kMaxPauseMs = 1000;
 
+}  // namespace
+
 SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request) {
   std::minstd_rand random(std::random_device{}());
   for (int attempt = 1;; ++attempt) {
@@ -34,6 +36,8 @@ SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request) {
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
   }
 }
+
+namespace {
 
 // The user code as the server keeps it: ASCII letters in upper case.
 std::string UserCode(const UnicodeString& user) {

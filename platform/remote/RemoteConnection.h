@@ -19,6 +19,11 @@
 #include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Component.h"
 
+// Signs on as TRemoteConnection::Open does: a server too busy to check a password now
+// (refusal_reason::kServerBusy) is asked again after a random pause growing up to a second,
+// within about six seconds in all; then, or at any other refusal, raises it.
+YREMOTE_EXPORT SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request);
+
 class YREMOTE_EXPORT TRemoteConnection : public TComponent {
  public:
   explicit TRemoteConnection(TComponent* owner);
