@@ -13,11 +13,11 @@
 // 64 clients against that of /health at 64.
 // lookups_during_signon_flood/N runs the same N clients while a stranger floods sign-on
 // from kStrangers loopback addresses of its own, each try under a new name, and
-// kKnownClerks known clerks sign on again and again with the device tokens their last
-// sign-on gave (pausing kSignOnPause on average between sign-ons); its counters add the
-// clerks' sign-on p99 and the strangers' tries per second, and a third target is printed:
-// the clerks' sign-on p99 at the worst client count, at most a second.
-// Each case runs once: its figures are the counters, its time the level's length.
+// kKnownClerks known clerks, each signed on once before, sign on again and again with the
+// device tokens their last sign-on gave (pausing kSignOnPause on average between sign-ons); its
+// counters add the clerks' sign-on p99 and the strangers' tries per second, and a third target is
+// printed: the clerks' sign-on p99 at the worst client count, at most a second. Each case runs
+// once: its figures are the counters, its time the level's length.
 
 #include <benchmark/benchmark.h>
 
@@ -178,14 +178,21 @@ void lookups_during_signon_flood(benchmark::State& state) {
           auto client = std::make_shared<StrangerClient>(port, "127.0.9." + std::to_string(i + 1));
           return [client] { client->tryName(); };
         });
-      for (int i = 0; i < kKnownClerks; ++i)
+      for (int i = 0; i < kKnownClerks; ++i) {
+        // Each workstation signed on before the flood, so it holds its device token.
+        HttpClientOptions options;
+        options.server = address;
+        HttpAppServer before(options);
+        const SessionInfo session = before.signOn(SignOnRequest{"YANUVA", "DEMO", "demo"});
+        before.signOff(session.token);
         load.add(
             RequestKind::SignOn,
-            [address] {
-              auto client = std::make_shared<SignOnClient>(address);
+            [address, deviceToken = session.deviceToken] {
+              auto client = std::make_shared<SignOnClient>(address, deviceToken);
               return [client] { client->signOn(); };
             },
             kSignOnPause);
+      }
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;

@@ -1,6 +1,7 @@
 #include "bench/server_load/SignOnClient.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/remote/RemoteConnection.h"
 
@@ -16,7 +17,8 @@ HttpClientOptions Options(const std::string& address) {
 
 }  // namespace
 
-SignOnClient::SignOnClient(const std::string& address) : server_(Options(address)) {}
+SignOnClient::SignOnClient(const std::string& address, std::string deviceToken)
+    : server_(Options(address)), deviceToken_(std::move(deviceToken)) {}
 
 SignOnClient::~SignOnClient() {
   try {

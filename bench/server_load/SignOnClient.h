@@ -13,8 +13,9 @@
 
 class SignOnClient {
  public:
-  // `address`: HOST:PORT of the server. Connects on the first sign-on.
-  explicit SignOnClient(const std::string& address);
+  // `address`: HOST:PORT of the server; `deviceToken`: what the workstation's last sign-on
+  // gave (empty: a workstation new to the user). Connects on the first sign-on.
+  SignOnClient(const std::string& address, std::string deviceToken);
   ~SignOnClient();
 
   // One sign-on, its waits for a busy server included. Raises the client's error when it
