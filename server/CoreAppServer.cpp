@@ -198,8 +198,9 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
 
 SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
   return withUserErrors("-", [&] {
-    return SessionInfo{sessions_.signOn(request.user, request.password, request.clientAddress),
-                       kServerName, kServerGuid};
+    SignedOn signedOn = sessions_.signOn(request);
+    return SessionInfo{std::move(signedOn.token), kServerName, kServerGuid,
+                       std::move(signedOn.deviceToken)};
   });
 }
 

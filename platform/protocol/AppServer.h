@@ -49,12 +49,18 @@ struct SignOnRequest {
   std::string user;
   std::string password;       // never logged, never stored in the clear
   std::string clientAddress;  // the server's transport sets it from the connection; never sent
+  // The device token this workstation was given at its last sign-on as `user` on this
+  // server (SessionInfo::deviceToken); empty when it has none. A secret of the workstation.
+  std::string deviceToken;
 };
 
 struct SessionInfo {
   std::string token;       // opaque; 256 random bits, hex
   std::string serverName;  // "ZUvAraru.ZUvAraruDmr"
   std::string serverGuid;  // registry form, upper case
+  // The device token the workstation keeps for this user and presents at its next sign-on,
+  // so that others' failed sign-ons never hold it back; empty when the server gives none.
+  std::string deviceToken;
 };
 
 struct ParamValue {

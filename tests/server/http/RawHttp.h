@@ -20,6 +20,11 @@ class RawHttp {
   // `timeoutMs`: the longest wait for one answer.
   explicit RawHttp(long timeoutMs = 10000) : handle_(curl_easy_init()), timeoutMs_(timeoutMs) {}
 
+  // Sends the next requests from the local `address` (loopback takes the whole of 127/8).
+  void sendFrom(const std::string& address) {
+    curl_easy_setopt(handle_.get(), CURLOPT_INTERFACE, ("host!" + address).c_str());
+  }
+
   Answer send(const std::string& method, const std::string& url, const std::string& body,
               const std::string& header = {}) {
     CURL* h = handle_.get();
