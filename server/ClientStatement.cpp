@@ -1,5 +1,6 @@
 #include "server/ClientStatement.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "server/ProviderCatalog.h"
@@ -73,6 +74,7 @@ ClientStatement ParseClientStatement(const std::string& sql,
   size_t end = start;
   while (end < sql.size() && std::isalpha(static_cast<unsigned char>(sql[end]))) ++end;
   out.firstKeyword = UpperAscii(sql.substr(start, end - start));
+  out.guest = CheckGuestStatement(sql);
   return out;
 }
 
@@ -86,6 +88,23 @@ const char* ClientStatementRefusal(const ClientStatement& statement, ClientReque
   for (const std::string& p : statement.parameters)
     if (p == kSessionUserParameter) return "session parameter in client text";
   return nullptr;
+}
+
+std::string GuestRefusal(const ClientStatement& statement, ClientRequest request, Access access,
+                         bool& malformed) {
+  const GuestShape& shape = statement.guest;
+  malformed = shape.malformed;
+  if (shape.kind == GuestKind::Refused) return shape.refusal;
+  if ((request == ClientRequest::Query) != (shape.kind == GuestKind::Query))
+    return "statement kind does not match the request";
+  for (const std::string& table : shape.tables) {
+    const std::vector<std::string>& readable = ReadableTables(access);
+    const bool allowed = request == ClientRequest::Query
+                             ? std::find(readable.begin(), readable.end(), table) != readable.end()
+                             : WritableTable(access, table);
+    if (!allowed) return "table " + table + " outside the provider";
+  }
+  return {};
 }
 
 }  // namespace zuvararu

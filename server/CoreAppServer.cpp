@@ -97,6 +97,39 @@ std::vector<SqlValue> Bind(const ClientStatement& statement, const std::vector<P
   return values;
 }
 
+// Refuses what the statement checker refuses, before the database: a text that is no
+// statement as invalid, anything else as not allowed.
+void CheckGuest(const ClientStatement& statement, ClientRequest request, const ProviderDef& def,
+                const std::string& provider) {
+  bool malformed = false;
+  std::string refusal = GuestRefusal(statement, request, def.access, malformed);
+  if (refusal.empty()) return;
+  if (malformed) throw UserError(server_text::kInvalidStatement + provider, std::move(refusal));
+  throw NotAllowed(provider, std::move(refusal));
+}
+
+// The value of a counter write's operand: its literal or its bound parameter.
+const SqlValue& OperandValue(const GuestOperand& operand, const std::vector<SqlValue>& values) {
+  return operand.parameter >= 0 ? values.at(static_cast<size_t>(operand.parameter))
+                                : operand.literal;
+}
+
+// Refuses a counter write of another company's row before the database sees it, whether
+// that row exists or not, so that the answer tells nothing of other companies' counters;
+// and one whose counter is no whole number or whose table name is no text.
+void CheckCounterWrite(const GuestShape& shape, const std::vector<SqlValue>& values,
+                       const std::vector<int64_t>& permitted, const std::string& provider) {
+  const SqlValue& company = OperandValue(shape.company, values);
+  const auto* code = std::get_if<int64_t>(&company);
+  if (!code) throw NotAllowed(provider, "counter company is no whole number");
+  if (std::find(permitted.begin(), permitted.end(), *code) == permitted.end())
+    throw NoPermission(static_cast<long>(*code), "counter write of another company");
+  if (!std::holds_alternative<int64_t>(OperandValue(shape.counter, values)))
+    throw NotAllowed(provider, "counter value is no whole number");
+  if (!std::holds_alternative<std::string>(OperandValue(shape.table, values)))
+    throw NotAllowed(provider, "counter table name is no text");
+}
+
 }  // namespace
 
 std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
@@ -165,13 +198,24 @@ void CoreAppServer::checkCompanyParameter(Connection& c, const ProviderDef& def,
 
 SessionInfo CoreAppServer::signOn(const SignOnRequest& request) {
   return withUserErrors("-", [&] {
-    return SessionInfo{sessions_.signOn(request.user, request.password, request.clientAddress),
-                       kServerName, kServerGuid};
+    SignedOn signedOn = sessions_.signOn(request);
+    return SessionInfo{std::move(signedOn.token), kServerName, kServerGuid,
+                       std::move(signedOn.deviceToken)};
   });
 }
 
+// Ending a session twice ends it once: after a lost connection it is tried again once, on a
+// new connection.
 void CoreAppServer::signOff(const std::string& token) {
-  withUserErrors("-", [&] { sessions_.signOff(token); });
+  withUserErrors("-", [&] {
+    try {
+      sessions_.signOff(token);
+    } catch (const StorageError& e) {
+      if (e.failure() != StorageFailure::Lost) throw;
+      storage_->discardIdle();
+      sessions_.signOff(token);
+    }
+  });
 }
 
 DataPacket CoreAppServer::getRecords(const std::string& token, const std::string& name,
@@ -211,8 +255,10 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   }
   const auto parsed = parsed_.get(commandText, c);
   const ClientStatement& statement = *parsed;
+  seen_.note(commandText);
   if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Query))
     throw NotAllowed(name, refusal);
+  CheckGuest(statement, ClientRequest::Query, def, name);
   const std::vector<SqlValue> values = Bind(statement, params, user, def);
   // The database shows the client's statement the rows of the user's companies only.
   const CompanyScope scope(c, *readable_.of(user, [&] { return companies(c, user); }));
@@ -236,11 +282,15 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     auto c = storage_->acquire();
     const auto parsed = parsed_.get(commandText, *c);
     const ClientStatement& statement = *parsed;
+    seen_.note(commandText);
     if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Change))
       throw NotAllowed(name, refusal);
+    CheckGuest(statement, ClientRequest::Change, def, name);
     const std::vector<SqlValue> values = Bind(statement, params, user, def);
-    // The database holds the client's change to the user's companies.
-    const CompanyScope scope(*c, companies(*c, user));
+    const std::vector<int64_t> permitted = companies(*c, user);
+    CheckCounterWrite(statement.guest, values, permitted, name);
+    // The database holds the client's change to the user's companies too.
+    const CompanyScope scope(*c, permitted);
     const RequestKey key{user, requestId,
                          requestId.empty()
                              ? std::string()

@@ -11,6 +11,7 @@
 
 #include "platform/protocol/AppServer.h"
 #include "server/AppServerCore.h"
+#include "server/ClientStatementLog.h"
 #include "server/ParsedStatements.h"
 #include "server/ProviderCatalog.h"
 #include "server/RecentCompanies.h"
@@ -61,6 +62,7 @@ class ZUVARARU_EXPORT CoreAppServer : public AppServer {
   std::unique_ptr<Storage> storage_;
   SessionStore sessions_;
   ParsedStatements parsed_;
+  ClientStatementLog seen_;  // for tests: the client statements asked for
   ServerClock clock_;
   RequestLedger ledger_;
   mutable RecentCompanies readable_;  // what readRecords() confines to, read once a second

@@ -26,15 +26,18 @@ void WithDatabase(const std::string& url, F&& body) {
 
 }  // namespace
 
+const char* DemoPassword() {
+  const char* password = std::getenv("YANUVA_DEMO_PASSWORD");
+  return password && *password ? password : kDemoPassword;
+}
+
 void InitializeDatabase(const std::string& url, bool demo) {
   WithDatabase(url, [&](Connection& c) {
     CreateOrUpgradeSchema(c);
     if (!demo) return;
     Transaction transaction(c);
-    if (std::get<int64_t>(c.run("SELECT COUNT(*) FROM GN_EMPRE", {}).rows.at(0).at(0)) == 0) {
-      const char* password = std::getenv("YANUVA_DEMO_PASSWORD");
-      LoadDemoData(c, password && *password ? password : "demo");
-    }
+    if (std::get<int64_t>(c.run("SELECT COUNT(*) FROM GN_EMPRE", {}).rows.at(0).at(0)) == 0)
+      LoadDemoData(c, DemoPassword());
     transaction.commit();
   });
 }
@@ -70,6 +73,21 @@ void UnlockUser(const std::string& url, const std::string& name) {
       throw UserError(server_text::NoSuchUser(code));
     SignOnThrottle::unlock(c, code);
   });
+}
+
+bool DemoPasswordInUse(const std::string& url) {
+  bool inUse = false;
+  WithDatabase(url, [&](Connection& c) {
+    if (SchemaVersion(c) == 0) return;
+    const SqlResult user = c.run(
+        "SELECT PASSWORD_HASH FROM ZR_USERS WHERE USER_CODE = " + c.placeholder(1), {kDemoUser});
+    if (user.rows.empty()) return;
+    const std::string hash = std::get<std::string>(user.rows[0].at(0));
+    const std::string configured = DemoPassword();
+    inUse = VerifyPassword(hash, kDemoPassword) ||
+            (configured != kDemoPassword && VerifyPassword(hash, configured));
+  });
+  return inUse;
 }
 
 }  // namespace zuvararu

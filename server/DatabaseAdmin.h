@@ -23,5 +23,10 @@ ZUVARARU_EXPORT void AddUser(const std::string& url, const std::string& name,
 // again at once; a user with none is left as it is. Raises EDatabaseError "El usuario
 // <NAME> no existe".
 ZUVARARU_EXPORT void UnlockUser(const std::string& url, const std::string& name);
+// Whether the demo user DEMO still signs on with the demo data's password: "demo", or the
+// value of YANUVA_DEMO_PASSWORD when set. One password check per candidate (Argon2id, about
+// 0.2 s each); false when there is no such user. Users added by `user add` cannot hold
+// "demo" (too short).
+ZUVARARU_EXPORT bool DemoPasswordInUse(const std::string& url);
 
 }  // namespace zuvararu

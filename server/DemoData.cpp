@@ -102,12 +102,12 @@ void LoadDemoData(Connection& c, const std::string& demoPassword) {
     c.run("INSERT INTO ZR_PROGRAM_GRANTS VALUES (" + marks(2) + ")", {"C", code});
 
   c.run("INSERT INTO ZR_USERS VALUES (" + marks(3) + ")",
-        {"DEMO", HashPassword(demoPassword), "A"});
+        {kDemoUser, HashPassword(demoPassword), "A"});
   for (const Company& company : kCompanies) {
     const auto code = static_cast<int64_t>(company.code);
     c.run(insertCompany, {code, company.name, company.initials, company.nit,
                           SqlBlob{LogoBitmap(96, 48, company.red, company.green, company.blue)}});
-    c.run("INSERT INTO ZR_USER_COMPANIES VALUES (" + marks(2) + ")", {"DEMO", code});
+    c.run("INSERT INTO ZR_USER_COMPANIES VALUES (" + marks(2) + ")", {kDemoUser, code});
 
     struct Employee {
       double code;

@@ -12,6 +12,10 @@
 
 namespace zuvararu {
 
+// The demo user, of type "A" with every company, and its password when none is given.
+inline constexpr const char* kDemoUser = "DEMO";
+inline constexpr const char* kDemoPassword = "demo";
+
 void LoadDemoData(Connection& connection, const std::string& demoPassword);
 
 }  // namespace zuvararu

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/StringUtils.h"
 #include "server/ServerErrors.h"
+#include "server/ValueConversion.h"
 #include "server/storage/SqlValue.h"
 
 namespace zuvararu {
@@ -28,13 +29,8 @@ UnicodeString Required(const ChangeRecord& change, const std::string& name, int 
   const std::optional<UnicodeString> text = NewText(change, name);
   if (!text || Trim(*text).isEmpty()) throw MissingValue(name);
   if (text->length() > maxCharacters) throw ValueTooLong(name, maxCharacters);
+  if (!IsStorableText(*NewValue(change, name))) throw UnstorableText(name, name);
   return *text;
-}
-
-bool FitsCodePage(const UnicodeString& text) {
-  for (char16_t c : text.view())
-    if (c != u'?' && toCp1252(c) == '?') return false;
-  return true;
 }
 
 }  // namespace
@@ -44,14 +40,16 @@ void ApplyNoteInsert(Connection& c, const ChangeRecord& change,
   if (change.kind != ChangeKind::Insert) throw UserError(server_text::kNotesAddOnly);
   const Variant* companyValue = NewValue(change, "COD_EMPR");
   if (!companyValue) throw MissingValue("COD_EMPR");
-  const long company = companyValue->toInt();
+  const long company =
+      static_cast<long>(WholeNumberOf(*companyValue, TFieldType::ftSmallint, "COD_EMPR"));
   if (!permitted(company)) throw NoPermission(company);
   const UnicodeString form = Required(change, "FORM_NAME", kNoteFormMax);
   const UnicodeString key = Required(change, "RECORD_KEY", kNoteKeyMax);
-  const UnicodeString text = NewText(change, "NOTE_TEXT").value_or(UnicodeString());
+  const Variant* textValue = NewValue(change, "NOTE_TEXT");
+  const UnicodeString text = textValue ? textValue->toString() : UnicodeString();
   if (Trim(text).isEmpty()) throw UserError(server_text::kNoteEmpty);
   if (text.length() > kNoteTextMax) throw UserError(server_text::kNoteTooLong);
-  if (!FitsCodePage(text)) throw UserError(server_text::kNoteCharacters);
+  if (!IsStorableText(*textValue)) throw UserError(server_text::kNoteCharacters);
   std::string marks;
   for (int i = 1; i <= 6; ++i) marks += (i > 1 ? ", " : "") + c.placeholder(i);
   c.run(

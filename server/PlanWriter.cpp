@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "server/ChangeLog.h"
@@ -40,7 +41,7 @@ std::optional<Variant> Find(const ChangeRecord& change, const std::vector<Varian
 // A key column's whole number; a fraction is refused, not rounded to another key.
 long KeyNumber(const std::optional<Variant>& value, const char* name, TFieldType type) {
   if (!value || value->isEmptyOrNull()) throw MissingValue(name);
-  return static_cast<long>(std::get<int64_t>(ToSqlValue(*value, type, name)));
+  return static_cast<long>(WholeNumberOf(*value, type, name));
 }
 
 long Company(const std::optional<Variant>& value) {
@@ -73,10 +74,18 @@ SqlValue WithinWidth(const std::vector<SqlColumn>& columns, const std::string& n
   return value;
 }
 
+// A text the column could not give back as it came is refused naming the field.
+void CheckStorableText(const Column& column, const Variant& value) {
+  if (value.isEmptyOrNull() || IsStorableText(value)) return;
+  for (const server_text::PlanFieldLabel& text : server_text::kPlanTexts)
+    if (column.name == std::string_view(text.column)) throw UnstorableText(text.column, text.label);
+  throw UnstorableText(column.name, column.name);
+}
+
 // A new plan, and a plan as a modification leaves it, carries what payroll needs to pay
 // it. A modification's column it does not set keeps the original value it carries.
 void CheckEssentials(const ChangeRecord& change) {
-  for (const server_text::PlanEssential& essential : server_text::kPlanEssentials) {
+  for (const server_text::PlanFieldLabel& essential : server_text::kPlanEssentials) {
     std::optional<Variant> value = Find(change, change.newValues, essential.column);
     if (!value && change.kind == ChangeKind::Modify)
       value = Find(change, change.oldValues, essential.column);
@@ -126,6 +135,7 @@ void ApplyPlanChange(Connection& c, const ChangeRecord& change,
   auto newValue = [&, columns = std::vector<SqlColumn>()](const Column& column,
                                                           const Variant& value) mutable {
     if (columns.empty()) columns = DeclaredColumns(c, "NM_PLEDU");
+    if (column.type == ftString || column.type == ftFixedChar) CheckStorableText(column, value);
     return WithinWidth(columns, column.name, ToSqlValue(value, column.type, column.name));
   };
   if (change.kind == ChangeKind::Insert) {

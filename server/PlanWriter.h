@@ -9,7 +9,10 @@
 // date) is refused naming the field by its label, with reason
 // refusal_reason::kMissingValue and the column. A value its column cannot hold is refused naming
 // the column (a fraction or a number past an integer's range, a text wider than the column's
-// declared width, a date outside the years 1 to 9999), and nothing is written. Every change applied
+// declared width, a date outside the years 1 to 9999), and nothing is written. A text holding a
+// NUL or a character outside code page 1252 is refused naming the field by its label ("El valor
+// de Contrato contiene caracteres que no se pueden guardar."), with reason
+// refusal_reason::kUnstorableText and the column. Every change applied
 // is recorded in the change history (ChangeLog.h) under the plan's key: its number RMT_PLED as
 // text, with its company. Thread rule: a function on one connection.
 

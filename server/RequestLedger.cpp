@@ -34,6 +34,7 @@ bool FromTheChange(const StorageError& error) {
     case StorageFailure::UniqueViolation:
     case StorageFailure::CounterNotIncreased:
     case StorageFailure::CompanyNotPermitted:
+    case StorageFailure::ValueOutOfBounds:
       return true;
     case StorageFailure::Lost:
     case StorageFailure::Other:

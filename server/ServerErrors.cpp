@@ -30,7 +30,13 @@ EDatabaseError MissingValue(const std::string& field) {
   return UserError(server_text::kMissingField + field);
 }
 
-EDatabaseError MissingPlanValue(const server_text::PlanEssential& essential) {
+EDatabaseError UnstorableText(const std::string& column, const std::string& label) {
+  return EDatabaseError(
+      UnicodeString::fromUtf8(server_text::kValueOfField + label + server_text::kUnstorableText),
+      {}, refusal_reason::kUnstorableText + column);
+}
+
+EDatabaseError MissingPlanValue(const server_text::PlanFieldLabel& essential) {
   return EDatabaseError(
       UnicodeString::fromUtf8(std::string(server_text::kMissingPlanValue) + essential.label), {},
       refusal_reason::kMissingValue + std::string(essential.column));
@@ -56,6 +62,8 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
       if (clientStatement)
         return UserError(server_text::kInvalidStatement + provider, error.what());
       break;
+    case StorageFailure::ValueOutOfBounds:
+      return UserError(server_text::kValueOutOfBounds + provider, error.what());
     case StorageFailure::Lost:
       return UserError(server_text::kDatabaseLost, error.what());
     case StorageFailure::Other:

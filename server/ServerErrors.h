@@ -27,7 +27,10 @@ EDatabaseError NoPermission(long company, std::string detail = {});
 EDatabaseError MissingValue(const std::string& field);
 // "Falta el valor de <label>" with reason refusal_reason::kMissingValue followed by the
 // essential's column: a client takes the user to the field.
-EDatabaseError MissingPlanValue(const server_text::PlanEssential& essential);
+EDatabaseError MissingPlanValue(const server_text::PlanFieldLabel& essential);
+// "El valor de <label> contiene caracteres que no se pueden guardar." with reason
+// refusal_reason::kUnstorableText followed by `column`.
+EDatabaseError UnstorableText(const std::string& column, const std::string& label);
 // "El valor del campo <field> no puede tener más de <n> caracteres"
 EDatabaseError ValueTooLong(const std::string& field, int maxCharacters);
 // A storage failure of a request to `provider` as the user's error. A duplicate key and the

@@ -46,15 +46,29 @@ inline constexpr const char* kCounterValuesMissing = "Faltan valores del contado
 // A plan without a value payroll needs to pay it: "Falta el valor de <label>", the field
 // named as the plan window labels it.
 inline constexpr const char* kMissingPlanValue = "Falta el valor de ";
-struct PlanEssential {
+struct PlanFieldLabel {
   const char* column;
   const char* label;  // the field's display label in the plan window
 };
 // In the plan record's field order; the contract NRO_CONT may stay empty.
-inline constexpr PlanEssential kPlanEssentials[] = {{"COD_EMPL", "Identificación"},
-                                                    {"COD_CONC", "Código"},
-                                                    {"VAL_PLAN", "Valor Plan"},
-                                                    {"FEC_PAGO", "Fecha de Pago"}};
+inline constexpr PlanFieldLabel kPlanEssentials[] = {{"COD_EMPL", "Identificación"},
+                                                     {"COD_CONC", "Código"},
+                                                     {"VAL_PLAN", "Valor Plan"},
+                                                     {"FEC_PAGO", "Fecha de Pago"}};
+// The plan's text columns, in the record's field order; a column the window does not label
+// is named by itself.
+inline constexpr PlanFieldLabel kPlanTexts[] = {{"ACT_USUA", "ACT_USUA"},
+                                                {"ACT_ESTA", "ACT_ESTA"},
+                                                {"NRO_CONT", "Contrato"},
+                                                {"IND_OPER", "Indicador Operación"}};
+// A text that holds a NUL or a character outside code page 1252: "El valor de <label>" and
+// this.
+inline constexpr const char* kUnstorableText = " contiene caracteres que no se pueden guardar.";
+inline constexpr const char* kValueOfField = "El valor de ";
+// A value a client statement computes or sends that the database cannot hold (a text or a
+// number past its type's bounds), followed by the provider.
+inline constexpr const char* kValueOutOfBounds =
+    "Un valor de la sentencia excede los límites de la base de datos para el proveedor ";
 inline std::string UserExists(const std::string& user) {
   return "El usuario " + user + " ya existe";
 }

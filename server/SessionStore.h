@@ -11,7 +11,13 @@
 // absoluteSeconds ago) is still valid; one second later it has expired. The clean-up at
 // each sign-on removes only the sessions expired by that rule, whoever they belong to.
 // Sign-on is throttled (SignOnThrottle) and hashes passwords on a HashingPool, never on
-// the calling thread, which only waits for its own request's hash.
+// the calling thread, which only waits for its own request's hash. A good sign-on gives the
+// workstation a device token for the user (DeviceTokens); a sign-on presenting a valid one
+// is throttled by its device alone and hashes on a pool of its own, so that a flood of
+// strangers' sign-ons never takes the known workstations' turn.
+// One user has at most signOn.maxSessionsPerUser live sessions: the sign-on past it ends
+// the user's oldest (by creation, then last use), which other processes that found it
+// valid in this second still take for the rest of that second, as with a sign-off.
 // Thread rule: safe from several threads (each call takes its own pooled connection;
 // the recent sessions are guarded by their own mutex).
 
@@ -21,7 +27,10 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "platform/protocol/AppServer.h"
+#include "server/DeviceTokens.h"
 #include "server/HashingPool.h"
 #include "server/PasswordHash.h"
 #include "server/ServerExport.h"
@@ -48,19 +57,32 @@ struct SessionCheck {
   int64_t at = 0;
 };
 
+// What a good sign-on gives: the session's token and the device token the workstation
+// keeps for the user.
+struct SignedOn {
+  std::string token;
+  std::string deviceToken;
+};
+
 class ZUVARARU_EXPORT SessionStore {
  public:
-  // Borrows `storage`; hashes on a pool of its own as limits.signOn says.
+  // Borrows `storage`; hashes on pools of its own as limits.signOn says.
   SessionStore(Storage& storage, SessionLimits limits);
-  // Borrows `storage` and `pool`, which may serve several stores; both must outlive it.
-  SessionStore(Storage& storage, SessionLimits limits, HashingPool& pool);
+  // Borrows `storage` and `pool`, on which the sign-ons without a valid device token hash,
+  // and `knownPool` where those with one do (a pool of its own when null); the pools may
+  // serve several stores; all must outlive it.
+  SessionStore(Storage& storage, SessionLimits limits, HashingPool& pool,
+               HashingPool* knownPool = nullptr);
 
-  // The new session's token. `address` is the client's network address, empty when there
-  // is none (the embedded server). Raises EDatabaseError "Usuario o contraseña no
+  // A new session for the request's user and password, from its client address (empty
+  // when there is none: the embedded server) with its device token (empty when it has
+  // none; an invalid one counts as none). Raises EDatabaseError "Usuario o contraseña no
   // válidos" for an unknown user and for a wrong password alike, after the same work;
   // server_text::kUserLocked or kSignOnThrottled (ServerTexts.h) without checking the
-  // password while the throttle holds the user or the address back; kServerBusy at once
-  // when the hashing pool is full.
+  // password while the throttle holds the user, the address or the device back;
+  // kServerBusy, reason refusal_reason::kServerBusy, at once when its hashing pool is full.
+  SignedOn signOn(const SignOnRequest& request);
+  // signOn() without a device token; the new session's token.
   std::string signOn(const std::string& user, const std::string& password,
                      const std::string& address = {});
   void signOff(const std::string& token);
@@ -79,20 +101,30 @@ class ZUVARARU_EXPORT SessionStore {
   struct Recent {
     TokenTag tag{};
     std::string user;
+    std::string tokenHash;
     int64_t at = 0;  // the second of the clock it was found valid in
   };
   // Where a tag's entry is kept in recent_: its first eight bytes; the entry holds the
   // whole tag, which is what decides.
   static uint64_t slotOf(const TokenTag& tag) noexcept;
   int64_t now() const;
-  void remember(const TokenTag& tag, const std::string& user, int64_t at);
+  void remember(const SessionCheck& check);
   void forget(const TokenTag& tag);
+  // Forgets the sessions of these token hashes, ended by another sign-on.
+  void forgetEnded(const std::vector<std::string>& tokenHashes);
+  // Stores the new session of `user` with token hash `tokenHash` at `now`, ending the
+  // user's oldest sessions past the cap.
+  void startSession(Connection& connection, const std::string& user, const std::string& tokenHash,
+                    int64_t now);
 
   Storage& storage_;
   SessionLimits limits_;
-  std::unique_ptr<HashingPool> ownPool_;  // empty when the pool is borrowed
+  std::unique_ptr<HashingPool> ownPool_;       // empty when the pool is borrowed
+  std::unique_ptr<HashingPool> ownKnownPool_;  // empty when the known pool is borrowed
   HashingPool& pool_;
+  HashingPool& knownPool_;
   SignOnThrottle throttle_;
+  DeviceTokens devices_;
   std::mutex recentMutex_;
   std::unordered_map<uint64_t, Recent> recent_;  // by slotOf; guarded by recentMutex_
 };

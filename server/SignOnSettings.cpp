@@ -20,6 +20,15 @@ int64_t Setting(const char* variable, int64_t fallback) {
   return number > 0 ? number : fallback;
 }
 
+size_t Threads(const char* variable, size_t fallback) {
+  return static_cast<size_t>(
+      std::min<int64_t>(64, Setting(variable, static_cast<int64_t>(fallback))));
+}
+
+size_t Count(const char* variable, size_t fallback) {
+  return static_cast<size_t>(Setting(variable, static_cast<int64_t>(fallback)));
+}
+
 }  // namespace
 
 SignOnSettings SignOnSettingsFromEnvironment() {
@@ -31,10 +40,13 @@ SignOnSettings SignOnSettingsFromEnvironment() {
   s.lockFailures = Setting("YANUVA_SIGNON_LOCK_FAILURES", s.lockFailures);
   s.windowSeconds = Setting("YANUVA_SIGNON_WINDOW_SECONDS", s.windowSeconds);
   s.lockSeconds = Setting("YANUVA_SIGNON_LOCK_SECONDS", s.lockSeconds);
-  s.hashThreads = static_cast<size_t>(std::min<int64_t>(
-      64, Setting("YANUVA_SIGNON_HASH_THREADS", static_cast<int64_t>(s.hashThreads))));
-  s.hashQueue =
-      static_cast<size_t>(Setting("YANUVA_SIGNON_HASH_QUEUE", static_cast<int64_t>(s.hashQueue)));
+  s.blockFreeFailures = Setting("YANUVA_SIGNON_BLOCK_FREE_FAILURES", s.blockFreeFailures);
+  s.deviceTokenSeconds = Setting("YANUVA_SIGNON_DEVICE_DAYS", s.deviceTokenSeconds / 86400) * 86400;
+  s.hashThreads = Threads("YANUVA_SIGNON_HASH_THREADS", s.hashThreads);
+  s.hashQueue = Count("YANUVA_SIGNON_HASH_QUEUE", s.hashQueue);
+  s.knownHashThreads = Threads("YANUVA_SIGNON_KNOWN_HASH_THREADS", s.knownHashThreads);
+  s.knownHashQueue = Count("YANUVA_SIGNON_KNOWN_HASH_QUEUE", s.knownHashQueue);
+  s.maxSessionsPerUser = Setting("YANUVA_SESSIONS_PER_USER", s.maxSessionsPerUser);
   return s;
 }
 

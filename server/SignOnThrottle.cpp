@@ -16,21 +16,31 @@ namespace {
 
 const char* const kUser = "U";
 const char* const kAddress = "A";
+const char* const kBlock = "B";
+const char* const kDevice = "D";
 
 // The row of a user, of an address: keyed by a hash so that any text a client sends fits.
 std::string KeyOf(const std::string& subject) { return TokenHash(subject); }
 
-// An IPv4 address as it is, also when written as an IPv4-mapped IPv6 address; an IPv6
-// address as its /64 network; any other text as it is.
-std::string AddressSubject(const std::string& address) {
-  unsigned char bytes[16];
-  if (inet_pton(AF_INET6, address.c_str(), bytes) != 1) return address;
+// An address's own subject (`block` false) or its block's: an IPv4 address as it is, also
+// when written as an IPv4-mapped IPv6 address, and its block as its /24; an IPv6 address
+// as its /64 network, and its block as its /48; any other text as it is, with no block.
+std::string AddressSubject(const std::string& address, bool block) {
   static const unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+  unsigned char bytes[16];
+  if (inet_pton(AF_INET6, address.c_str(), bytes) != 1) {
+    std::memcpy(bytes, kMapped, sizeof kMapped);
+    if (inet_pton(AF_INET, address.c_str(), bytes + 12) != 1) return block ? "" : address;
+  }
   char text[INET6_ADDRSTRLEN];
-  if (std::memcmp(bytes, kMapped, sizeof kMapped) == 0)
-    return inet_ntop(AF_INET, bytes + 12, text, sizeof text) ? text : address;
-  std::fill(bytes + 8, bytes + 16, 0);
-  return inet_ntop(AF_INET6, bytes, text, sizeof text) ? std::string(text) + "/64" : address;
+  if (std::memcmp(bytes, kMapped, sizeof kMapped) == 0) {
+    if (block) bytes[15] = 0;
+    if (!inet_ntop(AF_INET, bytes + 12, text, sizeof text)) return address;
+    return block ? std::string(text) + "/24" : std::string(text);
+  }
+  std::fill(bytes + (block ? 6 : 8), bytes + 16, 0);
+  return inet_ntop(AF_INET6, bytes, text, sizeof text) ? std::string(text) + (block ? "/48" : "/64")
+                                                       : address;
 }
 
 struct Failures {
@@ -59,17 +69,45 @@ int64_t SignOnThrottle::delayAfter(int64_t failures, int64_t freeFailures) const
   return std::min(delay, settings_.maxDelaySeconds);
 }
 
+int64_t SignOnThrottle::freeFailures(const std::string& kind) const {
+  if (kind == kAddress) return settings_.addressFreeFailures;
+  if (kind == kBlock) return settings_.blockFreeFailures;
+  return settings_.userFreeFailures;
+}
+
+std::vector<SignOnThrottle::Subject> SignOnThrottle::subjectsOf(const std::string& user,
+                                                                const std::string& address) {
+  std::vector<Subject> subjects{{kUser, KeyOf(user)}};
+  if (address.empty()) return subjects;
+  subjects.push_back({kAddress, KeyOf(AddressSubject(address, false))});
+  if (const std::string block = AddressSubject(address, true); !block.empty())
+    subjects.push_back({kBlock, KeyOf(block)});
+  return subjects;
+}
+
 void SignOnThrottle::admit(Connection& c, const std::string& user, const std::string& address,
                            int64_t now) const {
-  const SqlResult r = c.run(
+  admit(c, subjectsOf(user, address), now);
+}
+
+void SignOnThrottle::admitDevice(Connection& c, const std::string& device, int64_t now) const {
+  admit(c, {{kDevice, KeyOf(device)}}, now);
+}
+
+void SignOnThrottle::admit(Connection& c, const std::vector<Subject>& subjects, int64_t now) const {
+  std::string sql =
       "SELECT SUBJECT_KIND, FAILURES, FIRST_FAILED_AT, LAST_FAILED_AT, LOCKED_UNTIL FROM "
-      "ZR_SIGNON_FAILURES WHERE (SUBJECT_KIND = " +
-          c.placeholder(1) + " AND SUBJECT_KEY = " + c.placeholder(2) + ") OR (SUBJECT_KIND = " +
-          c.placeholder(3) + " AND SUBJECT_KEY = " + c.placeholder(4) + ")",
-      {kUser, KeyOf(user), kAddress,
-       address.empty() ? std::string() : KeyOf(AddressSubject(address))});
+      "ZR_SIGNON_FAILURES WHERE ";
+  std::vector<SqlValue> values;
+  for (const Subject& subject : subjects) {
+    if (!values.empty()) sql += " OR ";
+    sql += "(SUBJECT_KIND = " + c.placeholder(static_cast<int>(values.size()) + 1) +
+           " AND SUBJECT_KEY = " + c.placeholder(static_cast<int>(values.size()) + 2) + ")";
+    values.emplace_back(std::string(subject.kind));
+    values.emplace_back(subject.key);
+  }
   std::vector<Failures> rows;
-  for (const auto& row : r.rows) {
+  for (const auto& row : c.run(sql, values).rows) {
     Failures f{std::get<std::string>(row.at(0)), std::get<int64_t>(row.at(1)),
                std::get<int64_t>(row.at(2)), std::get<int64_t>(row.at(3)),
                std::get<int64_t>(row.at(4))};
@@ -79,19 +117,24 @@ void SignOnThrottle::admit(Connection& c, const std::string& user, const std::st
     if (f.lockedUntil > now) throw UserError(server_text::kUserLocked, "the user is locked");
     rows.push_back(std::move(f));
   }
-  for (const Failures& f : rows) {
-    const bool isUser = f.kind == kUser;
-    const int64_t delay =
-        delayAfter(f.count, isUser ? settings_.userFreeFailures : settings_.addressFreeFailures);
-    if (now < f.last + delay)
-      throw UserError(server_text::kSignOnThrottled, isUser
-                                                         ? "the user's failures ask for a wait"
-                                                         : "the address's failures ask for a wait");
-  }
+  for (const Failures& f : rows)
+    if (now < f.last + delayAfter(f.count, freeFailures(f.kind)))
+      throw UserError(server_text::kSignOnThrottled,
+                      "the failures of " + f.kind + " ask for a wait");
 }
 
 void SignOnThrottle::recordFailure(Connection& c, const std::string& user,
                                    const std::string& address, int64_t now) const {
+  recordFailure(c, subjectsOf(user, address), now);
+}
+
+void SignOnThrottle::recordDeviceFailure(Connection& c, const std::string& device,
+                                         int64_t now) const {
+  recordFailure(c, {{kDevice, KeyOf(device)}}, now);
+}
+
+void SignOnThrottle::recordFailure(Connection& c, const std::vector<Subject>& subjects,
+                                   int64_t now) const {
   const std::string p1 = c.placeholder(1), p2 = c.placeholder(2), p3 = c.placeholder(3),
                     p4 = c.placeholder(4);
   const std::string stale = StaleCondition(p3, p4);
@@ -107,20 +150,30 @@ void SignOnThrottle::recordFailure(Connection& c, const std::string& user,
   Transaction transaction(c);
   // Rows whose failures count no more, so that names typed once do not pile up.
   c.run("DELETE FROM ZR_SIGNON_FAILURES WHERE " + StaleCondition(p1, p2), {now, staleBefore});
-  c.run(count, {kUser, KeyOf(user), now, staleBefore});
-  if (!address.empty()) c.run(count, {kAddress, KeyOf(AddressSubject(address)), now, staleBefore});
-  c.run("UPDATE ZR_SIGNON_FAILURES SET LOCKED_UNTIL = " + p1 + " WHERE SUBJECT_KIND = " + p2 +
-            " AND SUBJECT_KEY = " + p3 + " AND FAILURES >= " + p4 + " AND LOCKED_UNTIL = 0",
-        {now + settings_.lockSeconds, kUser, KeyOf(user), settings_.lockFailures});
+  for (const Subject& subject : subjects)
+    c.run(count, {std::string(subject.kind), subject.key, now, staleBefore});
+  const Subject& locked = subjects.front();
+  c.run(
+      "UPDATE ZR_SIGNON_FAILURES SET LOCKED_UNTIL = " + p1 + " WHERE SUBJECT_KIND = " + p2 +
+          " AND SUBJECT_KEY = " + p3 + " AND FAILURES >= " + p4 + " AND LOCKED_UNTIL = 0",
+      {now + settings_.lockSeconds, std::string(locked.kind), locked.key, settings_.lockFailures});
   transaction.commit();
 }
 
 void SignOnThrottle::clear(Connection& c, const std::string& user) const { unlock(c, user); }
 
+void SignOnThrottle::clearDevice(Connection& c, const std::string& device) const {
+  forget(c, {kDevice, KeyOf(device)});
+}
+
 bool SignOnThrottle::unlock(Connection& c, const std::string& user) {
+  return forget(c, {kUser, KeyOf(user)});
+}
+
+bool SignOnThrottle::forget(Connection& c, const Subject& subject) {
   return c.run("DELETE FROM ZR_SIGNON_FAILURES WHERE SUBJECT_KIND = " + c.placeholder(1) +
                    " AND SUBJECT_KEY = " + c.placeholder(2),
-               {kUser, KeyOf(user)})
+               {std::string(subject.kind), subject.key})
              .changes > 0;
 }
 

@@ -204,6 +204,17 @@ std::string Utf8OfVariant(const Variant& value) {
 
 }  // namespace
 
+int64_t WholeNumberOf(const Variant& value, TFieldType type, const std::string& field) {
+  return IntegerOf(value, type, field);
+}
+
+bool IsStorableText(const Variant& value) {
+  if (const std::string* bytes = value.ansiBytes()) return bytes->find('\0') == std::string::npos;
+  for (char16_t c : value.toString().view())
+    if (c == u'\0' || (c != u'?' && toCp1252(c) == '?')) return false;
+  return true;
+}
+
 bool IsStorableDate(TDateTime value) noexcept {
   if (!std::isfinite(value) || value < static_cast<double>(kFirstDay) ||
       value >= static_cast<double>(kEndDay))

@@ -73,6 +73,17 @@ class ZUVARARU_EXPORT PacketReader : public RowSink {
 // `field` names the value in a refusal.
 ZUVARARU_EXPORT Variant ToVariant(const SqlValue& value, TFieldType type, const std::string& field);
 
+// The whole number `value` is for a field `field` of type `type` (Smallint or Integer); a
+// fraction, a number past the type's range, NaN, infinity or a text that is no number is
+// refused with EDatabaseError naming the field, never rounded. Requires: `value` not null.
+ZUVARARU_EXPORT int64_t WholeNumberOf(const Variant& value, TFieldType type,
+                                      const std::string& field);
+
+// Whether a text variant can be stored and given back as it is: it holds no NUL (PostgreSQL
+// ends a text there, SQLite keeps it) and only characters of code page 1252, in which
+// variants give texts back.
+ZUVARARU_EXPORT bool IsStorableText(const Variant& value);
+
 // Raises EDatabaseError when the variant cannot be a statement parameter (an array) or
 // the field `field` of type `type` cannot hold it.
 ZUVARARU_EXPORT SqlValue ToSqlValue(const Variant& value, TFieldType type,

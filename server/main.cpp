@@ -2,11 +2,16 @@
 //   init --database URL [--demo]
 //   user add NAME --type TYPE --companies LIST --password-file FILE --database URL
 //   user unlock NAME --database URL
-//   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--threads N]
+//   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--allow-plain-http]
+//         [--threads N]
 //         [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]
 //         [--answer-timeout SECONDS] [--answer-memory MIB]
 //   --version, --help
-// A password is read from a file, never taken as an argument, and never printed.
+// A password is read from a file that only its owner may read, never taken as an argument,
+// and never printed. Every file the program creates is its user's only (umask 077): the
+// database holds the password hashes.
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,15 +39,20 @@ const char* const kUserUsage =
     "usage: zuvararu-server user add NAME --type TYPE --companies LIST --password-file FILE "
     "--database URL\n"
     "  Adds a user of type TYPE permitted the companies in LIST (codes separated by commas);\n"
-    "  the password is the first line of FILE.\n"
+    "  the password is the first line of FILE, at least 12 characters; FILE must be readable\n"
+    "  by its owner only (chmod 600).\n"
     "usage: zuvararu-server user unlock NAME --database URL\n"
     "  Lifts the lock-out of a user after failed sign-ons and forgets its failures.\n";
 const char* const kServeUsage =
     "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
     "FILE] [--threads N]\n"
     "       [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]\n"
-    "       [--answer-timeout SECONDS] [--answer-memory MIB]\n"
+    "       [--answer-timeout SECONDS] [--answer-memory MIB] [--allow-plain-http]\n"
     "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n"
+    "  On an address other machines reach (not 127.0.0.1, ::1 or localhost) it needs both TLS\n"
+    "  files, and refuses to start while the demo user DEMO still has the demo password.\n"
+    "  --allow-plain-http  serves plain HTTP on such an address, for a proxy in front that\n"
+    "               encrypts.\n"
     "  --threads N  worker threads of the HTTP server, 1 to 256 (default 8); each serves\n"
     "               many connections.\n"
     "  --max-connections N  open connections at most, 1 to 100000 (default 1000); near it the\n"
@@ -61,6 +71,9 @@ const char* const kUsage =
 const char* const kOptions =
     "zuvararu-server --version  prints the product and its version.\n"
     "zuvararu-server --help     prints this help.\n";
+
+// The shortest password `user add` takes, in characters.
+constexpr int kMinPasswordCharacters = 12;
 
 struct Arguments {
   std::vector<std::string> positional;
@@ -103,12 +116,17 @@ int Help() {
   return 0;
 }
 
-bool ReadPassword(const std::string& path, std::string& password) {
+enum class PasswordFile { Read, MissingOrEmpty, OpenToOthers };
+
+PasswordFile ReadPassword(const std::string& path, std::string& password) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return PasswordFile::MissingOrEmpty;
+  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) return PasswordFile::OpenToOthers;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
+  if (!file) return PasswordFile::MissingOrEmpty;
   std::getline(file, password);
   if (!password.empty() && password.back() == '\r') password.pop_back();
-  return !password.empty();
+  return password.empty() ? PasswordFile::MissingOrEmpty : PasswordFile::Read;
 }
 
 // A number from `lowest` to `highest`, written as digits only.
@@ -164,8 +182,23 @@ int User(int argc, char** argv) {
     return 2;
   }
   std::string password;
-  if (!ReadPassword(args.options["password-file"], password)) {
-    std::fprintf(stderr, "zuvararu-server: the password file is missing or empty\n");
+  const std::string& passwordFile = args.options["password-file"];
+  switch (ReadPassword(passwordFile, password)) {
+    case PasswordFile::Read:
+      break;
+    case PasswordFile::MissingOrEmpty:
+      std::fprintf(stderr, "zuvararu-server: the password file is missing or empty\n");
+      return 2;
+    case PasswordFile::OpenToOthers:
+      std::fprintf(stderr,
+                   "zuvararu-server: the password file %s is open to other users; make it its "
+                   "owner's only (chmod 600 %s)\n",
+                   passwordFile.c_str(), passwordFile.c_str());
+      return 2;
+  }
+  if (UnicodeString::fromUtf8(password).length() < kMinPasswordCharacters) {
+    std::fprintf(stderr, "zuvararu-server: the password must have at least %d characters\n",
+                 kMinPasswordCharacters);
     return 2;
   }
   AddUser(args.options["database"], args.positional[1], args.options["type"], companies, password);
@@ -178,7 +211,7 @@ int Serve(int argc, char** argv) {
   if (!Parse(argc, argv, 2,
              {"database", "listen", "tls-cert", "tls-key", "threads", "max-connections",
               "max-connections-per-address", "request-timeout", "answer-timeout", "answer-memory"},
-             {}, args))
+             {"allow-plain-http"}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
   if (!args.positional.empty() || !args.options.count("database") ||
@@ -186,7 +219,8 @@ int Serve(int argc, char** argv) {
       args.options.count("tls-cert") != args.options.count("tls-key"))
     return Usage(kServeUsage, false);
   http::ServeOptions options{args.options["database"], args.options["listen"],
-                             args.options["tls-cert"], args.options["tls-key"]};
+                             args.options["tls-cert"], args.options["tls-key"],
+                             args.options.count("allow-plain-http") != 0};
   const struct {
     const char* name;
     unsigned highest;
@@ -231,4 +265,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace zuvararu
 
-int main(int argc, char** argv) { return zuvararu::Run(argc, argv); }
+int main(int argc, char** argv) {
+  umask(077);
+  return zuvararu::Run(argc, argv);
+}

@@ -17,7 +17,7 @@
 
 #include "bench/server_load/Latencies.h"
 
-enum class RequestKind { Lookup, Post, Health };
+enum class RequestKind { Lookup, Post, Health, SignOn, Stranger };
 
 struct ClientTally {
   RequestKind kind = RequestKind::Lookup;

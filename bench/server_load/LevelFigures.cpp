@@ -27,6 +27,9 @@ LevelFigures LevelFigures::of(const LoadOutcome& outcome) {
   level.lookups = Figures(RequestKind::Lookup, "look-ups", outcome);
   level.posts = Figures(RequestKind::Post, "posts", outcome);
   level.health = Figures(RequestKind::Health, "/health", outcome);
-  level.errors = level.lookups.errors + level.posts.errors + level.health.errors;
+  level.signOns = Figures(RequestKind::SignOn, "sign-ons", outcome);
+  level.strangers = Figures(RequestKind::Stranger, "strangers", outcome);
+  level.errors = level.lookups.errors + level.posts.errors + level.health.errors +
+                 level.signOns.errors + level.strangers.errors;
   return level;
 }

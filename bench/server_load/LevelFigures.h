@@ -10,7 +10,7 @@
 #include "bench/server_load/ClientLoad.h"
 
 struct KindFigures {
-  const char* name = "";  // "look-ups", "posts", "/health"
+  const char* name = "";  // "look-ups", "posts", "/health", "sign-ons", "strangers"
   int64_t requests = 0;
   double perSecond = 0;
   double p50Micros = 0;
@@ -23,7 +23,9 @@ struct LevelFigures {
   KindFigures lookups;
   KindFigures posts;
   KindFigures health;
-  int64_t errors = 0;  // of every kind
+  KindFigures signOns;    // of known clerks, with their device tokens
+  KindFigures strangers;  // sign-ons of names nobody has, refused as they should be
+  int64_t errors = 0;     // of every kind
 
   // Sums the tallies of `outcome` by kind, rates over its seconds.
   static LevelFigures of(const LoadOutcome& outcome);

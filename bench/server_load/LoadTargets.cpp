@@ -32,10 +32,25 @@ void LoadTargets::print(std::FILE* out) const {
                kMaxP99Ratio);
   else
     std::fprintf(out, "target look-up p99 at 64 clients vs /health p99: not measured\n");
+  int worst = 0;
+  double worstP99 = -1;
+  for (const auto& [clients, figures] : flood_)
+    if (figures.signOns.p99Micros > worstP99) {
+      worst = clients;
+      worstP99 = figures.signOns.p99Micros;
+    }
+  if (worstP99 < 0 || flood_.at(worst).signOns.requests == 0)
+    std::fprintf(out, "target known clerks' sign-on p99 during a flood: not measured\n");
+  else
+    std::fprintf(out,
+                 "target known clerks' sign-on p99 during a flood of 32 strangers, worst at %d "
+                 "clients (us): %.0f (<= %.0f) %s\n",
+                 worst, worstP99, kMaxSignOnP99Micros,
+                 worstP99 <= kMaxSignOnP99Micros ? "met" : "MISSED");
 }
 
 bool LoadTargets::anyErrors() const {
-  for (const auto* levels : {&load_, &health_})
+  for (const auto* levels : {&load_, &health_, &flood_})
     for (const auto& [clients, figures] : *levels)
       if (figures.errors > 0) return true;
   return false;

@@ -11,7 +11,13 @@
 // from N plain libcurl clients on the same server for the same time. After the cases the
 // two targets are printed: look-ups/s at 256 clients against 64, and the look-ups' p99 at
 // 64 clients against that of /health at 64.
-// Each case runs once: its figures are the counters, its time the level's length.
+// lookups_during_signon_flood/N runs the same N clients while a stranger floods sign-on
+// from kStrangers loopback addresses of its own, each try under a new name, and
+// kKnownClerks known clerks, each signed on once before, sign on again and again with the
+// device tokens their last sign-on gave (pausing kSignOnPause on average between sign-ons); its
+// counters add the clerks' sign-on p99 and the strangers' tries per second, and a third target is
+// printed: the clerks' sign-on p99 at the worst client count, at most a second. Each case runs
+// once: its figures are the counters, its time the level's length.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +38,8 @@
 #include "bench/server_load/LookupClient.h"
 #include "bench/server_load/OpenFileLimit.h"
 #include "bench/server_load/PlanPostClient.h"
+#include "bench/server_load/SignOnClient.h"
+#include "bench/server_load/StrangerClient.h"
 #include "platform/remote/http/HttpAppServer.h"
 
 using yanuva::transport::HttpAppServer;
@@ -43,6 +51,9 @@ namespace {
 constexpr std::chrono::milliseconds kPostPause{1000};
 
 constexpr int kCompany = 1;
+constexpr int kStrangers = 32;
+constexpr int kKnownClerks = 4;
+constexpr std::chrono::milliseconds kSignOnPause{1000};
 constexpr int kPostingShare = 4;  // one client in four posts
 
 // What the cases share: the server and a session on it, made on first need.
@@ -98,7 +109,8 @@ bool Run(benchmark::State& state, const char* name, ClientLoad& load, LevelFigur
     return false;
   }
   state.counters["errors"] = static_cast<double>(figures.errors);
-  for (const KindFigures* kind : {&figures.lookups, &figures.posts, &figures.health})
+  for (const KindFigures* kind :
+       {&figures.lookups, &figures.posts, &figures.health, &figures.signOns, &figures.strangers})
     if (kind->errors > 0)
       std::fprintf(stderr, "%s/%lld: %lld errors of %s, the first: %s\n", name,
                    static_cast<long long>(state.range(0)), static_cast<long long>(kind->errors),
@@ -106,40 +118,92 @@ bool Run(benchmark::State& state, const char* name, ClientLoad& load, LevelFigur
   return true;
 }
 
+// The look-up and posting clients of a level of `clients`.
+void AddClerks(ClientLoad& load, int clients) {
+  const std::string address = env->address();
+  const std::string token = env->token();
+  for (int i = 0; i < clients; ++i) {
+    if (i % kPostingShare == kPostingShare - 1) {
+      load.add(
+          RequestKind::Post,
+          [address, token, i] {
+            auto client = std::make_shared<PlanPostClient>(address, token, kCompany, i + 1);
+            return [client] { client->post(); };
+          },
+          kPostPause);
+    } else {
+      load.add(RequestKind::Lookup, [address, token] {
+        auto client = std::make_shared<LookupClient>(address, token, kCompany);
+        return [client] { client->lookUp(); };
+      });
+    }
+  }
+}
+
+// The look-ups' and posts' counters of a level.
+void Report(benchmark::State& state, const LevelFigures& figures) {
+  state.counters["lookups_per_s"] = figures.lookups.perSecond;
+  state.counters["posts_per_s"] = figures.posts.perSecond;
+  state.counters["lookup_p50_us"] = figures.lookups.p50Micros;
+  state.counters["lookup_p99_us"] = figures.lookups.p99Micros;
+}
+
 void lookups_and_posts(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   for (auto _ : state) {
     ClientLoad load;
     try {
-      const std::string address = env->address();
-      const std::string token = env->token();
-      for (int i = 0; i < clients; ++i) {
-        if (i % kPostingShare == kPostingShare - 1) {
-          load.add(
-              RequestKind::Post,
-              [address, token, i] {
-                auto client = std::make_shared<PlanPostClient>(address, token, kCompany, i + 1);
-                return [client] { client->post(); };
-              },
-              kPostPause);
-        } else {
-          load.add(RequestKind::Lookup, [address, token] {
-            auto client = std::make_shared<LookupClient>(address, token, kCompany);
-            return [client] { client->lookUp(); };
-          });
-        }
-      }
+      AddClerks(load, clients);
     } catch (const std::exception& e) {
       state.SkipWithError(e.what());
       return;
     }
     LevelFigures figures;
     if (!Run(state, "lookups_and_posts", load, figures)) return;
-    state.counters["lookups_per_s"] = figures.lookups.perSecond;
-    state.counters["posts_per_s"] = figures.posts.perSecond;
-    state.counters["lookup_p50_us"] = figures.lookups.p50Micros;
-    state.counters["lookup_p99_us"] = figures.lookups.p99Micros;
+    Report(state, figures);
     env->targets().addLoad(clients, figures);
+  }
+}
+
+void lookups_during_signon_flood(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    ClientLoad load;
+    try {
+      AddClerks(load, clients);
+      const std::string address = env->address();
+      const int port = env->port();
+      for (int i = 0; i < kStrangers; ++i)
+        load.add(RequestKind::Stranger, [port, i] {
+          auto client = std::make_shared<StrangerClient>(port, "127.0.9." + std::to_string(i + 1));
+          return [client] { client->tryName(); };
+        });
+      for (int i = 0; i < kKnownClerks; ++i) {
+        // Each workstation signed on before the flood, so it holds its device token.
+        HttpClientOptions options;
+        options.server = address;
+        HttpAppServer before(options);
+        const SessionInfo session = before.signOn(SignOnRequest{"YANUVA", "DEMO", "demo"});
+        before.signOff(session.token);
+        load.add(
+            RequestKind::SignOn,
+            [address, deviceToken = session.deviceToken] {
+              auto client = std::make_shared<SignOnClient>(address, deviceToken);
+              return [client] { client->signOn(); };
+            },
+            kSignOnPause);
+      }
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    LevelFigures figures;
+    if (!Run(state, "lookups_during_signon_flood", load, figures)) return;
+    Report(state, figures);
+    state.counters["signon_p99_us"] = figures.signOns.p99Micros;
+    state.counters["signons_per_s"] = figures.signOns.perSecond;
+    state.counters["stranger_tries_per_s"] = figures.strangers.perSecond;
+    env->targets().addFlood(clients, figures);
   }
 }
 
@@ -178,6 +242,7 @@ void Levels(benchmark::internal::Benchmark* cases) {
 
 BENCHMARK(lookups_and_posts)->Apply(Levels);
 BENCHMARK(reference_health)->Apply(Levels);
+BENCHMARK(lookups_during_signon_flood)->Apply(Levels);
 
 }  // namespace
 

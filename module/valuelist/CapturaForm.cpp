@@ -41,7 +41,11 @@ void TCaptura::buildForm() {
   setClientHeight(409);
   setFontName(kFont);
   setFontHeight(-11);
-  OnShow = [this](TComponent* sender) { FormShow(sender); };
+  // The clerk types at once what he looks for: the list opens in the incremental search.
+  OnShow = [this](TComponent* sender) {
+    FormShow(sender);
+    edtBusqueda->SetFocus();
+  };
 
   auto label = [this](const char16_t* name, TWinControl* parent, TBounds b,
                       const UnicodeString& caption) {

@@ -35,6 +35,10 @@ inline constexpr const char* kServerBusy = "server-busy";
 // column's name ("missing-value:COD_EMPL"), so that a client can take the user to the
 // field; nothing was stored.
 inline constexpr const char* kMissingValue = "missing-value:";
+// A text of a change holds a character its column cannot keep (a NUL, or one outside code
+// page 1252); the prefix is followed by the column's name, as kMissingValue's; nothing was
+// stored.
+inline constexpr const char* kUnstorableText = "unstorable-text:";
 // A request id the server already applied with success came again with another request:
 // nothing was applied; the client reads the data again.
 inline constexpr const char* kAlreadySaved = "already-saved";
@@ -45,12 +49,18 @@ struct SignOnRequest {
   std::string user;
   std::string password;       // never logged, never stored in the clear
   std::string clientAddress;  // the server's transport sets it from the connection; never sent
+  // The device token this workstation was given at its last sign-on as `user` on this
+  // server (SessionInfo::deviceToken); empty when it has none. A secret of the workstation.
+  std::string deviceToken;
 };
 
 struct SessionInfo {
   std::string token;       // opaque; 256 random bits, hex
   std::string serverName;  // "ZUvAraru.ZUvAraruDmr"
   std::string serverGuid;  // registry form, upper case
+  // The device token the workstation keeps for this user and presents at its next sign-on,
+  // so that others' failed sign-ons never hold it back; empty when the server gives none.
+  std::string deviceToken;
 };
 
 struct ParamValue {

@@ -19,9 +19,7 @@ ChangeRecord RequestBody::change() const {
 }
 
 std::string RequestBody::requestId() const {
-  const detail::Json& json = document().json;
-  return json.is_object() && json.contains("requestId") ? detail::stringMember(json, "requestId")
-                                                        : std::string();
+  return detail::optionalStringMember(document().json, "requestId");
 }
 
 UnicodeString RequestBody::commandText() const {

@@ -22,7 +22,8 @@ class YPROTOCOL_EXPORT RequestBody : public MessageBody {
  public:
   using MessageBody::MessageBody;
 
-  SignOnRequest signOn() const;  // the client's address is left empty
+  SignOnRequest signOn()
+      const;  // the client's address is left empty; the device token too when absent
   MethodCall methodCall() const;
   std::string provider() const;
   ChangeRecord change() const;    // with the request's id

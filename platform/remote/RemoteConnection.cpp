@@ -5,6 +5,8 @@
 #include <random>
 #include <thread>
 
+#include "platform/remote/DeviceTokenFile.h"
+
 TRemoteConnection::TRemoteConnection(TComponent* owner) : TComponent(owner) {}
 
 TRemoteConnection::~TRemoteConnection() { Close(); }
@@ -18,6 +20,8 @@ namespace {
 constexpr int kSignOnAttempts = 16;
 constexpr int kMinPauseMs = 50;
 constexpr int kMaxPauseMs = 1000;
+
+}  // namespace
 
 SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request) {
   std::minstd_rand random(std::random_device{}());
@@ -33,13 +37,27 @@ SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request) {
   }
 }
 
+namespace {
+
+// The user code as the server keeps it: ASCII letters in upper case.
+std::string UserCode(const UnicodeString& user) {
+  std::string code = user.toUtf8();
+  for (char& c : code)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return code;
+}
+
 }  // namespace
 
 void TRemoteConnection::Open() {
   if (Connected()) return;
   auto server = CreateAppServer(Protocol.toUtf8(), Server.toUtf8());
-  SessionInfo session =
-      SignOnPatiently(*server, SignOnRequest{Alias.toUtf8(), User.toUtf8(), Password.toUtf8()});
+  // The workstation's device token for the user on this server, renewed at each sign-on.
+  const std::string place = Protocol.toUtf8() + "://" + Server.toUtf8() + "/" + Alias.toUtf8();
+  const std::string user = UserCode(User);
+  SignOnRequest request{Alias.toUtf8(), User.toUtf8(), Password.toUtf8()};
+  request.deviceToken = KeptDeviceToken(place, user);
+  SessionInfo session = SignOnPatiently(*server, request);
   try {
     checkServer(session);
   } catch (...) {
@@ -50,6 +68,8 @@ void TRemoteConnection::Open() {
     }
     throw;
   }
+  if (!session.deviceToken.empty() && session.deviceToken != request.deviceToken)
+    KeepDeviceToken(place, user, session.deviceToken);
   server_ = std::move(server);
   token_ = session.token;
   session_ = std::move(session);

@@ -4,7 +4,9 @@
 // the server's methods by name, with arguments passed by value or by reference.
 //
 // The protocol and server address choose the transport ("local", "http", "https"; see
-// AppServer.h). Open signs on with the alias, user and password; Close signs off. A
+// AppServer.h). Open signs on with the alias, user and password, and the device token the
+// workstation keeps for that user and server (DeviceTokenFile.h), which the server's
+// answer renews; Close signs off. A
 // connection that goes away tells the components that asked (FreeNotification), so no
 // dataset keeps a dangling pointer.
 // Thread rule: user-interface thread only.
@@ -16,6 +18,11 @@
 #include "platform/remote/AppServer.h"
 #include "platform/remote/RemoteExport.h"
 #include "platform/rtl/Component.h"
+
+// Signs on as TRemoteConnection::Open does: a server too busy to check a password now
+// (refusal_reason::kServerBusy) is asked again after a random pause growing up to a second,
+// within about six seconds in all; then, or at any other refusal, raises it.
+YREMOTE_EXPORT SessionInfo SignOnPatiently(AppServer& server, const SignOnRequest& request);
 
 class YREMOTE_EXPORT TRemoteConnection : public TComponent {
  public:

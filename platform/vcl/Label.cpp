@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "platform/vcl/ClickableLabelAccessible.h"
 #include "platform/vcl/Hotkey.h"
 #include "platform/vcl/WidgetBinding.h"
 #include "platform/vcl/WinControl.h"
@@ -90,7 +91,9 @@ void placeLabel(const TLabel& label, QLabel& widget) {
 // A label a user clicks runs its OnClick, as a button does.
 class LabelWidget : public Bound<QLabel> {
  public:
-  LabelWidget(TLabel* label, QWidget* parent) : Bound<QLabel>(label, parent), label_(label) {}
+  LabelWidget(TLabel* label, QWidget* parent) : Bound<QLabel>(label, parent), label_(label) {
+    InstallClickableLabelAccessibility();
+  }
 
  protected:
   // A font taken from the parent later changes the caption's size.

@@ -1,5 +1,6 @@
 #include "platform/vcl/WinControl.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 
@@ -78,6 +79,25 @@ bool TWinControl::SetFocus() {
   HandleNeeded();
   widget()->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+bool TWinControl::SelectFirst() {
+  if (!widget()) return false;
+  std::vector<QWidget*> chain;
+  appendChildrenTabChain(chain);
+  for (QWidget* w : chain) {
+    if (!w->isEnabled() || !w->isVisibleTo(widget()->window()) ||
+        !(w->focusPolicy() & Qt::TabFocus) || w->property("readOnly").toBool())
+      continue;
+    w->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return false;
+}
+
+bool TWinControl::ContainsFocus() const {
+  const QWidget* focused = QApplication::focusWidget();
+  return widget() && focused && (focused == widget() || widget()->isAncestorOf(focused));
 }
 
 bool TWinControl::KeyDown(uint16_t key, const TShiftState& shift) {

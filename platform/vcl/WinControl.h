@@ -46,6 +46,12 @@ class YVCL_EXPORT TWinControl : public TControl {
   // lies on becomes the active page first. False, and no focus, when the control or a
   // parent below the top one is then still hidden or disabled.
   bool SetFocus();
+  // Gives the focus to the first widget of this control's tab order that takes input:
+  // shown, enabled, reached by Tab and not read-only. False, and no focus moved, when
+  // there is none or the control has no window.
+  bool SelectFirst();
+  // Whether the keyboard focus is on this control or on a control inside it.
+  bool ContainsFocus() const;
 
   void setBounds(int left, int top, int width, int height) override;
 

@@ -19,10 +19,11 @@
 #include <string>
 
 #include "platform/rtl/Exceptions.h"
+#include "server/http/HttpApiExport.h"
 
 namespace zuvararu::http {
 
-struct ErrorAnswer {
+struct ZUVARARU_HTTP_API_EXPORT ErrorAnswer {
   int status = 500;
   UnicodeString message;  // for the user
   std::string reason;     // machine-readable, for the client; often empty

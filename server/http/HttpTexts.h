@@ -20,6 +20,15 @@ inline constexpr const char* kTlsFlags = "Se necesitan --tls-cert y --tls-key ju
 inline constexpr const char* kAnswersPending =
     "El servidor tiene demasiadas respuestas pendientes de entrega; intente de nuevo en unos "
     "segundos.";
+// `serve` on an address other machines reach: "<text><address>" and what to do.
+inline constexpr const char* kPlainHttpRefused =
+    "No se sirve HTTP sin cifrar en una dirección que otros equipos alcanzan: ";
+inline constexpr const char* kPlainHttpRemedy =
+    " (indique --tls-cert y --tls-key, o --allow-plain-http detrás de un proxy que cifre)";
+inline constexpr const char* kDemoPasswordRefused =
+    "El usuario DEMO aún tiene la contraseña de demostración; no se sirve en ";
+inline constexpr const char* kDemoPasswordRemedy =
+    " (escuche en 127.0.0.1 o cargue la base sin --demo)";
 inline constexpr const char* kDiskFull =
     "El disco del servidor está lleno; avise al administrador.";
 }  // namespace http_text

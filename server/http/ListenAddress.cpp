@@ -1,11 +1,22 @@
 #include "server/http/ListenAddress.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <charconv>
 
 #include "platform/rtl/Exceptions.h"
 #include "server/http/HttpTexts.h"
 
 namespace zuvararu::http {
+
+bool ListenAddress::isLoopback() const {
+  if (host == "localhost") return true;
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
 
 ListenAddress ListenAddress::parse(const std::string& text) {
   auto invalid = [&] {

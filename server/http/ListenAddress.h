@@ -17,6 +17,10 @@ struct ZUVARARU_HTTP_API_EXPORT ListenAddress {
   // HOST:PORT with a port from 0 to 65535; 0 lets the system pick a free port, which
   // `serve` then writes in its "listening on" line.
   static ListenAddress parse(const std::string& text);
+
+  // Whether only this machine can reach the address: "localhost", 127.0.0.0/8 or ::1. Any
+  // other name counts as reachable from elsewhere.
+  bool isLoopback() const;
 };
 
 }  // namespace zuvararu::http

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "server/CoreAppServer.h"
+#include "server/DatabaseAdmin.h"
 #include "server/http/HttpServer.h"
 #include "server/http/HttpTexts.h"
 #include "server/http/ListenAddress.h"
@@ -65,6 +66,18 @@ class StopSignals {
   sigset_t previous_;
 };
 
+// Other machines reach the address: their clerks' passwords travel encrypted, and the
+// demo user's published password opens nothing.
+void refuseUnsafeListen(const ListenAddress& address, const ServeOptions& options) {
+  if (address.isLoopback()) return;
+  if (options.tlsCert.empty() && !options.allowPlainHttp)
+    throw EDatabaseError(UnicodeString::fromUtf8(http_text::kPlainHttpRefused + options.listen +
+                                                 http_text::kPlainHttpRemedy));
+  if (DemoPasswordInUse(options.databaseUrl))
+    throw EDatabaseError(UnicodeString::fromUtf8(http_text::kDemoPasswordRefused + options.listen +
+                                                 http_text::kDemoPasswordRemedy));
+}
+
 }  // namespace
 
 int RunServe(const ServeOptions& options) {
@@ -74,6 +87,7 @@ int RunServe(const ServeOptions& options) {
     ListenAddress address = ListenAddress::parse(options.listen);
     if (options.tlsCert.empty() != options.tlsKey.empty())
       throw EDatabaseError(UnicodeString::fromUtf8(http_text::kTlsFlags));
+    refuseUnsafeListen(address, options);
     HttpServerOptions http;
     http.host = address.host;
     http.port = address.port;

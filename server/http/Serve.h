@@ -2,9 +2,10 @@
 // `zuvararu-server serve`: exposes an in-process application server over HTTP(S) until
 // SIGTERM or SIGINT, then finishes the requests under way and returns 0. Returns 1, with
 // the reason on standard error, when the database, the address or the TLS files cannot
-// be used. GET /health answers from a check of the server's database. It raises its limit of
-// open files to the system's hard limit, so that the connection limits, not the descriptors,
-// decide how many clients it holds.
+// be used. On an address other machines reach (not loopback) it refuses to start without TLS
+// unless `allowPlainHttp`, and while the demo user still has the demo password. GET /health answers
+// from a check of the server's database. It raises its limit of open files to the system's hard
+// limit, so that the connection limits, not the descriptors, decide how many clients it holds.
 
 #include <string>
 
@@ -18,6 +19,8 @@ struct ServeOptions {
   std::string listen;   // HOST:PORT
   std::string tlsCert;  // both empty: plain HTTP
   std::string tlsKey;
+  // Plain HTTP on an address other machines reach (a TLS proxy in front): refused without.
+  bool allowPlainHttp = false;
   unsigned threads = 8;  // worker threads of the HTTP server
   // HttpServerOptions' limits: connections in all and per client address, the seconds a
   // connection has to send a whole request and to read a whole answer, and the memory for

@@ -155,6 +155,11 @@ void Cancel(pg_conn* conn) {
   }
 }
 
+// What one client session may use beside its time limit: the memory of one sort or hash, and
+// temporary files in all. The module's look-ups sort a few rows.
+constexpr const char* kClientWorkMem = "4MB";
+constexpr const char* kClientTempFileLimit = "64MB";
+
 // The text of the cast that refuses a row larger than the byte limit.
 constexpr const char* kRowTooLarge = "zuvararu_row_too_large";
 
@@ -243,9 +248,18 @@ void PgConnection::raise(const PGresult* result, pg_conn* conn, const std::strin
     throw StorageError(StorageFailure::CompanyNotPermitted, detail, GuardedCompany(primary));
   // Only the statement time limit cancels (receive() keeps its own cancel's reason).
   if (code == "57014") throw StorageLimitError(StorageLimit::TooSlow, detail);
+  // A client session past its temporary files (temp_file_limit) did too much work for a
+  // look-up, as one past its time does.
+  if (code == "53400" && detail.find("temp_file_limit") != std::string::npos)
+    throw StorageLimitError(StorageLimit::TooSlow, detail);
   if (code == "22P02" && detail.find(kRowTooLarge) != std::string::npos)
     throw StorageLimitError(StorageLimit::AnswerTooLarge, detail);
-  if (code == "42501" || code == "25006") throw StorageError(StorageFailure::Refused, detail);
+  // Data exceptions and program limits: a value out of its type's range or too long.
+  if (code.starts_with("22") || code.starts_with("54"))
+    throw StorageError(StorageFailure::ValueOutOfBounds, detail);
+  // A feature PostgreSQL will not use where the statement puts it (SET inside a query).
+  if (code == "42501" || code == "25006" || code.starts_with("0A"))
+    throw StorageError(StorageFailure::Refused, detail);
   if (code.starts_with("42")) throw StorageError(StorageFailure::Syntax, detail);
   throw StorageError(StorageFailure::Other, detail);
 }
@@ -519,6 +533,17 @@ void PgConnection::secureClientAccess() {
       "  pg_catalog.pg_group, pg_catalog.pg_auth_members, pg_catalog.pg_stat_ssl,\n"
       "  pg_catalog.pg_stat_gssapi FROM PUBLIC;\n"
       "REVOKE EXECUTE ON FUNCTION pg_catalog.pg_stat_get_activity(integer) FROM PUBLIC;\n"
+      // The statistics: other sessions' statement texts, every company's row counts.
+      "DO $r$ DECLARE o record; BEGIN\n"
+      "  FOR o IN SELECT p.oid::regprocedure AS sig FROM pg_proc p JOIN pg_namespace n ON n.oid = "
+      "p.pronamespace\n"
+      "    WHERE n.nspname = 'pg_catalog' AND p.proname LIKE 'pg\\_stat\\_%'\n"
+      "  LOOP EXECUTE 'REVOKE EXECUTE ON FUNCTION ' || o.sig || ' FROM PUBLIC'; END LOOP;\n"
+      "  FOR o IN SELECT c.oid::regclass AS name FROM pg_class c JOIN pg_namespace n ON n.oid = "
+      "c.relnamespace\n"
+      "    WHERE n.nspname = 'pg_catalog' AND c.relkind = 'v' AND c.relname LIKE 'pg\\_stat%'\n"
+      "  LOOP EXECUTE 'REVOKE SELECT ON ' || o.name || ' FROM PUBLIC'; END LOOP;\n"
+      "END $r$;\n"
       "REVOKE CREATE ON SCHEMA public FROM PUBLIC;\n"
       "REVOKE TEMPORARY ON DATABASE " +
       db + " FROM PUBLIC;\n";
@@ -534,6 +559,14 @@ void PgConnection::secureClientAccess() {
            secret + "';\n";
     sql += "ALTER ROLE " + role +
            " SET statement_timeout = " + std::to_string(kClientStatementTimeoutMs) + ";\n";
+    // Memory for one sort or hash, and temporary files for one session. temp_file_limit is a
+    // superuser's setting: an owner that may not set it leaves the cluster's own.
+    sql += "ALTER ROLE " + role + " SET work_mem = '" + kClientWorkMem + "';\n";
+    sql += "DO $r$ BEGIN EXECUTE 'ALTER ROLE " + role + " SET temp_file_limit = ''" +
+           kClientTempFileLimit +
+           "'''; EXCEPTION WHEN insufficient_privilege THEN RAISE WARNING "
+           "'temp_file_limit of " +
+           role + " left to the cluster: %', SQLERRM; END $r$;\n";
     sql += "GRANT CONNECT ON DATABASE " + db + " TO " + role +
            ";\nGRANT USAGE ON SCHEMA public TO " + role + ";\n";
     for (const std::string& table : ReadableTables(access))

@@ -114,6 +114,14 @@ std::string Version6(const Connection& c) {
          "CREATE INDEX ZR_REQUESTS_CREATED ON ZR_REQUESTS (CREATED_AT);\n";
 }
 
+// The keys every server process on the database shares (the one that signs device
+// tokens), each made at its first use: KEY_VALUE in hex. A server table: no client role is
+// granted it.
+std::string Version7() {
+  return "CREATE TABLE ZR_SERVER_KEYS (KEY_NAME VARCHAR(30) NOT NULL PRIMARY KEY, KEY_VALUE "
+         "VARCHAR(128) NOT NULL);\n";
+}
+
 }  // namespace
 
 int SchemaVersion(Connection& connection) {
@@ -159,6 +167,10 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
     if (version == 5 && target >= 6) {
       connection.script(Version6(connection));
       reached(6);
+    }
+    if (version == 6 && target >= 7) {
+      connection.script(Version7());
+      reached(7);
     }
     transaction.commit();
   }

@@ -1,5 +1,7 @@
 #include "server/storage/SqliteConnection.h"
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "server/storage/AnswerBudget.h"
+#include "server/storage/ClientFunctions.h"
 #include "server/storage/SqliteWords.h"
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
@@ -17,13 +20,8 @@ namespace zuvararu {
 
 namespace {
 
-// Functions a client statement may call; everything else is refused.
-bool AllowedFunction(const std::string& name) {
-  static const std::array<const char*, 18> allowed{
-      "max",   "min", "count", "sum",    "avg",    "upper", "lower",    "trim",   "ltrim",
-      "rtrim", "abs", "round", "substr", "length", "like",  "coalesce", "ifnull", "replace"};
-  return std::any_of(allowed.begin(), allowed.end(), [&](const char* f) { return name == f; });
-}
+// Functions a client statement may call (ClientFunctions.h); everything else is refused.
+bool AllowedFunction(const char* name) { return name && FindClientFunction(name); }
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
   return std::find(list.begin(), list.end(), item) != list.end();
@@ -32,6 +30,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 constexpr const char* kRequireCompany = "zr_require_company";
 // True for a company of the request; the reader's inner views keep only those rows.
 constexpr const char* kSessionCompany = "zr_session_company";
+
+// The largest text or blob of one value.
+constexpr int kMaxValueBytes = 4 * 1024 * 1024;
 
 // Virtual machine steps between two looks at the clock of a client statement.
 constexpr int kProgressSteps = 1000;
@@ -102,6 +103,21 @@ void SqliteConnection::close() noexcept {
   db_ = nullptr;
 }
 
+namespace {
+
+// The database and its write-ahead log and shared memory hold the password hashes: a file
+// that group or others may open, made before the server kept its files to itself, is made
+// its owner's only. SQLite gives the log and shared memory it creates the database's mode.
+void OwnerOnly(const std::string& path) {
+  for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0 && (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+      chmod(file.c_str(), status.st_mode & S_IRWXU);
+  }
+}
+
+}  // namespace
+
 sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) {
   sqlite3* handle = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -110,16 +126,23 @@ sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) 
     sqlite3_close(handle);
     throw StorageError(StorageFailure::Other, "cannot open " + path + ": " + message);
   }
+  OwnerOnly(path);
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, 10000);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, 16 * 1024 * 1024);
-  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, 100000);
-  sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, 200);
-  sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, 100);
-  sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, 8);
+  // The server's own statements (and the counter writes the checker lets through) run on
+  // the main handle: notes, history and stored logos. Client reads run on the reader, held
+  // to what the module's look-ups need. The largest value of either is a company's logo, a
+  // bitmap of a few hundred KiB; a value the main handle stores can always be read back.
+  const bool client = authorizer == &SqliteConnection::authorizeQuery;
+  sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+  sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, client ? kMaxClientStatementBytes : 100000);
+  sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, client ? 100 : 200);
+  sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, client ? 64 : 100);
+  sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, client ? kMaxClientCompound : 8);
+  sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, client ? 8 : 100);
   sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
   sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 200);
   sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, 200);
@@ -192,7 +215,7 @@ int SqliteConnection::authorize(void* self, int action, const char* a, const cha
     case SQLITE_FUNCTION:
       // The company guard is the server's own trigger code; clients cannot call it.
       if (trigger && b && std::string(b) == kRequireCompany) return SQLITE_OK;
-      return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
+      return AllowedFunction(b) ? SQLITE_OK : SQLITE_DENY;
     default:
       return SQLITE_DENY;
   }
@@ -225,7 +248,7 @@ int SqliteConnection::authorizeQuery(void* self, int action, const char* a, cons
                    ? SQLITE_OK
                    : SQLITE_DENY;
       }
-      return AllowedFunction(b ? b : "") ? SQLITE_OK : SQLITE_DENY;
+      return AllowedFunction(b) ? SQLITE_OK : SQLITE_DENY;
     default:
       return SQLITE_DENY;
   }
@@ -286,6 +309,8 @@ void SqliteConnection::fail(sqlite3* handle, int code, const std::string& what) 
     throw StorageError(StorageFailure::UniqueViolation, detail);
   if (code == SQLITE_CONSTRAINT_TRIGGER && detail.find(kCounterGuardText) != std::string::npos)
     throw StorageError(StorageFailure::CounterNotIncreased, detail);
+  if (primary == SQLITE_TOOBIG || message == "integer overflow")
+    throw StorageError(StorageFailure::ValueOutOfBounds, detail);
   if (primary == SQLITE_ERROR) throw StorageError(StorageFailure::Syntax, detail);
   throw StorageError(StorageFailure::Other, detail);
 }

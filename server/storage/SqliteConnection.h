@@ -89,7 +89,7 @@ class ZUVARARU_EXPORT SqliteConnection : public Connection {
   struct Prepared {
     Statement statement;
     std::vector<SqlColumn> columns;
-    size_t rows = 0;  // of its last run
+    size_t rows = 0;             // of its last run
     std::vector<SqlCell> cells;  // the row being read, kept from run to run
   };
 

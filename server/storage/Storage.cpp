@@ -39,6 +39,16 @@ ConnectionLease Storage::acquire() {
   }
 }
 
+void Storage::discardIdle() noexcept {
+  std::vector<std::unique_ptr<Connection>> discarded;
+  {
+    std::lock_guard lock(mutex_);
+    open_ -= idle_.size();
+    discarded.swap(idle_);
+    freed_.notify_all();
+  }
+}
+
 void Storage::release(std::unique_ptr<Connection> connection) noexcept {
   std::lock_guard lock(mutex_);
   if (connection->healthy())

@@ -43,6 +43,10 @@ class ZUVARARU_EXPORT Storage {
 
   // Waits while every connection is in use.
   ConnectionLease acquire();
+  // Closes the idle connections, so that the next acquire() opens a new one: after a
+  // connection was lost, the others of the same database are likely lost too (a restart),
+  // and only their first use would tell.
+  void discardIdle() noexcept;
 
  private:
   friend class ConnectionLease;

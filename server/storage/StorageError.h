@@ -19,6 +19,8 @@ enum class StorageFailure {
   CounterNotIncreased,  // the counter guard refused an update that does not increase it
   CompanyNotPermitted,  // the company guard refused a row of a company the request may not write
   Lost,                 // the database connection broke
+  ValueOutOfBounds,     // a value the statement sends or computes exceeds what the database
+                        // holds (a text too long, a number past its type)
 };
 
 class ZUVARARU_EXPORT StorageError : public std::runtime_error {

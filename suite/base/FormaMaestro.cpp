@@ -422,12 +422,14 @@ void TfrmFormaMaestro::DoCommand(TFormCommand command) {
   switch (command) {
     case TFormCommand::fcInsert:
       if (data && data->Active()) yNvgdrFrm_->BtnClick(TNavigateBtn::nbInsert);
+      focusRecordForm();
       break;
     case TFormCommand::fcDelete:
       if (data && data->Active() && !data->IsEmpty()) yNvgdrFrm_->BtnClick(TNavigateBtn::nbDelete);
       break;
     case TFormCommand::fcEdit:
       if (data && data->Active() && !pending) data->Edit();
+      focusRecordForm();
       break;
     case TFormCommand::fcPost:
       if (pending) data->Post();
@@ -445,6 +447,12 @@ void TfrmFormaMaestro::DoCommand(TFormCommand command) {
       pgCtrlFrm_->SelectNextPage(true);
       break;
   }
+}
+
+void TfrmFormaMaestro::focusRecordForm() {
+  if (pgCtrlFrm_->ActivePage() == tbShtFrm_ && editing(dtsFrm_->DataSet()) &&
+      !tbShtFrm_->ContainsFocus())
+    tbShtFrm_->SelectFirst();
 }
 
 void TfrmFormaMaestro::setNombreRegistro(const UnicodeString& one, const UnicodeString& several) {

@@ -191,6 +191,9 @@ class YBASE_EXPORT TfrmFormaMaestro : public TForm {
   // Shows the company `code` in cmbEmpresa without running its change event.
   void showCompany(int32_t code);
   void exportGrid();
+  // A record begun by key while the record form shows is typed at once: the focus goes to
+  // the form's first field that takes input, unless it is in the form already.
+  void focusRecordForm();
   // The reports command: asks the clerk for a range of days (TReportDateRange); when he
   // accepts, the form dataset's statement is the company's statement again with the range
   // on FEC_PAGO and the company as parameters (ReportStatement.h), the parameters get their

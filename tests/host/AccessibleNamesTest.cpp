@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -96,6 +97,13 @@ TEST_F(AccessibleNames, EveryControlOfThePlanWindowAndTheValueListHasANameOfItsO
     for (const char* name : {"Identificación del beneficiario", "Buscar tercero",
                              "Elegir fecha de pago", "Número de cuotas", "Registro"})
       EXPECT_TRUE(windowWith({plans}, name).size()) << name;
+    // The captions that open another program are links a screen reader can press.
+    for (const char* name : {"Ver el contrato", "Ver el empleado", "Ver el beneficiario",
+                             "Ver el tercero", "Ver el concepto"}) {
+      const auto link = std::find_if(plans.begin(), plans.end(),
+                                     [&](const Control& c) { return c.name == name; });
+      EXPECT_TRUE(link != plans.end() && link->role == "link") << name;
+    }
   }
 
   // The third party's value list, opened from its code with F4.

@@ -10,7 +10,7 @@ import pyatspi
 
 INTERACTIVE = {
     "push button", "toggle button", "check box", "radio button", "combo box", "text",
-    "password text", "spin button", "table", "page tab", "slider", "menu item",
+    "password text", "spin button", "table", "page tab", "slider", "menu item", "link",
 }
 # Whose children are the rows of data or a pop-up, not controls of their own.
 OPAQUE = {"table", "combo box", "list"}

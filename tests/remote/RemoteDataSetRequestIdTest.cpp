@@ -231,10 +231,13 @@ TEST_F(RemoteDataSetRequestId, EachExecuteTakesAnIdOfItsOwn) {
   TRemoteDataSet work(nullptr);
   work.setRemoteServer(&connection_);
   work.setProviderName(u"DtsPTrabajo");
-  work.setCommandText(u"UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = 1");
+  work.setCommandText(
+      u"UPDATE GN_CORMT SET RMT_MAXI = 1000 WHERE COD_EMPR = 1 AND NOM_TABL = 'NM_PLEDU'");
   EXPECT_EQ(work.Execute(), 1);
   const std::string first = lastId();
   EXPECT_EQ(first.size(), 32u);
+  work.setCommandText(
+      u"UPDATE GN_CORMT SET RMT_MAXI = 1001 WHERE COD_EMPR = 1 AND NOM_TABL = 'NM_PLEDU'");
   EXPECT_EQ(work.Execute(), 1);
   EXPECT_NE(lastId(), first);
 }

@@ -88,7 +88,9 @@ TEST(AdminCliTest, InitThenAddUserWhoCanSignOn) {
   ASSERT_EQ(Cli("init --database " + url + " --demo").status, 0);
   const std::filesystem::path file =
       std::filesystem::path(url.substr(7)).parent_path() / "clave.txt";
-  std::ofstream(file) << "Ñandú 2024\n";
+  std::ofstream(file) << "Ñandú del 2024\n";
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const CliRun added = Cli("user add carla --type C --companies 1,7 --password-file " +
                            file.string() + " --database " + url);
   EXPECT_EQ(added.status, 0) << added.output;
@@ -103,8 +105,52 @@ TEST(AdminCliTest, InitThenAddUserWhoCanSignOn) {
   EXPECT_NE(missing.output.find("La empresa 5 no existe"), std::string::npos) << missing.output;
 
   auto server = OpenAppServer(url);
-  const std::string token = server->signOn(SignOnRequest{"", "CARLA", "Ñandú 2024"}).token;
+  const std::string token = server->signOn(SignOnRequest{"", "CARLA", "Ñandú del 2024"}).token;
   EXPECT_EQ(server->getRecords(token, "DtsPGnEmpre", {}, {}).rowCount(), 2u);
+}
+
+// A password of 12 characters at least (11 of them two bytes each here), in a file only its owner
+// may open; a refused user is not added.
+TEST(AdminCliTest, AddUserRefusesAShortPasswordAndAFileOthersMayOpen) {
+  TestDatabase db("sqlite");
+  const std::string url = db.url();
+  ASSERT_EQ(Cli("init --demo --database " + url).status, 0);
+  const std::filesystem::path dir = std::filesystem::path(url.substr(7)).parent_path();
+  using std::filesystem::perms;
+  const struct {
+    const char* label;
+    const char* password;
+    perms mode;
+    const char* message;  // empty: added
+  } cases[] = {
+      {"eleven characters", "ñññññññññññ", perms::owner_read | perms::owner_write,
+       "zuvararu-server: the password must have at least 12 characters\n"},
+      {"readable by the group", "una clave bastante larga", perms::owner_read | perms::group_read,
+       "zuvararu-server: the password file FILE is open to other users; make it its owner's only "
+       "(chmod 600 FILE)\n"},
+      {"writable by others", "una clave bastante larga", perms::owner_read | perms::others_write,
+       "zuvararu-server: the password file FILE is open to other users; make it its owner's only "
+       "(chmod 600 FILE)\n"},
+      {"twelve characters", "ñññññññññññ.", perms::owner_read, ""},
+  };
+  int added = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::filesystem::path file = dir / ("clave" + std::to_string(added) + ".txt");
+    std::filesystem::remove(file);
+    std::ofstream(file) << c.password << "\n";
+    std::filesystem::permissions(file, c.mode);
+    const CliRun run =
+        Cli("user add U" + std::to_string(added) + " --type C --companies 1 --password-file " +
+            file.string() + " --database " + url);
+    std::string message = c.message;
+    for (size_t at; (at = message.find("FILE")) != std::string::npos;)
+      message.replace(at, 4, file.string());
+    EXPECT_EQ(run.output, *c.message ? message : "user added\n");
+    EXPECT_EQ(run.status, *c.message ? 2 : 0);
+    if (!*c.message) ++added;
+  }
+  EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM ZR_USERS WHERE USER_CODE <> 'DEMO'"), added);
 }
 
 }  // namespace

@@ -26,11 +26,14 @@ std::string Employees() {
   return sql;
 }
 
-// Each level of replace() makes the text ten times longer: 10^7 characters a row.
-std::string HugeText() {
-  std::string text = "'xxxxxxxxxx'";
-  for (int level = 0; level < 6; ++level) text = "replace(" + text + ", 'x', 'xxxxxxxxxx')";
-  return text;
+// Every company's logo of 3 MiB, near the largest value a database value may hold; client
+// statements can make no large value of their own.
+constexpr int kLogoBytes = 3 * 1024 * 1024;
+std::string LargeLogos(const std::string& backend) {
+  const std::string n = std::to_string(kLogoBytes);
+  return "UPDATE GN_EMPRE SET BMP_REPO = " +
+         (backend == "sqlite" ? "zeroblob(" + n + ")" : "decode(repeat('00', " + n + "), 'hex')") +
+         ";";
 }
 
 // Kibibytes from a line of /proc/self/status ("VmHWM:   12345 kB").
@@ -46,18 +49,21 @@ class AnswerLimitTest : public ServerTest {
   void SetUp() override {
     ServerTest::SetUp();
     db_->exec(Employees());
+    db_->exec(LargeLogos(GetParam()));
+    // ANA reads the logos of three companies.
+    db_->exec("INSERT INTO ZR_USER_COMPANIES VALUES ('ANA', 9);");
     AppServerOptions options;
     options.clock = [this] { return now_; };
     options.maxAnswerRows = 500;
     options.maxAnswerBytes = 4 * 1024 * 1024;
-    // Long enough for a row of 10^7 characters to reach the byte limit first on a loaded
-    // machine; the four-way self-join takes far longer.
+    // Long enough for the rows of logos to reach the byte limit first on a loaded machine;
+    // the four-way self-join takes far longer.
     options.statementTimeoutMs = 1000;
     server_ = OpenAppServer(db_->url(), options);
     token_ = signOn("ANA", "clave secreta");
   }
-  std::string refusal(const std::string& text) {
-    return MessageOf([&] { get("DtsPTemporal", text); });
+  std::string refusal(const std::string& text, const char* provider = "DtsPTemporal") {
+    return MessageOf([&] { get(provider, text); });
   }
 };
 
@@ -66,6 +72,7 @@ TEST_P(AnswerLimitTest, AnAnswerPastALimitIsRefused) {
     const char* label;
     std::string sql;
     const char* message;
+    const char* provider = "DtsPTemporal";
   } cases[] = {
       {"as many rows as allowed",
        "SELECT a.COD_EMPL FROM BI_EMPLE a, BI_EMPLE b WHERE a.COD_EMPR = 7 AND b.COD_EMPR = 7"
@@ -78,16 +85,18 @@ TEST_P(AnswerLimitTest, AnAnswerPastALimitIsRefused) {
        " WHERE COD_EMPR = 7 AND COD_EMPL = 123",
        kTooMuch},
       {"a cross join of many rows", "SELECT a.NOM_EMPL FROM BI_EMPLE a, BI_EMPLE b", kTooMuch},
-      {"few rows of huge texts", "SELECT " + HugeText() + " AS T FROM BI_EMPLE", kTooMuch},
-      {"one row of a huge text",
-       "SELECT " + HugeText() + " AS T FROM BI_EMPLE WHERE COD_EMPR = 7 AND COD_EMPL = 123",
-       kTooMuch},
+      {"one logo", "SELECT BMP_REPO FROM GN_EMPRE WHERE COD_EMPR = 7", "", "DtsPEmpresa"},
+      {"few rows of large logos", "SELECT BMP_REPO FROM GN_EMPRE", kTooMuch, "DtsPEmpresa"},
+      {"one row of two large logos",
+       "SELECT A.BMP_REPO, B.BMP_REPO AS B FROM GN_EMPRE A, GN_EMPRE B WHERE A.COD_EMPR = 7 AND "
+       "B.COD_EMPR = 7",
+       kTooMuch, "DtsPEmpresa"},
       {"a four-way self-join past the time limit",
        "SELECT COUNT(*) AS N FROM BI_EMPLE a, BI_EMPLE b, BI_EMPLE c, BI_EMPLE d", kTooSlow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(refusal(c.sql), c.message);
+    EXPECT_EQ(refusal(c.sql, c.provider), c.message);
     // The connection that refused answers the next request.
     EXPECT_EQ(get("DtsPTemporal", "SELECT COUNT(*) AS N FROM NM_CONCE").value(0, 0), Int(2));
   }
@@ -110,7 +119,7 @@ TEST_P(AnswerLimitTest, TheServerOwnStatementsAreBoundedToo) {
 }
 
 // A huge answer with the default bounds: refused while read, the process's peak memory
-// stays far below the answer's size (about 1 GB unbounded).
+// stays far below the answer's size (243 logos, about 760 MB unbounded).
 TEST_P(AnswerLimitTest, AHugeAnswerKeepsMemoryBounded) {
   server_ = OpenAppServer(db_->url(), AppServerOptions{.clock = [this] { return now_; }});
   token_ = signOn("ANA", "clave secreta");
@@ -119,7 +128,10 @@ TEST_P(AnswerLimitTest, AHugeAnswerKeepsMemoryBounded) {
   reset.close();
   if (!reset) GTEST_SKIP() << "the peak memory cannot be reset here";
   const long before = StatusKiB("VmRSS");
-  EXPECT_EQ(refusal("SELECT " + HugeText() + " AS T FROM BI_EMPLE"), kTooMuch);
+  EXPECT_EQ(refusal("SELECT A.BMP_REPO FROM GN_EMPRE A, GN_EMPRE B, GN_EMPRE C, GN_EMPRE D, "
+                    "GN_EMPRE E",
+                    "DtsPEmpresa"),
+            kTooMuch);
   const long grown = StatusKiB("VmHWM") - before;
   EXPECT_LT(grown, 200L * 1024) << grown << " KiB";
 }

@@ -269,19 +269,22 @@ TEST_P(ChangeTest, CountersAreWrittenForTheUsersCompaniesOnly) {
       {"ANA inserts company 8's first counter", token_,
        "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (8, 'NM_PLEDU', 1)", 1, ""},
       {"LUIS raises company 8's counter", luis,
-       "UPDATE GN_CORMT SET RMT_MAXI = 2 WHERE COD_EMPR = 8", 1, ""},
+       "UPDATE GN_CORMT SET RMT_MAXI = 3 WHERE COD_EMPR = 8 AND NOM_TABL = 'NM_PLEDU'", 1, ""},
       {"LUIS may not raise company 7's", luis,
-       "UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = 7", 0,
+       "UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = 7 AND NOM_TABL = 'NM_PLEDU'", 0,
        "No tiene permiso para la empresa 7"},
       {"LUIS may not insert one of company 7", luis,
        "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (7, 'NM_CONTR', 1)", 0,
        "No tiene permiso para la empresa 7"},
-      {"ANA raises both of hers at once", token_,
-       "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR IN (7, 8)", 2, ""},
-      {"ANA may insert a counter her update then raises", token_,
+      {"ANA may not raise both of hers at once", token_,
+       "UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR IN (7, 8)", 0,
+       "Sentencia no permitida para el proveedor DtsPTrabajo"},
+      {"ANA may not insert a counter her update then raises", token_,
        "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (7, 'NM_PLEDU', 1)"
        " ON CONFLICT (COD_EMPR, NOM_TABL) DO UPDATE SET RMT_MAXI = 6",
-       1, ""},
+       0, "Sentencia no permitida para el proveedor DtsPTrabajo"},
+      {"ANA raises company 7's counter again", token_,
+       "UPDATE GN_CORMT SET RMT_MAXI = 6 WHERE NOM_TABL = 'NM_PLEDU' AND COD_EMPR = 7", 1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -108,9 +108,15 @@ TEST_P(CompanyGuardTest, APreviousVersionDatabaseGainsTheGuardOnInit) {
   auto execute = [&](const char* sql) {
     return server->execute(token, "DtsPTrabajo", UnicodeString::fromUtf8(sql), {}, {});
   };
-  EXPECT_EQ(MessageOf([&] { execute("UPDATE GN_CORMT SET RMT_MAXI = 21 WHERE COD_EMPR = 9"); }),
+  EXPECT_EQ(MessageOf([&] {
+              execute(
+                  "UPDATE GN_CORMT SET RMT_MAXI = 21 WHERE COD_EMPR = 9 AND NOM_TABL = "
+                  "'NM_PLEDU'");
+            }),
             "No tiene permiso para la empresa 9");
-  EXPECT_EQ(execute("UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7"), 1);
+  EXPECT_EQ(execute("UPDATE GN_CORMT SET RMT_MAXI = 4 WHERE COD_EMPR = 7 AND NOM_TABL = "
+                    "'NM_PLEDU'"),
+            1);
   const DataPacket counters = server->getRecords(
       token, "DtsPTrabajo", u"SELECT RMT_MAXI FROM GN_CORMT ORDER BY COD_EMPR", {});
   // ANA reads only her company's counter; company 9's is unchanged.

@@ -37,24 +37,27 @@ TEST_P(CounterGrowsTest, AClientWriteNeverLowersOrRemovesTheCounter) {
     const char* label;
     const char* sql;
     const char* sqliteMessage;
-    const char* pgMessage;  // PostgreSQL has no REPLACE statement
+    const char* pgMessage;
   } cases[] = {
-      {"a lowering update", "UPDATE GN_CORMT SET RMT_MAXI = 1 WHERE COD_EMPR = 7", kTaken, kTaken},
-      {"insert or replace", "INSERT OR REPLACE INTO GN_CORMT VALUES (7, 'NM_PLEDU', 1)", kTaken,
-       kNotValid},
+      {"a lowering update",
+       "UPDATE GN_CORMT SET RMT_MAXI = 1 WHERE COD_EMPR = 7 AND NOM_TABL = 'NM_PLEDU'", kTaken,
+       kTaken},
+      {"insert or replace", "INSERT OR REPLACE INTO GN_CORMT VALUES (7, 'NM_PLEDU', 1)",
+       kNotAllowed, kNotAllowed},
       {"replace into",
        "REPLACE INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (7, 'NM_PLEDU', 1)",
        kNotAllowed, kNotAllowed},
       {"replace with a comment before its table",
-       "INSERT OR/**/REPLACE/* x */INTO GN_CORMT VALUES (7, 'NM_PLEDU', 1)", kTaken, kNotValid},
+       "INSERT OR/**/REPLACE/* x */INTO GN_CORMT VALUES (7, 'NM_PLEDU', 1)", kNotAllowed,
+       kNotAllowed},
       {"an update that replaces the row it collides with",
        "UPDATE OR REPLACE GN_CORMT SET NOM_TABL = 'NM_PLEDU', RMT_MAXI = 6"
        " WHERE COD_EMPR = 7 AND NOM_TABL = 'NM_CONTR'",
-       kTaken, kNotValid},
+       kNotAllowed, kNotAllowed},
       {"an upsert that lowers",
        "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (7, 'NM_PLEDU', 1)"
        " ON CONFLICT (COD_EMPR, NOM_TABL) DO UPDATE SET RMT_MAXI = 1",
-       kTaken, kTaken},
+       kNotAllowed, kNotAllowed},
       {"a delete", "DELETE FROM GN_CORMT WHERE COD_EMPR = 7", kNotAllowed, kNotAllowed},
   };
   for (const auto& c : cases) {
@@ -68,11 +71,16 @@ TEST_P(CounterGrowsTest, AClientWriteNeverLowersOrRemovesTheCounter) {
   }
 }
 
-TEST_P(CounterGrowsTest, TheFunctionAndQuotedWordsAreNoReplacement) {
-  EXPECT_EQ(server_->execute(token_, "DtsPTrabajo",
-                             u"UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = 7"
-                             u" AND NOM_TABL = replace ('NM_PLEDU OR REPLACE', ' OR REPLACE', '')",
-                             {}, {}),
+// The server's checker lets through no such statement; the storage layer, on its own, still
+// tells quoted words from the clause.
+TEST_P(CounterGrowsTest, QuotedWordsAreNoReplacement) {
+  auto storage = OpenStorage(db_->url());
+  auto c = storage->acquire();
+  const CompanyScope scope(*c, {7});
+  EXPECT_EQ(c->runClient("UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = 7"
+                         " AND NOM_TABL = 'NM_PLEDU' AND 'x OR REPLACE' <> 'OR REPLACE'",
+                         {}, Access::Counter, false)
+                .changes,
             1);
   EXPECT_EQ(counter(), 100000);
 }

@@ -110,6 +110,66 @@ TEST_P(InputRefusalTest, APlanValueItsColumnCannotHoldIsRefused) {
   EXPECT_EQ(p.value(0, 0), Text(twelve.c_str()));
 }
 
+// A text the database would cut at a NUL (PostgreSQL) or keep with it (SQLite), or one it would
+// give back with "?" in place of a character, is refused naming the field as the plan window
+// labels it; every character of code page 1252 is kept.
+TEST_P(InputRefusalTest, APlanTextOutsideItsCodePageIsRefusedNamingTheField) {
+  const std::vector<FieldDef> fields{
+      {"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger}, {"COD_EMPL", ftFloat},
+      {"COD_CONC", ftSmallint}, {"VAL_PLAN", ftFloat},   {"FEC_PAGO", ftDateTime},
+      {"ACT_USUA", ftString},   {"NRO_CONT", ftString},  {"IND_OPER", ftFixedChar}};
+  auto plan = [&](Variant user, Variant contract, Variant operation) {
+    return ChangeRecord{ChangeKind::Insert,
+                        fields,
+                        {},
+                        {Small(7), Int(40), Float(123), Small(500), Float(1000), DateOf(2024, 4, 1),
+                         std::move(user), std::move(contract), std::move(operation)}};
+  };
+  auto unicode = [](const char* utf8) { return Variant(UnicodeString::fromUtf8(utf8)); };
+  const Variant nul(AnsiString(std::string("C-\0-1", 5)));
+  const struct {
+    const char* label;
+    ChangeRecord change;
+    const char* message;
+    const char* reason;
+  } cases[] = {
+      {"a NUL in the contract", plan(Text("ANA"), nul, Text("A")),
+       "El valor de Contrato contiene caracteres que no se pueden guardar.",
+       "unstorable-text:NRO_CONT"},
+      {"a Chinese character in the contract", plan(Text("ANA"), unicode("C-中"), Text("A")),
+       "El valor de Contrato contiene caracteres que no se pueden guardar.",
+       "unstorable-text:NRO_CONT"},
+      {"an emoji in the contract", plan(Text("ANA"), unicode("😀"), Text("A")),
+       "El valor de Contrato contiene caracteres que no se pueden guardar.",
+       "unstorable-text:NRO_CONT"},
+      {"a NUL as a Unicode text",
+       plan(Text("ANA"), unicode("C-1"), Variant(UnicodeString(u"\0", 1))),
+       "El valor de Indicador Operación contiene caracteres que no se pueden guardar.",
+       "unstorable-text:IND_OPER"},
+      {"a Greek letter in a column the window does not label",
+       plan(unicode("ΑΝΑ"), unicode("C-1"), Text("A")),
+       "El valor de ACT_USUA contiene caracteres que no se pueden guardar.",
+       "unstorable-text:ACT_USUA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    try {
+      server_->applyChange(token_, "DtsPNmPledu", c.change);
+      ADD_FAILURE() << "not refused";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message().toUtf8(), c.message);
+      EXPECT_EQ(e.reason(), c.reason);
+    }
+    EXPECT_EQ(stored(), 0);
+  }
+  // The code page's own characters, from its table and from Latin-1, and a question mark.
+  const char* kept = "€Ñ‰¿?ÿ—";
+  server_->applyChange(token_, "DtsPNmPledu", plan(Text("ANA"), unicode(kept), Text("A")));
+  const DataPacket p = get("DtsPNmPledu", "SELECT NRO_CONT FROM NM_PLEDU WHERE RMT_PLED = 40");
+  ASSERT_EQ(p.rowCount(), 1u);
+  EXPECT_EQ(p.value(0, 0), Text(kept));
+}
+
 TEST_P(InputRefusalTest, TheLoggedValueOfARefusalIsTheSameInTheClerksLocale) {
   const struct {
     const char* label;
@@ -144,7 +204,8 @@ TEST_P(InputRefusalTest, AFractionalCompanyInACounterWriteIsRefused) {
             "El valor del campo COD_EMPR debe ser un número entero.");
   EXPECT_EQ(MessageOf([&] {
               server_->execute(token_, "DtsPTrabajo",
-                               u"UPDATE GN_CORMT SET RMT_MAXI = RMT_MAXI + 1 WHERE COD_EMPR = :E",
+                               u"UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = :E AND "
+                               u"NOM_TABL = 'NM_PLEDU'",
                                {{"E", ftSmallint, Float(7.5)}}, {});
             }),
             "El valor del campo E debe ser un número entero.");
@@ -166,6 +227,93 @@ TEST_P(InputRefusalTest, IntegersOfTheAnswerComeBackWholeOrAreRefused) {
             "El valor del campo MAX_RMT está fuera del rango admitido.");
   EXPECT_EQ(
       MessageOf([&] { get("DtsPSecConc", std::string("SELECT 8653650625 AS MAX_RMT") + one); }),
+      "El valor del campo MAX_RMT está fuera del rango admitido.");
+}
+
+// Each integer column holds its type's whole range and refuses one past either end; a number
+// with a fraction is refused, never rounded into the range.
+TEST_P(InputRefusalTest, EachIntegerTypeHoldsItsRangeAndRefusesOneMore) {
+  constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kIntMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* label;
+    Variant number;       // RMT_PLED, INTEGER
+    Variant instalments;  // NUM_CUOT, SMALLINT
+    const char* message;  // empty: stored as sent
+  } cases[] = {
+      {"the largest small integer", Int(41), Small(32767), ""},
+      {"the smallest small integer", Int(42), Small(-32768), ""},
+      {"one past the largest small integer", Int(43), Int(32768),
+       "El valor del campo NUM_CUOT está fuera del rango admitido."},
+      {"one below the smallest small integer", Int(43), Int(-32769),
+       "El valor del campo NUM_CUOT está fuera del rango admitido."},
+      {"one past the largest small integer as a float", Int(43), Float(32768),
+       "El valor del campo NUM_CUOT está fuera del rango admitido."},
+      {"a quarter past three instalments", Int(43), Float(3.25),
+       "El valor del campo NUM_CUOT debe ser un número entero."},
+      {"the largest integer", Int(kIntMax), Small(1), ""},
+      {"the smallest integer", Int(kIntMin), Small(1), ""},
+      {"one past the largest integer", Float(2147483648.0), Small(1),
+       "El valor del campo RMT_PLED está fuera del rango admitido."},
+      {"one below the smallest integer", Float(-2147483649.0), Small(1),
+       "El valor del campo RMT_PLED está fuera del rango admitido."},
+      {"one past the largest integer as text", Text("2147483648"), Small(1),
+       "El valor del campo RMT_PLED está fuera del rango admitido."},
+      {"a plan number with a quarter", Float(3.25), Small(1),
+       "El valor del campo RMT_PLED debe ser un número entero."},
+  };
+  const auto plans = db_->scalar("SELECT COUNT(*) FROM NM_PLEDU");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ChangeRecord plan = NewPlan({.instalments = c.instalments});
+    plan.newValues[1] = c.number;
+    const std::string message =
+        MessageOf([&] { server_->applyChange(token_, "DtsPNmPledu", plan); });
+    EXPECT_EQ(message, c.message);
+    if (*c.message) continue;
+    const std::string where =
+        " FROM NM_PLEDU WHERE COD_EMPR = 7 AND RMT_PLED = " + std::to_string(c.number.toInt());
+    EXPECT_EQ(db_->scalar("SELECT NUM_CUOT" + where), c.instalments.toInt());
+    db_->exec("DELETE" + where);
+  }
+  EXPECT_EQ(db_->scalar("SELECT COUNT(*) FROM NM_PLEDU"), plans);
+}
+
+// A 64-bit integer of an answer comes back as a float while a double holds it exactly, up to
+// 2^53 on either side, and is refused past that, never rounded; a field declared an Integer
+// refuses what its 32 bits cannot hold.
+TEST_P(InputRefusalTest, A64BitIntegerOfTheAnswerComesBackExactOrIsRefused) {
+  const char* const one = " FROM NM_PLEDU WHERE COD_EMPR = 7 AND RMT_PLED = 1";
+  const char* const kPastRange = "El valor del campo N está fuera del rango admitido.";
+  const struct {
+    const char* label;
+    const char* expression;
+    Variant value;        // when not refused
+    const char* message;  // empty: answered
+  } cases[] = {
+      {"2^53", "9007199254740992", Float(9007199254740992.0), ""},
+      {"-2^53", "-9007199254740992", Float(-9007199254740992.0), ""},
+      {"one past 2^53", "9007199254740993", {}, kPastRange},
+      {"one below -2^53", "-9007199254740993", {}, kPastRange},
+      {"the largest 64-bit integer", "9223372036854775807", {}, kPastRange},
+      {"the smallest 64-bit integer", "-9223372036854775807 - 1", {}, kPastRange},
+      {"the largest integer", "2147483647", Int(2147483647), ""},
+      {"one past the largest integer", "2147483648", Float(2147483648.0), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string sql = std::string("SELECT ") + c.expression + " AS N" + one;
+    if (*c.message) {
+      EXPECT_EQ(MessageOf([&] { get("DtsPSecConc", sql); }), c.message);
+      continue;
+    }
+    EXPECT_EQ(get("DtsPSecConc", sql).value(0, 0), c.value);
+  }
+  // MAX_RMT is declared an Integer.
+  EXPECT_EQ(get("DtsPSecConc", std::string("SELECT 2147483647 AS MAX_RMT") + one).value(0, 0),
+            Int(2147483647));
+  EXPECT_EQ(
+      MessageOf([&] { get("DtsPSecConc", std::string("SELECT 2147483648 AS MAX_RMT") + one); }),
       "El valor del campo MAX_RMT está fuera del rango admitido.");
 }
 

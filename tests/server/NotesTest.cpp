@@ -3,6 +3,8 @@
 // newest first, keeps to the user's companies, and refuses every other change, storing
 // nothing. On both back-ends.
 
+#include <cmath>
+
 #include "server/ServerClock.h"
 #include "server/ValueConversion.h"
 #include "tests/server/ServerFixture.h"
@@ -138,6 +140,24 @@ TEST_P(NotesTest, RefusedNotesStoreNothing) {
       {"no company",
        NewNote({Int(1), Null(), Text("YPnLibme"), Text("4"), Null(), Null(), Text("sin empresa")}),
        "Falta el valor del campo COD_EMPR"},
+      // 7.9 would round to company 8, which ANA may use too.
+      {"a company that is not whole",
+       NewNote({Int(1), Float(7.9), Text("YPnLibme"), Text("4"), Null(), Null(), Text("fracción")}),
+       "El valor del campo COD_EMPR debe ser un número entero."},
+      {"a company that is no number",
+       NewNote({Int(1), Float(std::nan("")), Text("YPnLibme"), Text("4"), Null(), Null(),
+                Text("sin número")}),
+       "El valor del campo COD_EMPR no es un número válido."},
+      {"a NUL in the text",
+       NewNote(Note(7, "YPnLibme", "4", Variant(AnsiString(std::string("antes\0despu\xE9s", 13))))),
+       "La nota contiene caracteres que no se pueden guardar."},
+      {"a character beyond the basic plane",
+       NewNote(Note(7, "YPnLibme", "4", Variant(UnicodeString::fromUtf8("Listo 😀")))),
+       "La nota contiene caracteres que no se pueden guardar."},
+      {"a NUL in the key",
+       NewNote({Int(1), Small(7), Text("YPnLibme"), Variant(AnsiString(std::string("4\0", 2))),
+                Null(), Null(), Text("llave")}),
+       "El valor de RECORD_KEY contiene caracteres que no se pueden guardar."},
   };
   for (const RefusedNote& c : cases) {
     SCOPED_TRACE(c.label);

@@ -124,9 +124,10 @@ TEST_P(RequestIdTest, ACopyIsAppliedOnceAndAnsweredLikeTheFirst) {
        [&] { return counter(); }},
       {"update of no row", [] {},
        [&] {
-         return server_->execute(token_, "DtsPTrabajo",
-                                 u"UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = 8", {},
-                                 "id-no-row");
+         return server_->execute(
+             token_, "DtsPTrabajo",
+             u"UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE COD_EMPR = 8 AND NOM_TABL = 'NM_PLEDU'", {},
+             "id-no-row");
        },
        [&] { return count("SELECT COUNT(*) FROM ZR_REQUESTS WHERE ROWS_AFFECTED = 0"); }},
   };

@@ -35,4 +35,12 @@ std::string SignOnTest::attempt(const std::string& user, const std::string& pass
   return MessageOf([&] { store().signOn(user, password, address); });
 }
 
+std::string SignOnTest::attemptFrom(std::string& deviceToken, const std::string& user,
+                                    const std::string& password, const std::string& address) {
+  return MessageOf([&] {
+    deviceToken =
+        store().signOn(SignOnRequest{{}, user, password, address, deviceToken}).deviceToken;
+  });
+}
+
 }  // namespace zuvararu

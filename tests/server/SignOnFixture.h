@@ -2,7 +2,7 @@
 // A session store on a fresh database of each back-end, with users ANA ("clave secreta")
 // and LUIS ("otra"), a clock the tests move, and sign-on settings the test may change
 // before the first attempt. attempt() signs on and gives the refusal's text, or "" for a
-// new session.
+// new session; attemptFrom() does so as a workstation keeping its device token.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,9 @@ class SignOnTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<SessionStore> otherProcess();
   std::string attempt(const std::string& user, const std::string& password,
                       const std::string& address = {});
+  // attempt() presenting `deviceToken`, which a good sign-on replaces with the new one.
+  std::string attemptFrom(std::string& deviceToken, const std::string& user,
+                          const std::string& password, const std::string& address = {});
 
   std::unique_ptr<TestDatabase> db_;
   int64_t now_ = 1'700'000'000;

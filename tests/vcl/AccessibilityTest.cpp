@@ -2,6 +2,8 @@
 // captions, labels and hints, and a label's accelerator focusing its control.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QTabWidget>
@@ -178,6 +180,26 @@ TEST_F(AccessibilityTest, AltWithTheLabelsLetterFocusesItsControl) {
   first->widget()->setFocus();
   QTest::keyClick(first->widget(), Qt::Key_C, Qt::AltModifier);
   EXPECT_EQ(QApplication::focusWidget(), codigo->widget());
+}
+
+TEST_F(AccessibilityTest, AClickableLabelIsALinkThatPressesAndAPlainOneStaysText) {
+  TLabel* link = add<TLabel>(u"Nro. Contrato");
+  int clicks = 0;
+  link->OnClick = [&clicks](TComponent*) { ++clicks; };
+  TLabel* plain = add<TLabel>(u"Nombres");
+  form.Handle();
+
+  QAccessibleInterface* linked = QAccessible::queryAccessibleInterface(link->widget());
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->role(), QAccessible::Link);
+  EXPECT_EQ(linked->text(QAccessible::Name), QStringLiteral("Nro. Contrato"));
+  ASSERT_NE(linked->actionInterface(), nullptr);
+  linked->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(clicks, 1);
+
+  QAccessibleInterface* text = QAccessible::queryAccessibleInterface(plain->widget());
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->role(), QAccessible::StaticText);
 }
 
 }  // namespace

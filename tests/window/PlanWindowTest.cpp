@@ -276,6 +276,40 @@ TEST_F(PlanWindow, InsertAndCtrlSAtOnceShowWhatIsMissingAtItsEdit) {
   window().Hide();
 }
 
+TEST_F(PlanWindow, InsertOrF2OnTheRecordFormPutsTheFocusOnItsFirstField) {
+  ShowActive(window());
+  window().PgCtrlFrm()->setActivePage(window().TbShtFrm());
+  const auto press = [](Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : QApplication::activeWindow(), key);
+  };
+  const struct {
+    const char* name;
+    Qt::Key key;
+    TDataSetState state;
+  } cases[] = {{"Insert", Qt::Key_Insert, TDataSetState::dsInsert},
+               {"F2", Qt::Key_F2, TDataSetState::dsEdit}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The focus where a clerk leaves it between plans: on the company's list.
+    window().cmbEmpresa()->SetFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window().cmbEmpresa()->ContainsFocus(); }));
+    press(c.key);
+    ASSERT_EQ(plans().State(), c.state);
+    // The contract's number is read-only: the employee's identification comes first.
+    EXPECT_EQ(QApplication::focusWidget(), window().DBEdtCodEmpl->widget());
+    // Where the clerk already is in the form, the focus stays.
+    window().DBEdit3->SetFocus();
+    press(Qt::Key_Escape);
+    ASSERT_EQ(plans().State(), TDataSetState::dsBrowse);
+  }
+  window().DBEdit3->SetFocus();
+  press(Qt::Key_F2);
+  EXPECT_EQ(QApplication::focusWidget(), window().DBEdit3->widget());
+  plans().Cancel();
+  window().Hide();
+}
+
 TEST_F(PlanWindow, TheExportButtonWritesTheGridsColumns) {
   const std::string path = ::testing::TempDir() + "planes-" + std::to_string(getpid()) + ".xlsx";
   std::filesystem::remove(path);

@@ -412,6 +412,16 @@ TEST_F(ValueListDialog, TheSearchByValueSearchesForTheValueTyped) {
   });
 }
 
+TEST_F(ValueListDialog, TheListOpensWithTheCursorInTheIncrementalSearch) {
+  request([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      return QApplication::focusWidget() == dialog_->edtBusqueda->widget();
+    })) << "the focus is on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
+  });
+}
+
 TEST_F(ValueListDialog, TheKeysInTheSearchEditsMoveTheListAndLeaveTheTextsAlone) {
   struct Move {
     const char* name;

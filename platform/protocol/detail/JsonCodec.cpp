@@ -304,22 +304,28 @@ ChangeRecord changeRecordFromJson(const Json& json) {
 }
 
 Json toJson(const SignOnRequest& request) {
-  return Json{{"alias", request.alias}, {"user", request.user}, {"password", request.password}};
+  Json json{{"alias", request.alias}, {"user", request.user}, {"password", request.password}};
+  if (!request.deviceToken.empty()) json["deviceToken"] = request.deviceToken;
+  return json;
 }
 
 SignOnRequest signOnRequestFromJson(const Json& json) {
-  return SignOnRequest{stringMember(json, "alias"), stringMember(json, "user"),
-                       stringMember(json, "password")};
+  SignOnRequest request{stringMember(json, "alias"), stringMember(json, "user"),
+                        stringMember(json, "password")};
+  request.deviceToken = optionalStringMember(json, "deviceToken");
+  return request;
 }
 
 Json toJson(const SessionInfo& info) {
-  return Json{
+  Json json{
       {"token", info.token}, {"serverName", info.serverName}, {"serverGuid", info.serverGuid}};
+  if (!info.deviceToken.empty()) json["deviceToken"] = info.deviceToken;
+  return json;
 }
 
 SessionInfo sessionInfoFromJson(const Json& json) {
   return SessionInfo{stringMember(json, "token"), stringMember(json, "serverName"),
-                     stringMember(json, "serverGuid")};
+                     stringMember(json, "serverGuid"), optionalStringMember(json, "deviceToken")};
 }
 
 ParamValue paramValueFromJson(const Json& json) {
@@ -390,6 +396,10 @@ std::string stringMember(const Json& object, const char* name) {
   const Json& value = member(object, name);
   if (!value.is_string()) malformed(std::string("'") + name + "' is not a string");
   return value.get<std::string>();
+}
+
+std::string optionalStringMember(const Json& object, const char* name) {
+  return object.is_object() && object.contains(name) ? stringMember(object, name) : std::string();
 }
 
 }  // namespace yanuva::protocol::detail

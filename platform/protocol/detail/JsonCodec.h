@@ -77,5 +77,7 @@ Json parse(std::string_view text);
 // A member of an object, or the error above.
 const Json& member(const Json& object, const char* name);
 std::string stringMember(const Json& object, const char* name);
+// stringMember() of a member that may be absent: empty then.
+std::string optionalStringMember(const Json& object, const char* name);
 
 }  // namespace yanuva::protocol::detail

@@ -27,6 +27,11 @@ class RawHttp {
                 token.empty() ? "" : "Authorization: Bearer " + token);
   }
 
+  // Sends the next requests from the local `address` (loopback takes the whole of 127/8).
+  void sendFrom(const std::string& address) {
+    curl_easy_setopt(handle_.get(), CURLOPT_INTERFACE, ("host!" + address).c_str());
+  }
+
   Answer send(const std::string& method, const std::string& url, const std::string& body,
               const std::string& header = {}) {
     CURL* h = handle_.get();
