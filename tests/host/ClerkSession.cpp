@@ -108,19 +108,22 @@ void ClerkSession::showPage(const char* sheet) {
   ASSERT_TRUE(QTest::qWaitFor(shown, kWaitMs)) << "F6 does not reach " << sheet;
 }
 
-void ClerkSession::typeInto(const char* name, const QString& text) {
-  auto* edit = widget<QLineEdit>(name);
-  ASSERT_NE(edit, nullptr) << name;
-  // An X server without a window manager may leave the input focus where a closed dialog
-  // had it, ignoring the window's own request under load; a clerk clicks into the window.
-  QWidget* window = edit->window();
+void ClerkSession::activate(QWidget* window) {
+  // An X server may leave the input focus where a closed dialog had it, or give it back
+  // late under load, ignoring the window's own request; a clerk clicks into the window.
   ASSERT_TRUE(QTest::qWaitFor(
       [window] {
         if (!window->isActiveWindow()) window->activateWindow();
         return window->isActiveWindow();
       },
       kWaitMs))
-      << name << ": its window does not become active";
+      << "the window does not become active";
+}
+
+void ClerkSession::typeInto(const char* name, const QString& text) {
+  auto* edit = widget<QLineEdit>(name);
+  ASSERT_NE(edit, nullptr) << name;
+  ASSERT_NO_FATAL_FAILURE(activate(edit->window())) << name;
   edit->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, kWaitMs)) << name;
   QTest::keyClicks(edit, text);

@@ -47,6 +47,8 @@ class ClerkSession : public testing::Test {
   void showPage(const char* sheet);
   // Moves into the edit `name` as Tab does (its text selected) and types `text`.
   void typeInto(const char* name, const QString& text);
+  // Waits until `window` is the active window, asking for it as a clerk's click would.
+  void activate(QWidget* window);
 
   // The first row of `sql` on the database, each value as text ("NULL" for none).
   std::vector<std::string> storedRow(const std::string& sql) const;

@@ -39,6 +39,10 @@ class KeyboardPlan : public ClerkSession {
 
   // Tab (or Shift+Tab) until the widget `name` has the focus.
   void tabTo(const char* name, bool backwards = false) {
+    // The keys go where the focus is, once the window (or the dialog) has it back.
+    QWidget* window = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                        : window_->dockedWindow()->window();
+    ASSERT_NO_FATAL_FAILURE(activate(window));
     for (int presses = 0; focusedName() != name && presses < 60; ++presses)
       press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
             backwards ? Qt::ShiftModifier : Qt::NoModifier);

@@ -76,7 +76,19 @@ TEST_F(TextFit, ThePlanWindowsPagesShowEveryTextWhole) {
     SCOPED_TRACE(sheet);
     ASSERT_NO_FATAL_FAILURE(showPage(sheet));
     QWidget& window = *window_->dockedWindow();
-    EXPECT_EQ(CutTexts(window, true), Texts{});
+    // Under load the window manager's sizing may reach the window after the page shows: a
+    // text cut for good stays cut however long this waits.
+    Texts cut;
+    const bool whole = QTest::qWaitFor(
+        [&] {
+          cut = CutTexts(window, true);
+          return cut.empty();
+        },
+        kWaitMs);
+    EXPECT_TRUE(whole) << "docked " << window.width() << "x" << window.height() << ", top "
+                       << window.window()->width() << "x" << window.window()->height()
+                       << " visible " << window.isVisible();
+    EXPECT_EQ(cut, Texts{});
     ASSERT_NO_FATAL_FAILURE(save(window, sheet));
   }
 }
