@@ -1,9 +1,11 @@
 #include "server/http/ApiDispatcher.h"
 
 #include <optional>
+#include <random>
 
 #include "platform/protocol/Messages.h"
 #include "platform/protocol/RequestBody.h"
+#include "server/ServerTexts.h"
 #include "server/http/ErrorAnswer.h"
 #include "server/http/HttpTexts.h"
 
@@ -104,6 +106,11 @@ ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_
     outcome.reason = e.message + (e.reason.empty() ? "" : ": " + e.reason);
   } catch (const std::exception& e) {
     const ErrorAnswer error = ErrorAnswer::of(e);
+    if (error.status == 500) {
+      Outcome faulted = fault(error.logged);
+      faulted.target = outcome.target;
+      return faulted;
+    }
     outcome.status = error.status;
     outcome.body = protocol::encodeError(error.message, error.reason);
     outcome.result = error.status < 500 ? "refused" : "error";
@@ -119,6 +126,25 @@ ApiDispatcher::Outcome ApiDispatcher::refusal(int status, const char* message,
   outcome.body = protocol::encodeError(UnicodeString::fromUtf8(message), reason);
   outcome.result = "refused";
   outcome.reason = message;
+  return outcome;
+}
+
+ApiDispatcher::Outcome ApiDispatcher::fault(const std::string& logged) {
+  // Eight hexadecimal digits tell one fault from the others of a log.
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::random_device random;
+  uint32_t bits = random();
+  std::string reference(8, '0');
+  for (char& digit : reference) {
+    digit = kDigits[bits & 15];
+    bits >>= 4;
+  }
+  Outcome outcome;
+  outcome.status = 500;
+  outcome.body = protocol::encodeError(UnicodeString::fromUtf8(
+      std::string(server_text::kInternal) + http_text::kFaultReference + reference + ")"));
+  outcome.result = "error";
+  outcome.reason = "fault " + reference + ": " + logged;
   return outcome;
 }
 

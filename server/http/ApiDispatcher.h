@@ -40,6 +40,9 @@ class ZUVARARU_HTTP_API_EXPORT ApiDispatcher {
   // An answer refusing the request before it reached the dispatcher (size, method, load),
   // with its reason for the client when it has one.
   static Outcome refusal(int status, const char* message, const std::string& reason = {});
+  // A fault of ours (500): the generic text with a fresh reference, which the log line
+  // carries before `logged`, the fault's own detail.
+  static Outcome fault(const std::string& logged);
 
  private:
   AppServer& app_;

@@ -193,9 +193,7 @@ struct HttpServer::Callbacks {
     try {
       return ApiDispatcher(server.app_).handle(call, authorization, body, peer);
     } catch (const std::exception& fault) {
-      ApiDispatcher::Outcome outcome = ApiDispatcher::refusal(500, server_text::kInternal);
-      outcome.reason = fault.what();
-      return outcome;
+      return ApiDispatcher::fault(fault.what());
     }
   }
 

@@ -29,6 +29,9 @@ inline constexpr const char* kDemoPasswordRefused =
     "El usuario DEMO aún tiene la contraseña de demostración; no se sirve en ";
 inline constexpr const char* kDemoPasswordRemedy =
     " (escuche en 127.0.0.1 o cargue la base sin --demo)";
+// A fault of ours: "<kInternal><reference>)", the reference the log line carries too, so
+// that the clerk can quote it to the administrator.
+inline constexpr const char* kFaultReference = " (referencia ";
 inline constexpr const char* kDiskFull =
     "El disco del servidor está lleno; avise al administrador.";
 }  // namespace http_text

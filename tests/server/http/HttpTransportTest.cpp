@@ -12,6 +12,7 @@
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "server/http/HttpServer.h"
+#include "tests/server/http/FaultReference.h"
 #include "tests/server/http/RawHttp.h"
 #include "tests/server/http/RecordingAppServer.h"
 #include "tests/server/http/TestCertificate.h"
@@ -144,19 +145,23 @@ TEST_F(HttpTransport, RefusalsKeepTheirTextAndInternalFaultsDoNot) {
        {RecordingAppServer::kTakenMessage, refusal_reason::kNumberTaken}},
       {"internal fault in a query",
        [&] { remote->getRecords(kToken, "Boom", u"", {}); },
-       {"Error interno del servidor de aplicaciones", ""}},
+       {"Error interno del servidor de aplicaciones (referencia …)", ""}},
       {"internal fault in a method",
        [&] {
          remote->callMethod(kToken, {"Boom", {}});
        },
-       {"Error interno del servidor de aplicaciones", ""}},
+       {"Error interno del servidor de aplicaciones (referencia …)", ""}},
       {"body over the limit",
        [&] {
          remote->execute(kToken, "DtsPTrabajo", UnicodeString(std::u16string(70000, u'x')), {}, {});
        },
        {"La solicitud excede el tamaño permitido", ""}},
   };
-  for (const auto& c : cases) EXPECT_EQ(RefusalOf(c.call), c.refusal) << c.name;
+  for (const auto& c : cases) {
+    Refusal refusal = RefusalOf(c.call);
+    refusal.message = WithoutFaultReference(refusal.message);
+    EXPECT_EQ(refusal, c.refusal) << c.name;
+  }
   // The connection survives refusals: the next call works on it.
   EXPECT_EQ(remote->execute(kToken, "DtsPTrabajo", u"X", {}, {}), 100);
 }
@@ -167,7 +172,10 @@ TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
   remote->getRecords(kToken, "DtsPNmPledu", u"SELECT",
                      {{"P", TFieldType::ftString, Variant(u"VALOR-SECRETO")}});
   EXPECT_THROW(remote->getRecords(kToken, "Refuse", u"", {}), EDatabaseError);
-  EXPECT_THROW(remote->callMethod(kToken, {"Boom", {}}), EDatabaseError);
+  const std::string faulted = RefusalOf([&] { remote->callMethod(kToken, {"Boom", {}}); }).message;
+  const size_t opened = faulted.find("(referencia ");
+  ASSERT_NE(opened, std::string::npos) << faulted;
+  const std::string faultReference = faulted.substr(opened + 12, 8);
   EXPECT_THROW(remote->signOn({"ZUVARARU", "DEMO", "clave-erronea"}), EDatabaseError);
 
   auto lines = logLines(5);
@@ -190,8 +198,11 @@ TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
          {"demo\"", "clave-erronea", "VALOR-SECRETO", RecordingAppServer::kToken})
       EXPECT_EQ(lines[i].find(secret), std::string::npos) << lines[i];
   }
-  // The internal fault's own text is for the log only.
+  // The internal fault's own text is for the log only, after the reference its answer gave.
   EXPECT_NE(lines[3].find(RecordingAppServer::kSecret), std::string::npos) << lines[3];
+  EXPECT_NE(WithoutFaultReference(" (referencia " + faultReference + ")"), faultReference);
+  EXPECT_NE(lines[3].find("reason=\"fault " + faultReference + ": "), std::string::npos)
+      << lines[3];
 }
 
 // With /health served, so that its method and its neighbours are refused too.

@@ -14,6 +14,7 @@
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "platform/remote/http/HttpProtocols.h"
+#include "tests/server/http/FaultReference.h"
 #include "tests/server/http/RawHttp.h"
 #include "tests/server/http/ServeProcess.h"
 #include "tests/server/http/TestCertificate.h"
@@ -160,11 +161,12 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
                                             {Variant::array(0, 0), Variant::array(0, -1), Variant(),
                                              Variant(), Variant()}});
        },
-       "Error interno del servidor de aplicaciones"},
+       "Error interno del servidor de aplicaciones (referencia …)"},
       {"unknown session", [&] { remote->getRecords(std::string(64, '0'), "DtsPGnEmpre", {}, {}); },
        "La sesión expiró; vuelva a ingresar"},
   };
-  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.call), c.message) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(WithoutFaultReference(MessageOf(c.call)), c.message) << c.name;
 
   remote->signOff(session.token);
   server->signal(SIGTERM);

@@ -17,6 +17,7 @@
 #include "platform/protocol/Messages.h"
 #include "tests/server/http/DemoSignOn.h"
 #include "tests/server/http/DemoSqlite.h"
+#include "tests/server/http/FaultReference.h"
 #include "tests/server/http/RawHttp.h"
 
 namespace zuvararu::http {
@@ -65,7 +66,7 @@ class ServeStatus : public ::testing::Test {
     Expected got{answer.status, answer.body, {}};
     try {
       const Json error = Json::parse(answer.body).at("error");
-      got.message = error.at("message").get<std::string>();
+      got.message = WithoutFaultReference(error.at("message").get<std::string>());
       if (error.contains("reason")) got.reason = error.at("reason").get<std::string>();
     } catch (const std::exception&) {
     }
@@ -169,7 +170,7 @@ TEST_F(ServeStatus, EachKindOfRefusalHasItsStatus) {
            "BuscarPathProgramaArreglo",
            {Variant::array(0, 0), Variant::array(0, -1), Variant(), Variant(), Variant()}}),
        token,
-       {500, "Error interno del servidor de aplicaciones", ""}},
+       {500, "Error interno del servidor de aplicaciones (referencia …)", ""}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(outcome(post(c.call, c.body, c.token)), c.expected) << c.name;
