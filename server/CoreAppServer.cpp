@@ -255,7 +255,7 @@ DataPacket CoreAppServer::readRecords(Connection& c, const std::string& name,
   }
   const auto parsed = parsed_.get(commandText, c);
   const ClientStatement& statement = *parsed;
-  seen_.note(commandText);
+  seen_.note(name, ClientRequest::Query, commandText);
   if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Query))
     throw NotAllowed(name, refusal);
   CheckGuest(statement, ClientRequest::Query, def, name);
@@ -282,7 +282,7 @@ int CoreAppServer::execute(const std::string& token, const std::string& name,
     auto c = storage_->acquire();
     const auto parsed = parsed_.get(commandText, *c);
     const ClientStatement& statement = *parsed;
-    seen_.note(commandText);
+    seen_.note(name, ClientRequest::Change, commandText);
     if (const char* refusal = ClientStatementRefusal(statement, ClientRequest::Change))
       throw NotAllowed(name, refusal);
     CheckGuest(statement, ClientRequest::Change, def, name);
