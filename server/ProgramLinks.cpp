@@ -8,9 +8,14 @@ namespace zuvararu {
 
 namespace {
 
+// An argument's text; an array or another value no text stands for is the client's mistake.
 std::string Text(const Variant& value) {
   if (value.type() == VarType::AnsiText) return value.toAnsi().toUnicode().toUtf8();
-  return value.toString().toUtf8();
+  try {
+    return value.toString().toUtf8();
+  } catch (const std::exception&) {
+    throw UserError(server_text::kBadArguments + std::string(kProgramLinksMethod));
+  }
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 
 #include "platform/remote/http/HttpAppServer.h"
 #include "platform/remote/http/HttpProtocols.h"
-#include "tests/server/http/FaultReference.h"
 #include "tests/server/http/RawHttp.h"
 #include "tests/server/http/ServeProcess.h"
 #include "tests/server/http/TestCertificate.h"
@@ -155,18 +154,17 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
       {"write through a read-only provider",
        [&] { remote->execute(session.token, "DtsPNmContr", u"DELETE FROM NM_CONTR", {}, {}); },
        "Sentencia no permitida para el proveedor DtsPNmContr"},
-      {"internal fault",
+      {"a method's argument no text stands for",
        [&] {
          remote->callMethod(session.token, {"BuscarPathProgramaArreglo",
                                             {Variant::array(0, 0), Variant::array(0, -1), Variant(),
                                              Variant(), Variant()}});
        },
-       "Error interno del servidor de aplicaciones (referencia …)"},
+       "Argumentos no válidos para BuscarPathProgramaArreglo"},
       {"unknown session", [&] { remote->getRecords(std::string(64, '0'), "DtsPGnEmpre", {}, {}); },
        "La sesión expiró; vuelva a ingresar"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(WithoutFaultReference(MessageOf(c.call)), c.message) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(MessageOf(c.call), c.message) << c.name;
 
   remote->signOff(session.token);
   server->signal(SIGTERM);
@@ -177,8 +175,7 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);)
     EXPECT_TRUE(line.starts_with("api ") || line.starts_with("serve: ")) << line;
-  // The internal fault's text stays in the log; secrets never reach it.
-  EXPECT_NE(log.find("No se puede convertir un variant"), std::string::npos) << log;
+  // Secrets never reach the log.
   for (const std::string& secret :
        {session.token, std::string("clave-mala"), std::string("\"demo\"")})
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;

@@ -17,7 +17,6 @@
 #include "platform/protocol/Messages.h"
 #include "tests/server/http/DemoSignOn.h"
 #include "tests/server/http/DemoSqlite.h"
-#include "tests/server/http/FaultReference.h"
 #include "tests/server/http/RawHttp.h"
 
 namespace zuvararu::http {
@@ -66,7 +65,7 @@ class ServeStatus : public ::testing::Test {
     Expected got{answer.status, answer.body, {}};
     try {
       const Json error = Json::parse(answer.body).at("error");
-      got.message = WithoutFaultReference(error.at("message").get<std::string>());
+      got.message = error.at("message").get<std::string>();
       if (error.contains("reason")) got.reason = error.at("reason").get<std::string>();
     } catch (const std::exception&) {
     }
@@ -164,13 +163,13 @@ TEST_F(ServeStatus, EachKindOfRefusalHasItsStatus) {
        applyChange({ChangeKind::Insert, fields, {}, values(1, Variant::Null())}),
        token,
        {422, "Falta el valor de Código", "missing-value:COD_CONC"}},
-      {"internal fault",
+      {"a method's argument no text stands for",
        "callMethod",
        protocol::encodeMethodCall(MethodCall{
            "BuscarPathProgramaArreglo",
            {Variant::array(0, 0), Variant::array(0, -1), Variant(), Variant(), Variant()}}),
        token,
-       {500, "Error interno del servidor de aplicaciones (referencia …)", ""}},
+       {422, "Argumentos no válidos para BuscarPathProgramaArreglo", ""}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(outcome(post(c.call, c.body, c.token)), c.expected) << c.name;
