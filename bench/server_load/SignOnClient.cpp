@@ -31,8 +31,9 @@ SignOnClient::~SignOnClient() {
 void SignOnClient::signOn() {
   if (!session_.empty()) server_.signOff(session_);
   session_.clear();
+  // As the clerk's workstation does: a busy answer is tried again after a short pause.
   const SessionInfo session =
-      server_.signOn(SignOnRequest{"YANUVA", "DEMO", "demo", {}, deviceToken_});
+      SignOnPatiently(server_, SignOnRequest{"YANUVA", "DEMO", "demo", {}, deviceToken_});
   session_ = session.token;
   deviceToken_ = session.deviceToken;
 }

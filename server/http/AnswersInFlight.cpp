@@ -3,10 +3,7 @@
 namespace zuvararu::http {
 
 bool AnswersInFlight::hold(size_t bytes) noexcept {
-  if (bytes <= kSmallAnswerBytes) {
-    held_ += bytes;
-    return true;
-  }
+  if (small(bytes)) return true;
   size_t held = held_.load();
   do {
     if (held + bytes > budget_) return false;

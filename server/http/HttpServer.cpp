@@ -111,6 +111,7 @@ struct HttpServer::Callbacks {
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state.start).count();
     state.logLine = RequestState::LogLine{call,           outcome.target, micros,
                                           outcome.status, outcome.result, outcome.reason};
+    const bool small = AnswersInFlight::small(outcome.body.size());
     auto* body = new HeldBody{std::move(outcome.body), server.answers_};
     MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
         body->bytes.size(), body->bytes.data(), &HeldBody::release, body);
@@ -122,7 +123,9 @@ struct HttpServer::Callbacks {
     MHD_Result queued =
         MHD_queue_response(connection, static_cast<unsigned>(outcome.status), response);
     MHD_destroy_response(response);
-    if (queued == MHD_YES) server.deadlines_->sending(connection);
+    // A small answer is bounded by the connections and their idle time-out; a large one is
+    // given its own time to be read.
+    if (queued == MHD_YES && !small) server.deadlines_->sending(connection);
     return queued;
   }
 
