@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QScopedValueRollback>
 #include <cstdio>
 
 #include "host/HostTexts.h"
@@ -94,8 +95,9 @@ void TaskWindow::unloadModule() {
 }
 
 void TaskWindow::forwardSize() {
-  if (module_ && docked_ && docked_->parentWidget() == dock_)
-    module_->cambiarTamano(dock_->width(), dock_->height());
+  if (!module_ || !docked_ || docked_->parentWidget() != dock_) return;
+  const QScopedValueRollback<bool> forwarding(forwarding_, true);
+  module_->cambiarTamano(dock_->width(), dock_->height());
 }
 
 void TaskWindow::closeEvent(QCloseEvent* event) {
@@ -124,6 +126,24 @@ bool TaskWindow::eventFilter(QObject* watched, QEvent* event) {
     } catch (const std::exception& error) {
       report(error);
     }
+  } else if (watched == docked_ && event->type() == QEvent::Resize && !forwarding_ &&
+             docked_->parentWidget() == dock_ && docked_->size() != dock_->size()) {
+    // Resized from outside the module's own layout (a late native configure on a loaded X
+    // server has been seen to leave the docked window at a child's default 100×30 while the
+    // form kept its size): once this resize is done the window takes the dock's size again,
+    // which the form learns from, and the module lays itself out for it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (!docked_ || docked_->parentWidget() != dock_) return;
+          docked_->setGeometry(dock_->rect());
+          try {
+            forwardSize();
+          } catch (const std::exception& error) {
+            report(error);
+          }
+        },
+        Qt::QueuedConnection);
   } else if (watched == docked_ && event->type() == QEvent::Paint) {
     emit dockedWindowPainted();
   } else if (watched == docked_ && event->type() == QEvent::Hide && docked_->isHidden()) {

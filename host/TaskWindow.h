@@ -69,9 +69,11 @@ class TaskWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Gives the docked window the dock's size, through the module so that it lays itself out.
   void forwardSize();
 
   std::unique_ptr<ModuleLibrary> module_;
   QWidget* dock_;             // the central widget, owned by this window
   QPointer<QWidget> docked_;  // owned by the module
+  bool forwarding_ = false;   // within forwardSize: the docked window's resizes are ours
 };

@@ -64,8 +64,10 @@ class ClerksPlace : public ClerkSession, public testing::WithParamInterface<Plac
     for (int line = 0; line < 4; ++line) press(Qt::Key_Up);
     recNo_ = plans().RecNo();
     plan_ = plans().FieldByName("RMT_PLED")->AsInteger();
+    // The view scrolls once its pending layout is done, which a loaded server may delay.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form().DBGFrm()->FirstVisibleRow() > 0; }, kWaitMs))
+        << "the grid scrolled";
     top_ = form().DBGFrm()->FirstVisibleRow();
-    ASSERT_GT(top_, 0) << "the grid scrolled";
     ASSERT_GT(recNo_ - 1, top_) << "the plan lies below the top row";
     ASSERT_LT(recNo_, top_ + form().DBGFrm()->VisibleRowCount() - 1) << "and above the last";
     ASSERT_LT(recNo_, kCompanyPlans) << "the plan lies in the middle";

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -45,6 +46,22 @@ TEST_F(TaskWindowTest, DocksTheModuleWindowForwardsSizesAndUnloadsOnClose) {
     EXPECT_FALSE(window.isLoaded());
     EXPECT_EQ(window.dockedWindow(), nullptr);  // the module freed its window
   }
+}
+
+// A resize from outside the module (a late native configure on a loaded X server) does not
+// leave the docked window smaller than its dock.
+TEST_F(TaskWindowTest, TheDockedWindowComesBackToTheDocksSizeAfterAResizeFromOutside) {
+  TaskWindow window;
+  window.loadModule(ZIRIRIDA_PATH, signOn());
+  window.show();
+  window.resize(900, 640);
+  QCoreApplication::processEvents();
+  QWidget* docked = window.dockedWindow();
+  ASSERT_NE(docked, nullptr);
+  docked->resize(100, 30);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return docked->size() == window.dockArea()->size(); }))
+      << docked->width() << "x" << docked->height();
+  window.close();
 }
 
 // The File menu's "Salir" of the docked window, as the clerk chooses it.

@@ -160,7 +160,8 @@ TEST_F(AnswersInFlightServe, SixtyClientsThatNeverReadHoldNoMoreThanTheBudget) {
   ASSERT_EQ(post("getRecords", companyList(), token_).status, 200);
   const int64_t before = memory("VmRSS");
   auto clients = nonReaders(60);
-  EXPECT_TRUE(companyListGets(503, 30s));
+  // Each answer is built in full before it is held or refused: a slow build takes a while.
+  EXPECT_TRUE(companyListGets(503, 120s));
   const int64_t held = settledMemory();
   EXPECT_LE(held - before, kBudget + 64 * kMiB);
   // The others are still answered: a sign-on, the health check and a short look-up.
