@@ -138,11 +138,11 @@ std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
     auto storage = OpenStorage(databaseUrl, StorageLimitsOf(options));
     {
       auto c = storage->acquire();
-      if (SchemaVersion(*c) != kSchemaVersion) throw UserError(server_text::kNotInitialised);
+      RequireCurrentSchema(*c);
     }
     return std::make_unique<CoreAppServer>(std::move(storage), options);
   } catch (const StorageError& e) {
-    throw UserError(server_text::kCannotOpenDatabase, e.what());
+    throw AdminError(e);
   }
 }
 

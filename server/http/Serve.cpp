@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/SystemErrorText.h"
 #include "server/CoreAppServer.h"
 #include "server/DatabaseAdmin.h"
 #include "server/http/HttpServer.h"
@@ -20,7 +22,9 @@ namespace {
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EDatabaseError(UnicodeString::fromUtf8(http_text::kCannotRead + path));
+  if (!in)
+    throw EDatabaseError(
+        UnicodeString::fromUtf8(http_text::kCannotRead + path + ": " + SystemErrorText(errno)));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -213,6 +213,20 @@ TEST_F(ServeOnSqlite, KilledServerIsAConnectionLostOnTheNextCall) {
   EXPECT_EQ(MessageOf([&] { remote->signOff(session.token); }), kLost);
 }
 
+// https to a server that speaks plain HTTP: the handshake fails before any answer.
+TEST_F(ServeOnSqlite, HttpsToAPlainServerSaysTheSecureConnectionFailed) {
+  auto server = serve();
+  HttpClientOptions options;
+  options.tls = true;
+  options.server = "127.0.0.1:" + std::to_string(port_);
+  options.totalTimeoutMs = 5000;
+  EXPECT_EQ(MessageOf([&] {
+              HttpAppServer(options).signOn({"ZUVARARU", "DEMO", "demo"});
+            }),
+            "No se puede conectar con el servidor de aplicaciones " + options.server +
+                ": falló la conexión segura (TLS); ¿usa el servidor https en ese puerto?");
+}
+
 TEST_F(ServeOnSqlite, SigtermAndSigintStopCleanly) {
   for (int signal : {SIGTERM, SIGINT}) {
     auto server = serve();
@@ -252,7 +266,7 @@ TEST_F(ServeOnSqlite, UnusableSettingsEndWithExitCodeOneAndTheReason) {
       {"key file missing",
        {"--listen", "127.0.0.1:1", "--tls-cert", "/nonexistent/c.pem", "--tls-key",
         "/nonexistent/k.pem"},
-       "No se pudo leer el archivo /nonexistent/c.pem"},
+       "No se pudo leer el archivo /nonexistent/c.pem: no existe"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"serve", "--database", url_};
