@@ -81,18 +81,23 @@ struct Arguments {
   bool help = false;
 };
 
-// Options of the form "--name value"; `flags` take no value.
+// Options of the form "--name value" or "--name=value"; `flags` take no value.
 bool Parse(int argc, char** argv, int first, const std::vector<std::string>& valued,
            const std::vector<std::string>& flags, Arguments& out) {
   for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
+    const size_t equals = arg.find('=');
     if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg.starts_with("--")) {
-      const std::string name = arg.substr(2);
-      if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+      const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+      const bool valuedName = std::find(valued.begin(), valued.end(), name) != valued.end();
+      if (equals == std::string::npos &&
+          std::find(flags.begin(), flags.end(), name) != flags.end()) {
         out.options[name] = "1";
-      } else if (std::find(valued.begin(), valued.end(), name) != valued.end() && i + 1 < argc) {
+      } else if (valuedName && equals != std::string::npos) {
+        out.options[name] = arg.substr(equals + 1);
+      } else if (valuedName && i + 1 < argc) {
         out.options[name] = argv[++i];
       } else {
         std::fprintf(stderr, "zuvararu-server: unknown or incomplete option %s\n", arg.c_str());

@@ -63,6 +63,15 @@ TEST(AdminCliTest, HelpOfEachCommand) {
   EXPECT_EQ(Cli("user add X --password secreto").status, 2);
 }
 
+TEST(AdminCliTest, AValueFollowsItsOptionOrAnEqualsSign) {
+  TestDatabase db("sqlite");
+  const CliRun joined = Cli("init --database='" + db.url() + "' --demo");
+  EXPECT_EQ(joined.status, 0) << joined.output;
+  EXPECT_EQ(Cli("user unlock DEMO --database " + db.url()).status, 0);
+  EXPECT_EQ(Cli("init --demo=1 --database " + db.url()).status, 2) << "a flag takes no value";
+  EXPECT_EQ(Cli("init --base=" + db.url()).status, 2);
+}
+
 TEST(AdminCliTest, ServeTakesItsWorkerThreadsFromOneTo256) {
   EXPECT_NE(
       Cli("serve --help")
