@@ -117,6 +117,18 @@ inline constexpr const char* kServerBusy = "El servidor está ocupado; intente d
 inline constexpr const char* kAlreadySaved =
     "El cambio ya fue guardado en el servidor. Vuelva a consultar los datos.";
 inline constexpr const char* kBadRequestId = "Identificador de solicitud no válido";
+// The settings from the environment: a malformed one, the log line of those in force, and
+// the help's heading.
+inline std::string MalformedSetting(const std::string& name, const std::string& value,
+                                    long long highest) {
+  return "El ajuste " + name + "=\"" + value +
+         "\" no es válido: debe ser un número entero de 1 a " + std::to_string(highest);
+}
+inline constexpr const char* kSettingsInForce = "ajustes:";
+inline constexpr const char* kSecretGiven = "(dada)";
+inline constexpr const char* kSettingsHelp =
+    "Ajustes del servidor, de variables de entorno (un valor mal formado impide iniciar serve):\n";
+inline constexpr const char* kByDefault = "por omisión ";
 }  // namespace server_text
 
 }  // namespace zuvararu

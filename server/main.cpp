@@ -24,6 +24,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/DatabaseAdmin.h"
+#include "server/ServerSettings.h"
 #include "server/http/ProductVersion.h"
 #include "server/http/Serve.h"
 
@@ -118,6 +119,7 @@ int Usage(const char* text, bool help) {
 // Every command with its options, then the program's own options.
 int Help() {
   for (const char* text : {kInitUsage, kUserUsage, kServeUsage, kOptions}) std::fputs(text, stdout);
+  std::fputs(SettingsHelp().c_str(), stdout);
   return 0;
 }
 
@@ -219,6 +221,10 @@ int Serve(int argc, char** argv) {
              {"allow-plain-http"}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
+  if (const std::string malformed = MalformedSetting(); !malformed.empty()) {
+    std::fprintf(stderr, "zuvararu-server: %s\n", malformed.c_str());
+    return 2;
+  }
   if (!args.positional.empty() || !args.options.count("database") ||
       !args.options.count("listen") ||
       args.options.count("tls-cert") != args.options.count("tls-key"))

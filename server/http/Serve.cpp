@@ -12,6 +12,7 @@
 #include "platform/rtl/SystemErrorText.h"
 #include "server/CoreAppServer.h"
 #include "server/DatabaseAdmin.h"
+#include "server/ServerSettings.h"
 #include "server/http/HttpServer.h"
 #include "server/http/HttpTexts.h"
 #include "server/http/ListenAddress.h"
@@ -107,6 +108,7 @@ int RunServe(const ServeOptions& options) {
       http.tlsCertPem = readFile(options.tlsCert);
       http.tlsKeyPem = readFile(options.tlsKey);
     }
+    log.note("serve: " + SettingsInForce());
     std::unique_ptr<CoreAppServer> app = OpenCoreAppServer(options.databaseUrl, AppServerOptions{});
     http.healthCheck = [&core = *app] { core.checkDatabase(); };
     HttpServer server(*app, std::move(http), log);

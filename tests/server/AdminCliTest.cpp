@@ -63,6 +63,15 @@ TEST(AdminCliTest, HelpOfEachCommand) {
   EXPECT_EQ(Cli("user add X --password secreto").status, 2);
 }
 
+TEST(AdminCliTest, HelpListsEverySettingWithItsDefault) {
+  const std::string help = Cli("--help").output;
+  for (const char* line : {"  YANUVA_SIGNON_HASH_THREADS (1 a 64; por omisión 2)\n",
+                           "  YANUVA_SESSION_IDLE_SECONDS (1 a 999999999; por omisión 1800)\n",
+                           "  YANUVA_REQUEST_KEEP_SECONDS (1 a 999999999; por omisión 86400)\n",
+                           "  YANUVA_DEMO_PASSWORD\n", "  YANUVA_CLIENT_STATEMENT_LOG\n"})
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+}
+
 TEST(AdminCliTest, AValueFollowsItsOptionOrAnEqualsSign) {
   TestDatabase db("sqlite");
   const CliRun joined = Cli("init --database='" + db.url() + "' --demo");

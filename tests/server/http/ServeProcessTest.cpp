@@ -277,6 +277,57 @@ TEST_F(ServeOnSqlite, UnusableSettingsEndWithExitCodeOneAndTheReason) {
   }
 }
 
+// A malformed setting stops serve before it opens anything, naming the setting and what
+// it must be; none is replaced by its default in silence.
+TEST_F(ServeOnSqlite, AMalformedSettingStopsServeWithExitCodeTwo) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"YANUVA_SIGNON_HASH_THREADS", "65",
+       "El ajuste YANUVA_SIGNON_HASH_THREADS=\"65\" no es válido: debe ser un número entero de 1 a "
+       "64"},
+      {"YANUVA_SESSION_IDLE_SECONDS", "30m",
+       "El ajuste YANUVA_SESSION_IDLE_SECONDS=\"30m\" no es válido: debe ser un número entero de 1 "
+       "a 999999999"},
+      {"YANUVA_MAX_ANSWER_ROWS", "0",
+       "El ajuste YANUVA_MAX_ANSWER_ROWS=\"0\" no es válido: debe ser un número entero de 1 a "
+       "999999999"},
+      {"YANUVA_STATEMENT_TIMEOUT_MS", "-5",
+       "El ajuste YANUVA_STATEMENT_TIMEOUT_MS=\"-5\" no es válido: debe ser un número entero de 1 "
+       "a "
+       "2147483647"},
+  };
+  for (const auto& c : cases) {
+    setenv(c.name, c.value, 1);
+    ServeProcess process({"serve", "--database", url_, "--listen", "127.0.0.1:0"},
+                         dir_->path() + "/malformed.log");
+    EXPECT_EQ(process.wait(), 2) << c.name;
+    EXPECT_EQ(process.log(), std::string("zuvararu-server: ") + c.message + "\n") << c.name;
+    unsetenv(c.name);
+  }
+}
+
+// The settings in force go to the log at start, a secret only as given.
+TEST_F(ServeOnSqlite, TheSettingsInForceAreLoggedWithoutSecrets) {
+  setenv("YANUVA_SIGNON_LOCK_FAILURES", "7", 1);
+  setenv("YANUVA_DEMO_PASSWORD", "s3creto-de-prueba", 1);
+  auto server = serve();
+  unsetenv("YANUVA_SIGNON_LOCK_FAILURES");
+  setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+  server->signal(SIGTERM);
+  EXPECT_EQ(server->wait(), 0);
+  const std::string log = server->log();
+  const size_t start = log.find("ajustes: ");
+  ASSERT_NE(start, std::string::npos) << log;
+  const std::string line = log.substr(start, log.find('\n', start) - start);
+  for (const char* shown : {" YANUVA_SIGNON_LOCK_FAILURES=7 ", " YANUVA_SIGNON_FREE_FAILURES=3 ",
+                            " YANUVA_DEMO_PASSWORD=(dada) ", " YANUVA_CLIENT_STATEMENT_LOG=-"})
+    EXPECT_NE(line.find(shown), std::string::npos) << shown << " in " << line;
+  EXPECT_EQ(log.find("s3creto-de-prueba"), std::string::npos);
+}
+
 // A fresh database on the test cluster, dropped at the end.
 class PgDatabase {
  public:
