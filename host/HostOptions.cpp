@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "platform/rtl/Exceptions.h"
-
 namespace {
 
 struct OptionDef {
@@ -44,7 +42,7 @@ const std::array<OptionDef, 17> kOptions{{
 
 UnicodeString fromQ(const QString& text) { return UnicodeString(text.toStdU16String()); }
 
-[[noreturn]] void fail(const QString& message) { throw Exception(fromQ(message)); }
+[[noreturn]] void fail(const QString& message) { throw HostUsageError(fromQ(message)); }
 
 const OptionDef* findOption(const QString& name) {
   for (const OptionDef& option : kOptions) {

@@ -6,6 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/rtl/Exceptions.h"
+
+// A command line the host cannot take; the program ends with exit code 2.
+class HostUsageError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 struct HostOptions {
   QString modulePath;  // the module file; the one beside the host when not given
   QString protocol = QStringLiteral("local");
@@ -25,7 +33,7 @@ struct HostOptions {
   bool session = false;
 };
 
-// Parses the arguments after the program name. Raises Exception with the user-facing text
+// Parses the arguments after the program name. Raises HostUsageError with the user-facing text
 // for an unknown option ("Opción desconocida: --x"), a missing value ("Falta el valor de
 // la opción --module"), a stray argument ("Argumento inesperado: x") and for any attempt
 // to give the password itself, and for a report option beside --session or --screenshot

@@ -139,6 +139,9 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return run(argc, argv);
+  } catch (const HostUsageError& error) {
+    std::fprintf(stderr, "%s\n", error.Message().toUtf8().c_str());
+    return 2;
   } catch (const Exception& error) {
     std::fprintf(stderr, "%s\n", error.Message().toUtf8().c_str());
   } catch (const std::exception& error) {

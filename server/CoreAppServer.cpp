@@ -12,6 +12,7 @@
 #include "server/ProgramLinks.h"
 #include "server/ServerErrors.h"
 #include "server/ServerIdentity.h"
+#include "server/ServerSettings.h"
 #include "server/ValueConversion.h"
 #include "server/storage/Schema.h"
 #include "server/storage/StorageLimitError.h"
@@ -20,24 +21,17 @@ namespace zuvararu {
 
 namespace {
 
-int64_t Setting(int64_t given, const char* variable, int64_t fallback) {
-  if (given > 0) return given;
-  if (const char* text = std::getenv(variable)) {
-    const long long value = std::atoll(text);
-    if (value > 0) return value;
-  }
-  return fallback;
+int64_t Setting(int64_t given, const char* variable) {
+  return given > 0 ? given : SettingValue(variable);
 }
 
 StorageLimits StorageLimitsOf(const AppServerOptions& options) {
   StorageLimits limits;
-  limits.maxAnswerRows =
-      Setting(options.maxAnswerRows, "YANUVA_MAX_ANSWER_ROWS", limits.maxAnswerRows);
-  limits.maxAnswerBytes =
-      Setting(options.maxAnswerBytes, "YANUVA_MAX_ANSWER_BYTES", limits.maxAnswerBytes);
-  limits.statementTimeoutMs = static_cast<int>(std::min<int64_t>(
-      Setting(options.statementTimeoutMs, "YANUVA_STATEMENT_TIMEOUT_MS", limits.statementTimeoutMs),
-      std::numeric_limits<int>::max()));
+  limits.maxAnswerRows = Setting(options.maxAnswerRows, "YANUVA_MAX_ANSWER_ROWS");
+  limits.maxAnswerBytes = Setting(options.maxAnswerBytes, "YANUVA_MAX_ANSWER_BYTES");
+  limits.statementTimeoutMs = static_cast<int>(
+      std::min<int64_t>(Setting(options.statementTimeoutMs, "YANUVA_STATEMENT_TIMEOUT_MS"),
+                        std::numeric_limits<int>::max()));
   return limits;
 }
 
@@ -50,8 +44,8 @@ EDatabaseError RequestError(const StorageError& error, const std::string& provid
 }
 
 SessionLimits LimitsOf(const AppServerOptions& options) {
-  return SessionLimits{Setting(options.idleSeconds, "YANUVA_SESSION_IDLE_SECONDS", 30 * 60),
-                       Setting(options.absoluteSeconds, "YANUVA_SESSION_MAX_SECONDS", 12 * 60 * 60),
+  return SessionLimits{Setting(options.idleSeconds, "YANUVA_SESSION_IDLE_SECONDS"),
+                       Setting(options.absoluteSeconds, "YANUVA_SESSION_MAX_SECONDS"),
                        options.clock};
 }
 
@@ -138,11 +132,11 @@ std::unique_ptr<CoreAppServer> OpenCoreAppServer(const std::string& databaseUrl,
     auto storage = OpenStorage(databaseUrl, StorageLimitsOf(options));
     {
       auto c = storage->acquire();
-      if (SchemaVersion(*c) != kSchemaVersion) throw UserError(server_text::kNotInitialised);
+      RequireCurrentSchema(*c);
     }
     return std::make_unique<CoreAppServer>(std::move(storage), options);
   } catch (const StorageError& e) {
-    throw UserError(server_text::kCannotOpenDatabase, e.what());
+    throw AdminError(e);
   }
 }
 
@@ -150,8 +144,7 @@ CoreAppServer::CoreAppServer(std::unique_ptr<Storage> storage, const AppServerOp
     : storage_(std::move(storage)),
       sessions_(*storage_, LimitsOf(options)),
       clock_(options.clock),
-      ledger_(clock_,
-              Setting(options.requestKeepSeconds, "YANUVA_REQUEST_KEEP_SECONDS", 24 * 60 * 60)),
+      ledger_(clock_, Setting(options.requestKeepSeconds, "YANUVA_REQUEST_KEEP_SECONDS")),
       readable_(clock_) {}
 
 template <typename F>

@@ -20,7 +20,7 @@ void WithDatabase(const std::string& url, F&& body) {
     auto c = storage->acquire();
     body(*c);
   } catch (const StorageError& e) {
-    throw FromStorage(e, "", false);
+    throw AdminError(e);
   }
 }
 
@@ -68,7 +68,7 @@ void AddUser(const std::string& url, const std::string& name, const std::string&
 void UnlockUser(const std::string& url, const std::string& name) {
   const std::string code = UpperAscii(name);
   WithDatabase(url, [&](Connection& c) {
-    if (SchemaVersion(c) != kSchemaVersion) throw UserError(server_text::kNotInitialised);
+    RequireCurrentSchema(c);
     if (c.run("SELECT 1 FROM ZR_USERS WHERE USER_CODE = " + c.placeholder(1), {code}).rows.empty())
       throw UserError(server_text::NoSuchUser(code));
     SignOnThrottle::unlock(c, code);

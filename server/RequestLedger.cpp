@@ -37,6 +37,7 @@ bool FromTheChange(const StorageError& error) {
     case StorageFailure::ValueOutOfBounds:
       return true;
     case StorageFailure::Lost:
+    case StorageFailure::CannotOpen:
     case StorageFailure::Other:
       break;
   }

@@ -1,6 +1,7 @@
 #include "server/ServerErrors.h"
 
 #include "platform/protocol/AppServer.h"
+#include "server/storage/StorageOpenError.h"
 
 namespace zuvararu {
 
@@ -47,6 +48,15 @@ EDatabaseError ValueTooLong(const std::string& field, int maxCharacters) {
                    std::to_string(maxCharacters) + server_text::kCharacters);
 }
 
+EDatabaseError AdminError(const StorageError& error) {
+  if (const auto* open = dynamic_cast<const StorageOpenError*>(&error))
+    return UserError(open->userText(), error.what());
+  // The administrator reads the database's own words; a clerk never does.
+  if (error.failure() == StorageFailure::Other)
+    return UserError(server_text::kDatabaseFailed + std::string(error.what()), error.what());
+  return FromStorage(error, "", false);
+}
+
 EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
                            bool clientStatement) {
   switch (error.failure()) {
@@ -65,6 +75,11 @@ EDatabaseError FromStorage(const StorageError& error, const std::string& provide
     case StorageFailure::ValueOutOfBounds:
       return UserError(server_text::kValueOutOfBounds + provider, error.what());
     case StorageFailure::Lost:
+      return UserError(server_text::kDatabaseLost, error.what());
+    case StorageFailure::CannotOpen:
+      // A clerk's request that found no connection: the administrator's cause goes to the log.
+      if (const auto* open = dynamic_cast<const StorageOpenError*>(&error))
+        return UserError(server_text::kDatabaseLost, open->userText() + " (" + error.what() + ")");
       return UserError(server_text::kDatabaseLost, error.what());
     case StorageFailure::Other:
       break;

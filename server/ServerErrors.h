@@ -38,5 +38,8 @@ EDatabaseError ValueTooLong(const std::string& field, int maxCharacters);
 // those of GN_CORMT and NM_PLEDU.
 ZUVARARU_EXPORT EDatabaseError FromStorage(const StorageError& error, const std::string& provider,
                                            bool clientStatement);
+// A storage failure of an administrator's command or of the server's start: a database that
+// cannot be opened or used (StorageOpenError) with its cause, anything else as FromStorage's.
+ZUVARARU_EXPORT EDatabaseError AdminError(const StorageError& error);
 
 }  // namespace zuvararu

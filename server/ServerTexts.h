@@ -24,7 +24,35 @@ inline constexpr const char* kNoteCharacters =
 inline constexpr const char* kNotesAddOnly = "Las notas no se pueden modificar ni borrar.";
 inline constexpr const char* kNotInitialised =
     "La base de datos no está inicializada; ejecute zuvararu-server init";
-inline constexpr const char* kCannotOpenDatabase = "No se pudo abrir la base de datos";
+// An administrator's command the database failed, followed by the database's own text.
+inline constexpr const char* kDatabaseFailed = "La base de datos respondió con un error: ";
+// A database that cannot be opened or used, with its cause. The URL's form: followed by
+// the scheme given and kDatabaseUrlForms (never the rest, which may hold a password).
+inline constexpr const char* kUnknownDatabaseUrl =
+    "La dirección de la base de datos no tiene una forma conocida: ";
+inline constexpr const char* kDatabaseUrlForms =
+    "; use sqlite:RUTA o postgresql://USUARIO@EQUIPO:PUERTO/BASE";
+inline constexpr const char* kNoSqlitePath = "Falta la ruta del archivo tras sqlite:";
+// "No se puede abrir la base de datos <path>: <cause>".
+inline constexpr const char* kCannotOpenFile = "No se puede abrir la base de datos ";
+inline constexpr const char* kNoSuchFolder = "no existe la carpeta ";
+inline constexpr const char* kNotADatabase = "el archivo no es una base de datos SQLite";
+// "No se puede conectar con PostgreSQL en <where>: <cause>".
+inline constexpr const char* kCannotReachPostgres = "No se puede conectar con PostgreSQL en ";
+inline constexpr const char* kNothingListens = "nada escucha en ese puerto (conexión rechazada)";
+inline constexpr const char* kNoSuchHost = "no se encuentra el equipo ";
+inline constexpr const char* kTlsFailed = "falló la conexión segura (TLS): ";
+inline constexpr const char* kPostgresSaid = "PostgreSQL respondió: ";
+inline std::string SchemaTooOld(int found, int expected) {
+  return "El esquema de la base de datos es de la versión " + std::to_string(found) +
+         " y este programa usa la " + std::to_string(expected) +
+         "; ejecute zuvararu-server init para actualizarlo";
+}
+inline std::string SchemaTooNew(int found, int expected) {
+  return "El esquema de la base de datos es de la versión " + std::to_string(found) +
+         ", más nueva que la " + std::to_string(expected) +
+         " de este programa; instale la versión del programa que la creó";
+}
 inline constexpr const char* kUnknownProvider = "Proveedor desconocido: ";
 inline constexpr const char* kUnknownMethod = "Método desconocido: ";
 inline constexpr const char* kMissingParameter = "Falta el valor del parámetro ";
@@ -89,6 +117,18 @@ inline constexpr const char* kServerBusy = "El servidor está ocupado; intente d
 inline constexpr const char* kAlreadySaved =
     "El cambio ya fue guardado en el servidor. Vuelva a consultar los datos.";
 inline constexpr const char* kBadRequestId = "Identificador de solicitud no válido";
+// The settings from the environment: a malformed one, the log line of those in force, and
+// the help's heading.
+inline std::string MalformedSetting(const std::string& name, const std::string& value,
+                                    long long highest) {
+  return "El ajuste " + name + "=\"" + value +
+         "\" no es válido: debe ser un número entero de 1 a " + std::to_string(highest);
+}
+inline constexpr const char* kSettingsInForce = "ajustes:";
+inline constexpr const char* kSecretGiven = "(dada)";
+inline constexpr const char* kSettingsHelp =
+    "Ajustes del servidor, de variables de entorno (un valor mal formado impide iniciar serve):\n";
+inline constexpr const char* kByDefault = "por omisión ";
 }  // namespace server_text
 
 }  // namespace zuvararu

@@ -46,12 +46,12 @@ struct SignOnSettings {
   int64_t maxSessionsPerUser = 20;
 };
 
-// The defaults, each overridden by its environment variable when that holds a positive
-// whole number (any other value is ignored): YANUVA_SIGNON_FREE_FAILURES,
+// The defaults, each overridden by its environment variable (ServerSettings.h, which
+// lists them with their bounds): YANUVA_SIGNON_FREE_FAILURES,
 // YANUVA_SIGNON_ADDRESS_FREE_FAILURES, YANUVA_SIGNON_BLOCK_FREE_FAILURES,
 // YANUVA_SIGNON_DELAY_SECONDS, YANUVA_SIGNON_MAX_DELAY_SECONDS, YANUVA_SIGNON_LOCK_FAILURES,
 // YANUVA_SIGNON_WINDOW_SECONDS, YANUVA_SIGNON_LOCK_SECONDS, YANUVA_SIGNON_DEVICE_DAYS,
-// YANUVA_SIGNON_HASH_THREADS and YANUVA_SIGNON_KNOWN_HASH_THREADS (each at most 64),
+// YANUVA_SIGNON_HASH_THREADS and YANUVA_SIGNON_KNOWN_HASH_THREADS,
 // YANUVA_SIGNON_HASH_QUEUE, YANUVA_SIGNON_KNOWN_HASH_QUEUE and YANUVA_SESSIONS_PER_USER.
 ZUVARARU_EXPORT SignOnSettings SignOnSettingsFromEnvironment();
 

@@ -24,6 +24,7 @@
 
 #include "platform/rtl/Exceptions.h"
 #include "server/DatabaseAdmin.h"
+#include "server/ServerSettings.h"
 #include "server/http/ProductVersion.h"
 #include "server/http/Serve.h"
 
@@ -81,18 +82,23 @@ struct Arguments {
   bool help = false;
 };
 
-// Options of the form "--name value"; `flags` take no value.
+// Options of the form "--name value" or "--name=value"; `flags` take no value.
 bool Parse(int argc, char** argv, int first, const std::vector<std::string>& valued,
            const std::vector<std::string>& flags, Arguments& out) {
   for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
+    const size_t equals = arg.find('=');
     if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg.starts_with("--")) {
-      const std::string name = arg.substr(2);
-      if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+      const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+      const bool valuedName = std::find(valued.begin(), valued.end(), name) != valued.end();
+      if (equals == std::string::npos &&
+          std::find(flags.begin(), flags.end(), name) != flags.end()) {
         out.options[name] = "1";
-      } else if (std::find(valued.begin(), valued.end(), name) != valued.end() && i + 1 < argc) {
+      } else if (valuedName && equals != std::string::npos) {
+        out.options[name] = arg.substr(equals + 1);
+      } else if (valuedName && i + 1 < argc) {
         out.options[name] = argv[++i];
       } else {
         std::fprintf(stderr, "zuvararu-server: unknown or incomplete option %s\n", arg.c_str());
@@ -113,6 +119,7 @@ int Usage(const char* text, bool help) {
 // Every command with its options, then the program's own options.
 int Help() {
   for (const char* text : {kInitUsage, kUserUsage, kServeUsage, kOptions}) std::fputs(text, stdout);
+  std::fputs(SettingsHelp().c_str(), stdout);
   return 0;
 }
 
@@ -214,6 +221,10 @@ int Serve(int argc, char** argv) {
              {"allow-plain-http"}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
+  if (const std::string malformed = MalformedSetting(); !malformed.empty()) {
+    std::fprintf(stderr, "zuvararu-server: %s\n", malformed.c_str());
+    return 2;
+  }
   if (!args.positional.empty() || !args.options.count("database") ||
       !args.options.count("listen") ||
       args.options.count("tls-cert") != args.options.count("tls-key"))

@@ -7,6 +7,13 @@ namespace yanuva::transport::remote_text {
 
 inline constexpr const char* kConnectionLost =
     "Se perdió la conexión con el servidor de aplicaciones";
+// A server that could not be reached before it ever answered: followed by "<host:port>: "
+// and the cause, one of the three below or the system's reason.
+inline constexpr const char* kUnreachable = "No se puede conectar con el servidor de aplicaciones ";
+inline constexpr const char* kNothingListens = "nada escucha en ese puerto (conexión rechazada)";
+inline constexpr const char* kNoSuchHost = "no se encuentra el equipo ";
+inline constexpr const char* kTlsFailed =
+    "falló la conexión segura (TLS); ¿usa el servidor https en ese puerto?";
 inline constexpr const char* kCertificate =
     "No se pudo verificar el certificado del servidor de aplicaciones";
 // Followed by " (HTTP <status>)" when the answer was not readable at all.

@@ -5,11 +5,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
+#include "platform/rtl/SystemErrorText.h"
 #include "server/CoreAppServer.h"
 #include "server/DatabaseAdmin.h"
+#include "server/ServerSettings.h"
 #include "server/http/HttpServer.h"
 #include "server/http/HttpTexts.h"
 #include "server/http/ListenAddress.h"
@@ -20,7 +23,9 @@ namespace {
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw EDatabaseError(UnicodeString::fromUtf8(http_text::kCannotRead + path));
+  if (!in)
+    throw EDatabaseError(
+        UnicodeString::fromUtf8(http_text::kCannotRead + path + ": " + SystemErrorText(errno)));
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -103,6 +108,7 @@ int RunServe(const ServeOptions& options) {
       http.tlsCertPem = readFile(options.tlsCert);
       http.tlsKeyPem = readFile(options.tlsKey);
     }
+    log.note("serve: " + SettingsInForce());
     std::unique_ptr<CoreAppServer> app = OpenCoreAppServer(options.databaseUrl, AppServerOptions{});
     http.healthCheck = [&core = *app] { core.checkDatabase(); };
     HttpServer server(*app, std::move(http), log);

@@ -13,9 +13,11 @@
 #include <exception>
 
 #include "server/storage/AnswerBudget.h"
+#include "server/storage/PgConnectFailure.h"
 #include "server/storage/Storage.h"
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
+#include "server/storage/StorageOpenError.h"
 
 namespace zuvararu {
 
@@ -206,10 +208,14 @@ void PgConnection::ConnDeleter::operator()(pg_conn* conn) const noexcept { PQfin
 
 PgConnection::PgConnection(const std::string& url, const StorageLimits& limits)
     : url_(url), limits_(limits), owner_(PQconnectdb(url.c_str())) {
-  if (!owner_ || PQstatus(owner_.get()) != CONNECTION_OK)
-    throw StorageError(StorageFailure::Lost,
-                       std::string("cannot connect: ") +
-                           (owner_ ? PQerrorMessage(owner_.get()) : "out of memory"));
+  if (!owner_) throw std::bad_alloc();
+  if (PQstatus(owner_.get()) != CONNECTION_OK) {
+    pg_conn* conn = owner_.get();
+    const std::string message = PQerrorMessage(conn);
+    throw StorageOpenError(PgConnectFailure(PQhost(conn) ? PQhost(conn) : "",
+                                            PQport(conn) ? PQport(conn) : "", message),
+                           "cannot connect: " + message);
+  }
   command(owner_.get(), "SET client_min_messages = warning");
   command(owner_.get(), "SET client_encoding = 'UTF8'");
 }

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "server/storage/StorageError.h"
+#include "server/ServerTexts.h"
+#include "server/storage/StorageOpenError.h"
 
 namespace zuvararu {
 
@@ -130,12 +131,21 @@ int SchemaVersion(Connection& connection) {
   return IsNull(r.rows.at(0).at(0)) ? 0 : static_cast<int>(std::get<int64_t>(r.rows[0][0]));
 }
 
+void RequireCurrentSchema(Connection& connection) {
+  const int version = SchemaVersion(connection);
+  if (version == 0) throw StorageOpenError(server_text::kNotInitialised, "no schema");
+  if (version < kSchemaVersion)
+    throw StorageOpenError(server_text::SchemaTooOld(version, kSchemaVersion), "older schema");
+  if (version > kSchemaVersion)
+    throw StorageOpenError(server_text::SchemaTooNew(version, kSchemaVersion), "newer schema");
+}
+
 void CreateOrUpgradeSchema(Connection& connection, int target) {
   {
     Transaction transaction(connection);
     int version = SchemaVersion(connection);
     if (version > kSchemaVersion)
-      throw StorageError(StorageFailure::Other, "the database schema is newer than this server");
+      throw StorageOpenError(server_text::SchemaTooNew(version, kSchemaVersion), "newer schema");
     auto reached = [&](int next) {
       version = next;
       connection.run(

@@ -22,5 +22,8 @@ inline constexpr int kSchemaVersion = 7;
 ZUVARARU_EXPORT void CreateOrUpgradeSchema(Connection& connection, int version = kSchemaVersion);
 // 0 when the database holds no schema yet.
 ZUVARARU_EXPORT int SchemaVersion(Connection& connection);
+// Raises StorageOpenError, naming both versions, unless the schema is kSchemaVersion: none
+// or an older one asks for `init`, a newer one for the program that made it.
+ZUVARARU_EXPORT void RequireCurrentSchema(Connection& connection);
 
 }  // namespace zuvararu

@@ -7,14 +7,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "platform/rtl/SystemErrorText.h"
+#include "server/ServerTexts.h"
 #include "server/storage/AnswerBudget.h"
 #include "server/storage/ClientFunctions.h"
 #include "server/storage/SqliteWords.h"
 #include "server/storage/StorageError.h"
 #include "server/storage/StorageLimitError.h"
+#include "server/storage/StorageOpenError.h"
 
 namespace zuvararu {
 
@@ -67,6 +72,27 @@ std::optional<int64_t> WholeNumber(sqlite3_value* value) {
   }
 }
 
+// Why the file at `path` could not be opened or read as a database, after `code` with the
+// system's error `systemError` (0 for none): a missing folder, the system's reason, or SQLite's.
+std::string OpenCause(const std::string& path, int code, int systemError) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !std::filesystem::exists(folder, error))
+    return server_text::kNoSuchFolder + folder.string();
+  if ((code & 0xff) == SQLITE_NOTADB) return server_text::kNotADatabase;
+  if (systemError != 0) return SystemErrorText(systemError);
+  return sqlite3_errstr(code);
+}
+
+// Closes `handle` and raises why `path` cannot be used.
+[[noreturn]] void CannotOpen(sqlite3* handle, const std::string& path, int code) {
+  const std::string cause = OpenCause(path, code, handle ? sqlite3_system_errno(handle) : 0);
+  const std::string detail =
+      "cannot open " + path + ": " + (handle ? sqlite3_errmsg(handle) : "out of memory");
+  sqlite3_close(handle);
+  throw StorageOpenError(server_text::kCannotOpenFile + path + ": " + cause, detail);
+}
+
 }  // namespace
 
 void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) const noexcept {
@@ -76,7 +102,14 @@ void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) con
 SqliteConnection::SqliteConnection(const std::string& path, const StorageLimits& limits)
     : path_(path), limits_(limits) {
   db_ = open(path, &SqliteConnection::authorize);
-  script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  // The first statement reads the file: one that is no database fails here.
+  if (const int rc = sqlite3_exec(
+          db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", nullptr,
+          nullptr, nullptr);
+      rc != SQLITE_OK) {
+    sqlite3* handle = std::exchange(db_, nullptr);
+    CannotOpen(handle, path, sqlite3_extended_errcode(handle));
+  }
   for (auto [statement, sql] :
        {std::pair{&beginWrite_, "BEGIN IMMEDIATE"}, std::pair{&beginRead_, "BEGIN"},
         std::pair{&commit_, "COMMIT"}, std::pair{&rollback_, "ROLLBACK"}}) {
@@ -121,11 +154,8 @@ void OwnerOnly(const std::string& path) {
 sqlite3* SqliteConnection::open(const std::string& path, Authorizer authorizer) {
   sqlite3* handle = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) != SQLITE_OK) {
-    const std::string message = handle ? sqlite3_errmsg(handle) : "out of memory";
-    sqlite3_close(handle);
-    throw StorageError(StorageFailure::Other, "cannot open " + path + ": " + message);
-  }
+  if (const int rc = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr); rc != SQLITE_OK)
+    CannotOpen(handle, path, rc);
   OwnerOnly(path);
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, 10000);

@@ -1,8 +1,9 @@
 #include "server/storage/Storage.h"
 
+#include "server/ServerTexts.h"
 #include "server/storage/PgConnection.h"
 #include "server/storage/SqliteConnection.h"
-#include "server/storage/StorageError.h"
+#include "server/storage/StorageOpenError.h"
 
 namespace zuvararu {
 
@@ -61,14 +62,18 @@ void Storage::release(std::unique_ptr<Connection> connection) noexcept {
 std::unique_ptr<Storage> OpenStorage(const std::string& url, const StorageLimits& limits) {
   if (url.starts_with("sqlite:")) {
     const std::string path = url.substr(7);
-    if (path.empty()) throw StorageError(StorageFailure::Other, "empty SQLite path");
+    if (path.empty()) throw StorageOpenError(server_text::kNoSqlitePath, "empty SQLite path");
     return std::make_unique<Storage>(
         [path, limits] { return std::make_unique<SqliteConnection>(path, limits); }, 16);
   }
   if (url.starts_with("postgresql://") || url.starts_with("postgres://"))
     return std::make_unique<Storage>(
         [url, limits] { return std::make_unique<PgConnection>(url, limits); }, 16);
-  throw StorageError(StorageFailure::Other, "unknown database URL form");
+  // Only the scheme is named: the rest may hold a password.
+  const size_t colon = url.find(':');
+  const std::string scheme = colon == std::string::npos ? url : url.substr(0, colon + 1);
+  throw StorageOpenError(server_text::kUnknownDatabaseUrl + scheme + server_text::kDatabaseUrlForms,
+                         "unknown database URL form");
 }
 
 std::string ClientRoleName(const std::string& database, Access access) {

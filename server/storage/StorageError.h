@@ -21,6 +21,7 @@ enum class StorageFailure {
   Lost,                 // the database connection broke
   ValueOutOfBounds,     // a value the statement sends or computes exceeds what the database
                         // holds (a text too long, a number past its type)
+  CannotOpen,           // the database cannot be opened or used at all (StorageOpenError)
 };
 
 class ZUVARARU_EXPORT StorageError : public std::runtime_error {

@@ -68,9 +68,16 @@ TEST(HostProgram, ScreenshotSavesThePaintedWindowAndSaysWhere) {
   EXPECT_LT(image.height(), 467 + 40);
 }
 
+TEST(HostProgram, AnUnknownOptionIsAUsageError) {
+  const HostRun run = runHost({"--frobnicate=1"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "Opción desconocida: --frobnicate=1\n");
+  EXPECT_TRUE(run.out.isEmpty());
+}
+
 TEST(HostProgram, PasswordOnTheCommandLineIsRefused) {
   const HostRun run = runHost({"--password", "x", "--session"});
-  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.exitCode, 2) << "a usage error";
   EXPECT_EQ(run.err,
             "La clave no se acepta en la línea de órdenes: use --password-file o la variable "
             "YANUVA_PASSWORD\n");

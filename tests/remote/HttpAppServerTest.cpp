@@ -68,15 +68,24 @@ TEST(HttpAppServerAddress, ServerArgumentMustBeHostAndPort) {
   }
 }
 
+// Before the server ever answered, the error says it cannot be reached and why; a server
+// that took the connection and went silent lost it.
 TEST(HttpAppServerFailures, UnreachableServersRaiseConnectionLostInTime) {
   SilentListener silent;
   struct Case {
     const char* name;
     std::string server;
+    std::string message;
   };
+  const std::string closed = "127.0.0.1:" + std::to_string(closedPort());
   const Case cases[] = {
-      {"nothing listening", "127.0.0.1:" + std::to_string(closedPort())},
-      {"accepted but never answered", "127.0.0.1:" + std::to_string(silent.port())},
+      {"nothing listening", closed,
+       "No se puede conectar con el servidor de aplicaciones " + closed +
+           ": nada escucha en ese puerto (conexión rechazada)"},
+      {"no such host", "equipo-inexistente.invalid:8080",
+       "No se puede conectar con el servidor de aplicaciones equipo-inexistente.invalid:8080: no "
+       "se encuentra el equipo equipo-inexistente.invalid"},
+      {"accepted but never answered", "127.0.0.1:" + std::to_string(silent.port()), kLost},
   };
   for (const auto& c : cases) {
     HttpClientOptions options;
@@ -88,7 +97,7 @@ TEST(HttpAppServerFailures, UnreachableServersRaiseConnectionLostInTime) {
       client.signOn({"ZUVARARU", "DEMO", "demo"});
       ADD_FAILURE() << c.name << ": answered";
     } catch (const EConnectionLost& e) {
-      EXPECT_EQ(e.Message().toUtf8(), kLost) << c.name;
+      EXPECT_EQ(e.Message().toUtf8(), c.message) << c.name;
       EXPECT_FALSE(e.detail().empty()) << c.name;
     }
   }
@@ -98,9 +107,13 @@ TEST(HttpAppServerProtocols, HttpAndHttpsAreRegistered) {
   RegisterHttpProtocols();
   setenv("YANUVA_HTTP_TIMEOUT_MS", "300", 1);
   for (const char* protocol : {"http", "https"}) {
-    auto client = CreateAppServer(protocol, "127.0.0.1:" + std::to_string(closedPort()));
+    const std::string server = "127.0.0.1:" + std::to_string(closedPort());
+    auto client = CreateAppServer(protocol, server);
     ASSERT_NE(client, nullptr) << protocol;
-    EXPECT_EQ(MessageOf([&] { client->signOff("t"); }), kLost) << protocol;
+    EXPECT_EQ(MessageOf([&] { client->signOff("t"); }),
+              "No se puede conectar con el servidor de aplicaciones " + server +
+                  ": nada escucha en ese puerto (conexión rechazada)")
+        << protocol;
   }
   unsetenv("YANUVA_HTTP_TIMEOUT_MS");
   EXPECT_EQ(MessageOf([] { CreateAppServer("ftp", "host:21"); }),

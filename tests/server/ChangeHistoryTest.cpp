@@ -210,7 +210,9 @@ TEST_P(SchemaUpgradeTest, APreviousVersionDatabaseGainsNotesAndHistoryOnInit) {
       " VALUES (7, 1, 123, 500, 10, '2024-04-01 00:00:00.000');");
   AddUser(db.url(), "ana", "A", {7}, "clave");
   EXPECT_EQ(MessageOf([&] { OpenAppServer(db.url()); }),
-            "La base de datos no está inicializada; ejecute zuvararu-server init");
+            "El esquema de la base de datos es de la versión 2 y este programa usa la " +
+                std::to_string(kSchemaVersion) +
+                "; ejecute zuvararu-server init para actualizarlo");
 
   InitializeDatabase(db.url(), false);
   auto server = OpenAppServer(db.url());

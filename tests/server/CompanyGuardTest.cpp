@@ -100,7 +100,9 @@ TEST_P(CompanyGuardTest, APreviousVersionDatabaseGainsTheGuardOnInit) {
   db.exec(kRows);
   AddUser(db.url(), "ana", "A", {7}, "clave");
   EXPECT_EQ(MessageOf([&] { OpenAppServer(db.url()); }),
-            "La base de datos no está inicializada; ejecute zuvararu-server init");
+            "El esquema de la base de datos es de la versión 1 y este programa usa la " +
+                std::to_string(kSchemaVersion) +
+                "; ejecute zuvararu-server init para actualizarlo");
 
   InitializeDatabase(db.url(), false);
   auto server = OpenAppServer(db.url());

@@ -1,9 +1,11 @@
 #include "platform/remote/http/HttpConnection.h"
 
+#include <cerrno>
 #include <mutex>
 
 #include "platform/remote/AppServer.h"
 #include "platform/remote/RemoteTexts.h"
+#include "platform/rtl/SystemErrorText.h"
 
 namespace yanuva::transport {
 
@@ -24,6 +26,37 @@ bool isCertificateFailure(CURLcode code) {
          code == CURLE_SSL_CERTPROBLEM || code == CURLE_SSL_ISSUER_ERROR;
 }
 
+// The host of "host:port" or "[address]:port".
+std::string hostOf(const std::string& server) {
+  std::string host = server.substr(0, server.rfind(':'));
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  return host;
+}
+
+// Why a connection to `server` could not be made, or empty when `code` says it was made
+// and then failed.
+std::string unreachableCause(CURL* handle, CURLcode code, const std::string& server) {
+  long systemError = 0;
+  curl_easy_getinfo(handle, CURLINFO_OS_ERRNO, &systemError);
+  curl_off_t connected = 0;
+  curl_easy_getinfo(handle, CURLINFO_CONNECT_TIME_T, &connected);
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return remote_text::kNoSuchHost + hostOf(server);
+    case CURLE_COULDNT_CONNECT:
+      if (systemError == ECONNREFUSED || systemError == 0) return remote_text::kNothingListens;
+      return SystemErrorText(static_cast<int>(systemError));
+    case CURLE_SSL_CONNECT_ERROR:
+      return remote_text::kTlsFailed;
+    case CURLE_OPERATION_TIMEDOUT:
+      if (connected == 0) return SystemErrorText(ETIMEDOUT);
+      return {};
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 HttpConnection::HttpConnection(const HttpClientOptions& options) {
@@ -31,6 +64,7 @@ HttpConnection::HttpConnection(const HttpClientOptions& options) {
   handle_.reset(curl_easy_init());
   if (!handle_) throw std::bad_alloc();
   baseUrl_ = std::string(options.tls ? "https://" : "http://") + options.server + "/api/v1/";
+  server_ = options.server;
   CURL* h = handle_.get();
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText_);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -82,8 +116,13 @@ HttpConnection::Answer HttpConnection::post(const std::string& call, const std::
     std::string detail = std::string(curl_easy_strerror(code)) + ": " + errorText_;
     if (isCertificateFailure(code))
       throw EDatabaseError(UnicodeString::fromUtf8(remote_text::kCertificate), detail);
+    if (!answered_)
+      if (const std::string cause = unreachableCause(h, code, server_); !cause.empty())
+        throw EConnectionLost(
+            UnicodeString::fromUtf8(remote_text::kUnreachable + server_ + ": " + cause), detail);
     throw EConnectionLost(UnicodeString::fromUtf8(remote_text::kConnectionLost), detail);
   }
+  answered_ = true;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &answer.status);
   return answer;
 }

@@ -3,7 +3,10 @@
 // bodies to one server. Used by HttpAppServer.
 // Failures: raises EConnectionLost when the request or its answer did not get through
 // (refused, lost, timed out); EDatabaseError when the server's certificate does not
-// verify. The transfer's own error text goes to the exception's detail only.
+// verify. Until the server has answered once, a connection that could not be made says
+// the server cannot be reached and why (nothing listens on the port, no such host, a
+// failed TLS handshake, no route); once it has, the connection was lost. The transfer's
+// own error text goes to the exception's detail only.
 // Thread rule: one thread at a time (HttpAppServer holds a lock around it).
 
 #include <curl/curl.h>
@@ -47,6 +50,8 @@ class HttpConnection {
   std::string url_;
   std::unique_ptr<CURL, CurlDeleter> handle_;
   std::string baseUrl_;
+  std::string server_;     // host:port, as given
+  bool answered_ = false;  // the server has answered at least once
   char errorText_[CURL_ERROR_SIZE] = {};
 };
 

@@ -213,6 +213,20 @@ TEST_F(ServeOnSqlite, KilledServerIsAConnectionLostOnTheNextCall) {
   EXPECT_EQ(MessageOf([&] { remote->signOff(session.token); }), kLost);
 }
 
+// https to a server that speaks plain HTTP: the handshake fails before any answer.
+TEST_F(ServeOnSqlite, HttpsToAPlainServerSaysTheSecureConnectionFailed) {
+  auto server = serve();
+  HttpClientOptions options;
+  options.tls = true;
+  options.server = "127.0.0.1:" + std::to_string(port_);
+  options.totalTimeoutMs = 5000;
+  EXPECT_EQ(MessageOf([&] {
+              HttpAppServer(options).signOn({"ZUVARARU", "DEMO", "demo"});
+            }),
+            "No se puede conectar con el servidor de aplicaciones " + options.server +
+                ": falló la conexión segura (TLS); ¿usa el servidor https en ese puerto?");
+}
+
 TEST_F(ServeOnSqlite, SigtermAndSigintStopCleanly) {
   for (int signal : {SIGTERM, SIGINT}) {
     auto server = serve();
@@ -252,7 +266,7 @@ TEST_F(ServeOnSqlite, UnusableSettingsEndWithExitCodeOneAndTheReason) {
       {"key file missing",
        {"--listen", "127.0.0.1:1", "--tls-cert", "/nonexistent/c.pem", "--tls-key",
         "/nonexistent/k.pem"},
-       "No se pudo leer el archivo /nonexistent/c.pem"},
+       "No se pudo leer el archivo /nonexistent/c.pem: no existe"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"serve", "--database", url_};
@@ -261,6 +275,57 @@ TEST_F(ServeOnSqlite, UnusableSettingsEndWithExitCodeOneAndTheReason) {
     EXPECT_EQ(process.wait(), 1) << c.name;
     EXPECT_NE(process.log().find(c.reason), std::string::npos) << c.name << ": " << process.log();
   }
+}
+
+// A malformed setting stops serve before it opens anything, naming the setting and what
+// it must be; none is replaced by its default in silence.
+TEST_F(ServeOnSqlite, AMalformedSettingStopsServeWithExitCodeTwo) {
+  const struct {
+    const char* name;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"YANUVA_SIGNON_HASH_THREADS", "65",
+       "El ajuste YANUVA_SIGNON_HASH_THREADS=\"65\" no es válido: debe ser un número entero de 1 a "
+       "64"},
+      {"YANUVA_SESSION_IDLE_SECONDS", "30m",
+       "El ajuste YANUVA_SESSION_IDLE_SECONDS=\"30m\" no es válido: debe ser un número entero de 1 "
+       "a 999999999"},
+      {"YANUVA_MAX_ANSWER_ROWS", "0",
+       "El ajuste YANUVA_MAX_ANSWER_ROWS=\"0\" no es válido: debe ser un número entero de 1 a "
+       "999999999"},
+      {"YANUVA_STATEMENT_TIMEOUT_MS", "-5",
+       "El ajuste YANUVA_STATEMENT_TIMEOUT_MS=\"-5\" no es válido: debe ser un número entero de 1 "
+       "a "
+       "2147483647"},
+  };
+  for (const auto& c : cases) {
+    setenv(c.name, c.value, 1);
+    ServeProcess process({"serve", "--database", url_, "--listen", "127.0.0.1:0"},
+                         dir_->path() + "/malformed.log");
+    EXPECT_EQ(process.wait(), 2) << c.name;
+    EXPECT_EQ(process.log(), std::string("zuvararu-server: ") + c.message + "\n") << c.name;
+    unsetenv(c.name);
+  }
+}
+
+// The settings in force go to the log at start, a secret only as given.
+TEST_F(ServeOnSqlite, TheSettingsInForceAreLoggedWithoutSecrets) {
+  setenv("YANUVA_SIGNON_LOCK_FAILURES", "7", 1);
+  setenv("YANUVA_DEMO_PASSWORD", "s3creto-de-prueba", 1);
+  auto server = serve();
+  unsetenv("YANUVA_SIGNON_LOCK_FAILURES");
+  setenv("YANUVA_DEMO_PASSWORD", "demo", 1);
+  server->signal(SIGTERM);
+  EXPECT_EQ(server->wait(), 0);
+  const std::string log = server->log();
+  const size_t start = log.find("ajustes: ");
+  ASSERT_NE(start, std::string::npos) << log;
+  const std::string line = log.substr(start, log.find('\n', start) - start);
+  for (const char* shown : {" YANUVA_SIGNON_LOCK_FAILURES=7 ", " YANUVA_SIGNON_FREE_FAILURES=3 ",
+                            " YANUVA_DEMO_PASSWORD=(dada) ", " YANUVA_CLIENT_STATEMENT_LOG=-"})
+    EXPECT_NE(line.find(shown), std::string::npos) << shown << " in " << line;
+  EXPECT_EQ(log.find("s3creto-de-prueba"), std::string::npos);
 }
 
 // A fresh database on the test cluster, dropped at the end.
