@@ -419,18 +419,18 @@ class WriteChecker {
     if (Is(t_[0], "UPDATE")) {
       shape.kind = GuestKind::CounterUpdate;
       expect({"UPDATE", kCounterTable, "SET", "RMT_MAXI", "="});
-      shape.counter = Operand(t_[i_++]);
+      shape.counter = Operand(next());
       expect({"WHERE"});
       for (int condition = 0; condition < 2; ++condition) {
         if (condition == 1) expect({"AND"});
-        const std::string column = t_[i_++].text;
+        const std::string column = next().text;
         GuestOperand* operand = column == "COD_EMPR"   ? &shape.company
                                 : column == "NOM_TABL" ? &shape.table
                                                        : nullptr;
         if (!operand || operand->parameter >= 0 || !IsNull(operand->literal))
           Refuse("counter condition on " + column);
         expect({"="});
-        *operand = Operand(t_[i_++]);
+        *operand = Operand(next());
       }
     } else {
       shape.kind = GuestKind::CounterInsert;
@@ -438,7 +438,7 @@ class WriteChecker {
       std::vector<std::string> columns;
       for (int c = 0; c < 3; ++c) {
         if (c > 0) expect({","});
-        columns.push_back(t_[i_++].text);
+        columns.push_back(next().text);
       }
       expect({")", "VALUES", "("});
       for (int c = 0; c < 3; ++c) {
@@ -449,7 +449,7 @@ class WriteChecker {
                                                            : nullptr;
         if (!operand || operand->parameter >= 0 || !IsNull(operand->literal))
           Refuse("counter column " + columns[c]);
-        *operand = Operand(t_[i_++]);
+        *operand = Operand(next());
       }
       expect({")"});
     }
@@ -458,6 +458,14 @@ class WriteChecker {
   }
 
  private:
+  // The next token; a statement that ends before its shape does is refused, so that the
+  // reading never passes the end.
+  const Token& next() {
+    const Token& t = t_[i_];
+    if (t.kind == Kind::End) Refuse("counter write ends early");
+    ++i_;
+    return t;
+  }
   void expect(std::initializer_list<std::string_view> words) {
     for (std::string_view word : words) {
       const Token& t = t_[i_];

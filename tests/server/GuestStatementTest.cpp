@@ -183,6 +183,16 @@ const CheckCase kCases[] = {
      "UPDATE GN_CORMT SET RMT_MAXI = -1 WHERE COD_EMPR = 7 AND NOM_TABL = 'NM_PLEDU'",
      ClientRequest::Change, Access::Counter, "counter value"},
     {"a delete", "DELETE FROM GN_CORMT", ClientRequest::Change, Access::Counter, "not a SELECT"},
+    // Cut where a column, a value or a condition is due: the reading stops at the end.
+    {"an insert cut in its columns", "INSERT INTO GN_CORMT (COD_EMPR,", ClientRequest::Change,
+     Access::Counter, "counter write ends early"},
+    {"an insert cut in its values",
+     "INSERT INTO GN_CORMT (COD_EMPR, NOM_TABL, RMT_MAXI) VALUES (7,", ClientRequest::Change,
+     Access::Counter, "counter write ends early"},
+    {"an update cut before its value", "UPDATE GN_CORMT SET RMT_MAXI =", ClientRequest::Change,
+     Access::Counter, "counter write ends early"},
+    {"an update cut in its conditions", "UPDATE GN_CORMT SET RMT_MAXI = 9 WHERE",
+     ClientRequest::Change, Access::Counter, "counter write ends early"},
 };
 
 TEST(GuestStatementTest, AdmitsTheModulesShapesAndRefusesEachWayOut) {
