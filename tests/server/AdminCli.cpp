@@ -16,8 +16,9 @@ std::string ServerProgram() {
   return bin + "/zuvararu-server";
 }
 
-CliRun Cli(const std::string& arguments) {
-  const std::string command = ServerProgram() + " " + arguments + " </dev/null 2>&1";
+CliRun Cli(const std::string& arguments, const std::string& environment) {
+  const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                              ServerProgram() + " " + arguments + " </dev/null 2>&1";
   CliRun run{0, {}};
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[512];

@@ -13,8 +13,9 @@ struct CliRun {
 
 // The path of the zuvararu-server program built next to the tests.
 std::string ServerProgram();
-// Runs `zuvararu-server arguments` through the shell, standard input from /dev/null.
-CliRun Cli(const std::string& arguments);
+// Runs `zuvararu-server arguments` through the shell, standard input from /dev/null, with
+// `environment` ("NAME=value ..." as shell words) set for it.
+CliRun Cli(const std::string& arguments, const std::string& environment = {});
 // `text` as one shell word.
 std::string ShellWord(const std::string& text);
 
