@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLayout>
 #include <QScopedValueRollback>
 #include <cstdio>
 
@@ -83,6 +84,9 @@ void TaskWindow::loadModule(const std::string& path, const HostSignOn& signOn, D
   window->show();
   const QByteArray geometry = UserSetting(kGeometryKey).toByteArray();
   if (geometry.isEmpty() || !restoreGeometry(geometry)) resize(size);
+  // The dock takes its place in the window now, not at the first show, so that the module
+  // is given the dock's real size.
+  if (layout()) layout()->activate();
   forwardSize();
 }
 
@@ -96,8 +100,27 @@ void TaskWindow::unloadModule() {
 
 void TaskWindow::forwardSize() {
   if (!module_ || !docked_ || docked_->parentWidget() != dock_) return;
-  const QScopedValueRollback<bool> forwarding(forwarding_, true);
-  module_->cambiarTamano(dock_->width(), dock_->height());
+  {
+    const QScopedValueRollback<bool> forwarding(forwarding_, true);
+    module_->cambiarTamano(dock_->width(), dock_->height());
+  }
+  // A form that already had this size lays nothing out again, although its window may not
+  // have it (one docked before the host's first layout keeps a child's default 100×30 on a
+  // loaded X server): the window takes the dock's size, and the form learns it from there.
+  if (docked_ && docked_->size() != dock_->size()) docked_->setGeometry(dock_->rect());
+}
+
+// The window's own size is laid out at once: on a loaded X server the layout of a window
+// whose size came from the window manager before its first show was seen to keep the dock
+// at a child's default 100×30 for good.
+void TaskWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (layout()) layout()->setGeometry(rect());
+}
+
+void TaskWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (layout()) layout()->setGeometry(rect());
 }
 
 void TaskWindow::closeEvent(QCloseEvent* event) {
@@ -128,15 +151,11 @@ bool TaskWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (watched == docked_ && event->type() == QEvent::Resize && !forwarding_ &&
              docked_->parentWidget() == dock_ && docked_->size() != dock_->size()) {
-    // Resized from outside the module's own layout (a late native configure on a loaded X
-    // server has been seen to leave the docked window at a child's default 100×30 while the
-    // form kept its size): once this resize is done the window takes the dock's size again,
-    // which the form learns from, and the module lays itself out for it.
+    // Resized from outside the module's own layout: once this resize is done the window
+    // takes the dock's size again.
     QMetaObject::invokeMethod(
         this,
         [this] {
-          if (!docked_ || docked_->parentWidget() != dock_) return;
-          docked_->setGeometry(dock_->rect());
           try {
             forwardSize();
           } catch (const std::exception& error) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang-format clang llvm
   qt6-base-dev libgl-dev libqt6sql6-sqlite
-  libsqlite3-dev libpq-dev postgresql
+  libsqlite3-dev libpq-dev postgresql postgresql-client
   libmicrohttpd-dev libgnutls28-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsodium-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -101,7 +101,7 @@ void LoadDemoData(Connection& c, const std::string& demoPassword) {
   for (const char* code : {"YNmContr", "YBiEmple", "YGnTerce"})
     c.run("INSERT INTO ZR_PROGRAM_GRANTS VALUES (" + marks(2) + ")", {"C", code});
 
-  c.run("INSERT INTO ZR_USERS VALUES (" + marks(3) + ")",
+  c.run("INSERT INTO ZR_USERS (USER_CODE, PASSWORD_HASH, USER_TYPE) VALUES (" + marks(3) + ")",
         {kDemoUser, HashPassword(demoPassword), "A"});
   for (const Company& company : kCompanies) {
     const auto code = static_cast<int64_t>(company.code);

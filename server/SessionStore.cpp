@@ -124,6 +124,9 @@ void SessionStore::startSession(Connection& c, const std::string& user,
               c.placeholder(1) + ", " + c.placeholder(2) + ", " + c.placeholder(3) + ", " +
               c.placeholder(3) + ")",
           {tokenHash, user, t});
+    c.run("UPDATE ZR_USERS SET LAST_SIGNON_AT = " + c.placeholder(1) +
+              " WHERE USER_CODE = " + c.placeholder(2),
+          {t, user});
     // The new session is kept whatever the clock says of the others.
     const SqlResult r =
         c.run("DELETE FROM ZR_SESSIONS WHERE USER_CODE = " + c.placeholder(1) +

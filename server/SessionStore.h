@@ -15,6 +15,8 @@
 // workstation a device token for the user (DeviceTokens); a sign-on presenting a valid one
 // is throttled by its device alone and hashes on a pool of its own, so that a flood of
 // strangers' sign-ons never takes the known workstations' turn.
+// A good sign-on records its moment as the user's last (ZR_USERS.LAST_SIGNON_AT), which
+// `user list` shows.
 // One user has at most signOn.maxSessionsPerUser live sessions: the sign-on past it ends
 // the user's oldest (by creation, then last use), which other processes that found it
 // valid in this second still take for the rest of that second, as with a sign-off.

@@ -170,6 +170,14 @@ bool SignOnThrottle::unlock(Connection& c, const std::string& user) {
   return forget(c, {kUser, KeyOf(user)});
 }
 
+bool SignOnThrottle::isLocked(Connection& c, const std::string& user, int64_t now) {
+  return !c.run("SELECT 1 FROM ZR_SIGNON_FAILURES WHERE SUBJECT_KIND = " + c.placeholder(1) +
+                    " AND SUBJECT_KEY = " + c.placeholder(2) + " AND LOCKED_UNTIL > " +
+                    c.placeholder(3),
+                {std::string(kUser), KeyOf(user), now})
+              .rows.empty();
+}
+
 bool SignOnThrottle::forget(Connection& c, const Subject& subject) {
   return c.run("DELETE FROM ZR_SIGNON_FAILURES WHERE SUBJECT_KIND = " + c.placeholder(1) +
                    " AND SUBJECT_KEY = " + c.placeholder(2),

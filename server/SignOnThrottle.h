@@ -54,6 +54,8 @@ class SignOnThrottle {
   // What an admin's unlock does: forgets the failures of `user` and lifts its lock-out.
   // False when the user had none.
   static bool unlock(Connection& connection, const std::string& user);
+  // Whether `user` is locked out at `now` (until its lock-out ends or an admin unlocks it).
+  static bool isLocked(Connection& connection, const std::string& user, int64_t now);
 
  private:
   // A row of ZR_SIGNON_FAILURES: its kind (U, A, B, D) and key.

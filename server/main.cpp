@@ -1,30 +1,38 @@
 // zuvararu-server: the admin command line of the application server.
 //   init --database URL [--demo]
-//   user add NAME --type TYPE --companies LIST --password-file FILE --database URL
-//   user unlock NAME --database URL
+//   user add NAME --type TYPE --companies LIST [--password-file FILE] --database URL
+//   user passwd NAME [--password-file FILE] --database URL
+//   user list|unlock|remove NAME --database URL
+//   user companies NAME LIST --database URL
+//   backup --database URL --to FILE
+//   restore --database URL --from FILE
 //   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--allow-plain-http]
 //         [--threads N]
 //         [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]
 //         [--answer-timeout SECONDS] [--answer-memory MIB]
 //   --version, --help
-// A password is read from a file that only its owner may read, never taken as an argument,
-// and never printed. Every file the program creates is its user's only (umask 077): the
-// database holds the password hashes.
+// A password is read from a file that only its owner may read or typed on a terminal, never
+// taken as an argument, and never printed (PasswordPolicy). Every file the program creates
+// is its user's only (umask 077): the database and its backups hold the password hashes.
+// Exit status: 0 done, 1 failed (the message says why), 2 a usage error.
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "server/AdminTexts.h"
+#include "server/Backup.h"
 #include "server/DatabaseAdmin.h"
+#include "server/PasswordPolicy.h"
 #include "server/ServerSettings.h"
+#include "server/UserTable.h"
 #include "server/http/ProductVersion.h"
 #include "server/http/Serve.h"
 
@@ -37,13 +45,30 @@ const char* const kInitUsage =
     "  (demo user DEMO, password from YANUVA_DEMO_PASSWORD, \"demo\" when unset).\n"
     "  URL is sqlite:PATH or postgresql://...\n";
 const char* const kUserUsage =
-    "usage: zuvararu-server user add NAME --type TYPE --companies LIST --password-file FILE "
+    "usage: zuvararu-server user add NAME --type TYPE --companies LIST [--password-file FILE] "
     "--database URL\n"
-    "  Adds a user of type TYPE permitted the companies in LIST (codes separated by commas);\n"
-    "  the password is the first line of FILE, at least 12 characters; FILE must be readable\n"
-    "  by its owner only (chmod 600).\n"
+    "  Adds a user of type TYPE permitted the companies in LIST (codes separated by commas).\n"
+    "  The password, at least 12 characters, is the first line of FILE, which must be readable\n"
+    "  by its owner only (chmod 600); without FILE it is typed twice on the terminal, unseen.\n"
+    "usage: zuvararu-server user passwd NAME [--password-file FILE] --database URL\n"
+    "  Gives the user a new password, taken as for user add; its open sessions stay open.\n"
+    "usage: zuvararu-server user list --database URL\n"
+    "  Lists the users: name, type, companies, whether locked out, last sign-on.\n"
+    "usage: zuvararu-server user companies NAME LIST --database URL\n"
+    "  Permits the user the companies in LIST and no others, from its next request on.\n"
+    "usage: zuvararu-server user remove NAME --database URL\n"
+    "  Removes the user and ends its sessions.\n"
     "usage: zuvararu-server user unlock NAME --database URL\n"
     "  Lifts the lock-out of a user after failed sign-ons and forgets its failures.\n";
+const char* const kBackupUsage =
+    "usage: zuvararu-server backup --database URL --to FILE\n"
+    "  Writes a backup of the database into FILE (readable by its owner only) while the\n"
+    "  server goes on serving: on SQLite a copy of the database file, on PostgreSQL\n"
+    "  pg_dump's custom format. FILE is replaced only once the backup is complete.\n"
+    "usage: zuvararu-server restore --database URL --from FILE\n"
+    "  Restores the backup FILE into a new database (a SQLite file that does not exist yet,\n"
+    "  or an empty PostgreSQL database made with createdb), then upgrades it as init does.\n"
+    "  Refuses a database that already holds the server's tables.\n";
 const char* const kServeUsage =
     "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
     "FILE] [--threads N]\n"
@@ -67,14 +92,11 @@ const char* const kServeUsage =
     "  --answer-memory MIB  memory for answers clients have not read yet, 1 to 65536\n"
     "               (default 256); past it, large answers get 503 until clients read or go.\n";
 const char* const kUsage =
-    "usage: zuvararu-server init|user add|serve ... (--help on each); --help lists them all; "
-    "--version\n";
+    "usage: zuvararu-server init|user add|user passwd|user list|user companies|user remove|"
+    "user unlock|backup|restore|serve ... (--help on each); --help lists them all; --version\n";
 const char* const kOptions =
     "zuvararu-server --version  prints the product and its version.\n"
     "zuvararu-server --help     prints this help.\n";
-
-// The shortest password `user add` takes, in characters.
-constexpr int kMinPasswordCharacters = 12;
 
 struct Arguments {
   std::vector<std::string> positional;
@@ -118,22 +140,10 @@ int Usage(const char* text, bool help) {
 
 // Every command with its options, then the program's own options.
 int Help() {
-  for (const char* text : {kInitUsage, kUserUsage, kServeUsage, kOptions}) std::fputs(text, stdout);
+  for (const char* text : {kInitUsage, kUserUsage, kBackupUsage, kServeUsage, kOptions})
+    std::fputs(text, stdout);
   std::fputs(SettingsHelp().c_str(), stdout);
   return 0;
-}
-
-enum class PasswordFile { Read, MissingOrEmpty, OpenToOthers };
-
-PasswordFile ReadPassword(const std::string& path, std::string& password) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return PasswordFile::MissingOrEmpty;
-  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) return PasswordFile::OpenToOthers;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return PasswordFile::MissingOrEmpty;
-  std::getline(file, password);
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  return password.empty() ? PasswordFile::MissingOrEmpty : PasswordFile::Read;
 }
 
 // A number from `lowest` to `highest`, written as digits only.
@@ -168,48 +178,100 @@ int Init(int argc, char** argv) {
   return 0;
 }
 
+// `user add` and `user passwd`: the password checked by the policy, or exit status 2.
+bool NewPasswordOrUsage(Arguments& args, std::string& password) {
+  try {
+    password = NewPassword(args.options["password-file"]);
+    return true;
+  } catch (const PasswordRefused& e) {
+    std::fprintf(stderr, "zuvararu-server: %s\n", e.what());
+    return false;
+  }
+}
+
 int User(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, 2, {"type", "companies", "password-file", "database"}, {}, args))
     return Usage(kUserUsage, false);
   if (args.help) return Usage(kUserUsage, true);
-  if (args.positional.size() == 2 && args.positional[0] == "unlock") {
-    if (args.options.size() != 1 || !args.options.count("database"))
+  const std::string action = args.positional.empty() ? "" : args.positional[0];
+  // The options each action takes besides --database, and its positional arguments.
+  const struct {
+    const char* action;
+    size_t positional;
+    std::vector<std::string> options;
+  } forms[] = {{"add", 2, {"type", "companies", "password-file"}},
+               {"passwd", 2, {"password-file"}},
+               {"list", 1, {}},
+               {"companies", 3, {}},
+               {"remove", 2, {}},
+               {"unlock", 2, {}}};
+  const auto form = std::find_if(std::begin(forms), std::end(forms),
+                                 [&](const auto& f) { return action == f.action; });
+  if (form == std::end(forms) || args.positional.size() != form->positional ||
+      !args.options.count("database"))
+    return Usage(kUserUsage, false);
+  for (const auto& [name, value] : args.options)
+    if (name != "database" &&
+        std::find(form->options.begin(), form->options.end(), name) == form->options.end())
       return Usage(kUserUsage, false);
-    UnlockUser(args.options["database"], args.positional[1]);
+  const std::string& url = args.options["database"];
+  const std::string name = action == "list" ? "" : args.positional[1];
+  if (action == "add") {
+    if (!args.options.count("type") || !args.options.count("companies"))
+      return Usage(kUserUsage, false);
+    std::vector<long> companies;
+    if (!ParseCompanies(args.options["companies"], companies)) {
+      std::fprintf(stderr, "zuvararu-server: %s\n", admin_text::kBadCompanies);
+      return 2;
+    }
+    std::string password;
+    if (!NewPasswordOrUsage(args, password)) return 2;
+    AddUser(url, name, args.options["type"], companies, password);
+    std::printf("user added\n");
+  } else if (action == "passwd") {
+    std::string password;
+    if (!NewPasswordOrUsage(args, password)) return 2;
+    ChangePassword(url, name, password);
+    std::printf("%s\n", admin_text::PasswordChanged(UserCode(name)).c_str());
+  } else if (action == "list") {
+    std::fputs(UserTable(ListUsers(url)).c_str(), stdout);
+  } else if (action == "companies") {
+    std::vector<long> companies;
+    if (!ParseCompanies(args.positional[2], companies)) {
+      std::fprintf(stderr, "zuvararu-server: %s\n", admin_text::kBadCompanyList);
+      return 2;
+    }
+    SetUserCompanies(url, name, companies);
+    std::printf("%s\n", admin_text::CompaniesSet(UserCode(name), args.positional[2]).c_str());
+  } else if (action == "remove") {
+    const int sessions = RemoveUser(url, name);
+    std::printf("%s\n", admin_text::UserRemoved(UserCode(name), sessions).c_str());
+  } else {
+    UnlockUser(url, name);
     std::printf("user unlocked\n");
-    return 0;
   }
-  if (args.positional.size() != 2 || args.positional[0] != "add") return Usage(kUserUsage, false);
-  for (const char* required : {"type", "companies", "password-file", "database"})
-    if (!args.options.count(required)) return Usage(kUserUsage, false);
-  std::vector<long> companies;
-  if (!ParseCompanies(args.options["companies"], companies)) {
-    std::fprintf(stderr, "zuvararu-server: --companies takes company codes separated by commas\n");
-    return 2;
+  return 0;
+}
+
+// backup --to FILE and restore --from FILE.
+int Backup(int argc, char** argv, bool restore) {
+  const std::string fileOption = restore ? "from" : "to";
+  Arguments args;
+  if (!Parse(argc, argv, 2, {"database", fileOption}, {}, args)) return Usage(kBackupUsage, false);
+  if (args.help) return Usage(kBackupUsage, true);
+  if (!args.positional.empty() || !args.options.count("database") ||
+      !args.options.count(fileOption))
+    return Usage(kBackupUsage, false);
+  const std::string& url = args.options["database"];
+  const std::string& file = args.options[fileOption];
+  if (restore) {
+    RestoreDatabase(url, file);
+    std::printf("%s\n", admin_text::Restored(file).c_str());
+  } else {
+    BackUpDatabase(url, file);
+    std::printf("%s\n", admin_text::BackupWritten(file).c_str());
   }
-  std::string password;
-  const std::string& passwordFile = args.options["password-file"];
-  switch (ReadPassword(passwordFile, password)) {
-    case PasswordFile::Read:
-      break;
-    case PasswordFile::MissingOrEmpty:
-      std::fprintf(stderr, "zuvararu-server: the password file is missing or empty\n");
-      return 2;
-    case PasswordFile::OpenToOthers:
-      std::fprintf(stderr,
-                   "zuvararu-server: the password file %s is open to other users; make it its "
-                   "owner's only (chmod 600 %s)\n",
-                   passwordFile.c_str(), passwordFile.c_str());
-      return 2;
-  }
-  if (UnicodeString::fromUtf8(password).length() < kMinPasswordCharacters) {
-    std::fprintf(stderr, "zuvararu-server: the password must have at least %d characters\n",
-                 kMinPasswordCharacters);
-    return 2;
-  }
-  AddUser(args.options["database"], args.positional[1], args.options["type"], companies, password);
-  std::printf("user added\n");
   return 0;
 }
 
@@ -260,6 +322,8 @@ int Run(int argc, char** argv) {
   try {
     if (command == "init") return Init(argc, argv);
     if (command == "user") return User(argc, argv);
+    if (command == "backup") return Backup(argc, argv, false);
+    if (command == "restore") return Backup(argc, argv, true);
     if (command == "serve") return Serve(argc, argv);
     if (command == "--help" || command == "-h") return Help();
     if (command == "--version") {

@@ -553,8 +553,12 @@ void PgConnection::secureClientAccess() {
       "REVOKE CREATE ON SCHEMA public FROM PUBLIC;\n"
       "REVOKE TEMPORARY ON DATABASE " +
       db + " FROM PUBLIC;\n";
+  // Only this database's roles: a database restored from another one's backup brought that
+  // one's secrets along.
+  std::string ownRoles;
   for (Access access : {Access::Lookup, Access::Plan, Access::Company, Access::Counter}) {
     const std::string role = ClientRoleName(db, access);
+    ownRoles += (ownRoles.empty() ? "'" : ", '") + role + "'";
     const std::string secret = RandomHex();  // our own hex: safe in the text
     sql += "DO $r$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '" + role +
            "') THEN CREATE ROLE " + role + "; END IF; END $r$;\n";
@@ -581,6 +585,7 @@ void PgConnection::secureClientAccess() {
     sql += "INSERT INTO ZR_CLIENT_ROLES VALUES ('" + role + "', '" + secret +
            "') ON CONFLICT (ROLE_NAME) DO UPDATE SET SECRET = EXCLUDED.SECRET;\n";
   }
+  sql += "DELETE FROM ZR_CLIENT_ROLES WHERE ROLE_NAME NOT IN (" + ownRoles + ");\n";
   script(sql);
 }
 

@@ -123,6 +123,9 @@ std::string Version7() {
          "VARCHAR(128) NOT NULL);\n";
 }
 
+// The moment of each user's last good sign-on, in seconds since 1970; null until its first.
+std::string Version8() { return "ALTER TABLE ZR_USERS ADD COLUMN LAST_SIGNON_AT BIGINT;\n"; }
+
 }  // namespace
 
 int SchemaVersion(Connection& connection) {
@@ -181,6 +184,10 @@ void CreateOrUpgradeSchema(Connection& connection, int target) {
     if (version == 6 && target >= 7) {
       connection.script(Version7());
       reached(7);
+    }
+    if (version == 7 && target >= 8) {
+      connection.script(Version8());
+      reached(8);
     }
     transaction.commit();
   }

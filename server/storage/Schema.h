@@ -14,8 +14,9 @@ namespace zuvararu {
 // on records (ZR_NOTES) and the history of posted changes (ZR_CHANGE_LOG); 4: the failed
 // sign-ons and lock-outs (ZR_SIGNON_FAILURES); 5: client reads held to the request's
 // companies (PostgreSQL row security; SQLite needs nothing stored); 6: the outcomes of
-// change requests by their ids (ZR_REQUESTS); 7: the server's own keys (ZR_SERVER_KEYS).
-inline constexpr int kSchemaVersion = 7;
+// change requests by their ids (ZR_REQUESTS); 7: the server's own keys (ZR_SERVER_KEYS);
+// 8: each user's last good sign-on (ZR_USERS.LAST_SIGNON_AT).
+inline constexpr int kSchemaVersion = 8;
 
 // Creates the schema or upgrades it to `version` (an older one only to test upgrades);
 // then secures client access. Requires: 1 <= version <= kSchemaVersion.

@@ -87,7 +87,16 @@ TEST_F(TextFit, ThePlanWindowsPagesShowEveryTextWhole) {
         kWaitMs);
     EXPECT_TRUE(whole) << "docked " << window.width() << "x" << window.height() << ", top "
                        << window.window()->width() << "x" << window.window()->height()
-                       << " visible " << window.isVisible();
+                       << " visible " << window.isVisible() << " parent "
+                       << (window.parentWidget() ? window.parentWidget()->objectName().toStdString()
+                                                 : std::string("none"))
+                       << " " << (window.parentWidget() ? window.parentWidget()->width() : -1)
+                       << "x" << (window.parentWidget() ? window.parentWidget()->height() : -1)
+                       << " native " << window.testAttribute(Qt::WA_NativeWindow) << " top "
+                       << window.window()->metaObject()->className() << " dock at "
+                       << (window.parentWidget() ? window.parentWidget()->x() : -1) << ","
+                       << (window.parentWidget() ? window.parentWidget()->y() : -1)
+                       << " top visible " << window.window()->isVisible();
     EXPECT_EQ(cut, Texts{});
     ASSERT_NO_FATAL_FAILURE(save(window, sheet));
   }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,32 +11,12 @@
 #include "server/storage/PgConnectFailure.h"
 #include "server/storage/Schema.h"
 #include "server/storage/Storage.h"
+#include "tests/server/AdminCli.h"
 #include "tests/support/TestDatabase.h"
 
 namespace zuvararu {
 
 namespace {
-
-struct CliRun {
-  int status;
-  std::string output;
-};
-
-CliRun Cli(const std::string& arguments) {
-  // The command line program is built next to this test.
-  const char* dir = std::getenv("YANUVA_BIN_DIR");
-  std::string bin = dir ? std::string(dir) : std::string();
-  if (!std::filesystem::exists(bin + "/zuvararu-server"))
-    bin = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  const std::string command = bin + "/zuvararu-server " + arguments + " 2>&1";
-  CliRun run{0, {}};
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 TEST(AdminCliTest, HelpOfEachCommand) {
   struct Case {
@@ -47,8 +25,11 @@ TEST(AdminCliTest, HelpOfEachCommand) {
   } cases[] = {
       {"init --help", "usage: zuvararu-server init --database URL [--demo]"},
       {"user add --help",
-       "usage: zuvararu-server user add NAME --type TYPE --companies LIST --password-file FILE "
+       "usage: zuvararu-server user add NAME --type TYPE --companies LIST [--password-file FILE] "
        "--database URL"},
+      {"user list --help", "usage: zuvararu-server user add"},
+      {"backup --help", "usage: zuvararu-server backup --database URL --to FILE\n"},
+      {"restore --help", "usage: zuvararu-server backup --database URL --to FILE\n"},
       {"serve --help",
        "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
        "FILE] [--threads N]\n"},
@@ -146,13 +127,13 @@ TEST(AdminCliTest, AddUserRefusesAShortPasswordAndAFileOthersMayOpen) {
     const char* message;  // empty: added
   } cases[] = {
       {"eleven characters", "ñññññññññññ", perms::owner_read | perms::owner_write,
-       "zuvararu-server: the password must have at least 12 characters\n"},
+       "zuvararu-server: La contraseña debe tener al menos 12 caracteres\n"},
       {"readable by the group", "una clave bastante larga", perms::owner_read | perms::group_read,
-       "zuvararu-server: the password file FILE is open to other users; make it its owner's only "
-       "(chmod 600 FILE)\n"},
+       "zuvararu-server: El archivo de contraseña FILE está abierto a otros usuarios; déjelo solo "
+       "para su dueño (chmod 600 FILE)\n"},
       {"writable by others", "una clave bastante larga", perms::owner_read | perms::others_write,
-       "zuvararu-server: the password file FILE is open to other users; make it its owner's only "
-       "(chmod 600 FILE)\n"},
+       "zuvararu-server: El archivo de contraseña FILE está abierto a otros usuarios; déjelo solo "
+       "para su dueño (chmod 600 FILE)\n"},
       {"twelve characters", "ñññññññññññ.", perms::owner_read, ""},
   };
   int added = 0;

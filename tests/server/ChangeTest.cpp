@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "tests/server/PlanChanges.h"
 #include "tests/server/ServerFixture.h"
 #include "tests/support/ProcessLocale.h"
 #include "tests/support/Refusal.h"
@@ -14,27 +15,11 @@ namespace {
 
 using enum TFieldType;
 
-const std::vector<FieldDef> kPlanFields{{"COD_EMPR", ftSmallint}, {"RMT_PLED", ftInteger},
-                                        {"COD_EMPL", ftFloat},    {"VAL_PLAN", ftFloat},
-                                        {"FEC_PAGO", ftDateTime}, {"ACT_USUA", ftString, 8},
-                                        {"COD_CONC", ftSmallint}, {"DtfNomConce", ftString, 40}};
-
-// A complete plan: everything payroll needs to pay it.
-std::vector<Variant> Plan(int company, int number, double value) {
-  return {Small(company),     Int(number), Float(123), Float(value),
-          DateOf(2024, 4, 1), Text("ANA"), Small(500), Text("calculado")};
-}
-
 // `values` of kPlanFields with the field `name` holding `value`.
 std::vector<Variant> With(std::vector<Variant> values, const char* name, Variant value) {
   for (size_t i = 0; i < kPlanFields.size(); ++i)
     if (kPlanFields[i].name == name) values[i] = std::move(value);
   return values;
-}
-
-ChangeRecord Change(ChangeKind kind, std::vector<Variant> oldValues,
-                    std::vector<Variant> newValues) {
-  return ChangeRecord{kind, kPlanFields, std::move(oldValues), std::move(newValues)};
 }
 
 const char* const kStale =
