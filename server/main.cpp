@@ -2,8 +2,8 @@
 //   init --database URL [--demo]
 //   user add NAME --type TYPE --companies LIST --password-file FILE --database URL
 //   user unlock NAME --database URL
-//   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--allow-plain-http]
-//         [--threads N]
+//   serve [--database URL] --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--allow-plain-http]
+//         [--threads N] [--log-file FILE]
 //         [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]
 //         [--answer-timeout SECONDS] [--answer-memory MIB]
 //   --version, --help
@@ -44,11 +44,16 @@ const char* const kUserUsage =
     "usage: zuvararu-server user unlock NAME --database URL\n"
     "  Lifts the lock-out of a user after failed sign-ons and forgets its failures.\n";
 const char* const kServeUsage =
-    "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
+    "usage: zuvararu-server serve [--database URL] --listen HOST:PORT [--tls-cert FILE --tls-key "
     "FILE] [--threads N]\n"
     "       [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]\n"
-    "       [--answer-timeout SECONDS] [--answer-memory MIB] [--allow-plain-http]\n"
-    "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n"
+    "       [--answer-timeout SECONDS] [--answer-memory MIB] [--allow-plain-http] [--log-file "
+    "FILE]\n"
+    "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM, which\n"
+    "  lets the requests under way finish for 10 seconds at most.\n"
+    "  Without --database, the URL is the first line of $CREDENTIALS_DIRECTORY/database-url or\n"
+    "  the variable YANUVA_DATABASE_URL, so that it never shows on the command line.\n"
+    "  --log-file FILE  appends the log to FILE instead of standard error; SIGHUP reopens it.\n"
     "  On an address other machines reach (not 127.0.0.1, ::1 or localhost) it needs both TLS\n"
     "  files, and refuses to start while the demo user DEMO still has the demo password.\n"
     "  --allow-plain-http  serves plain HTTP on such an address, for a proxy in front that\n"
@@ -210,17 +215,20 @@ int Serve(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, 2,
              {"database", "listen", "tls-cert", "tls-key", "threads", "max-connections",
-              "max-connections-per-address", "request-timeout", "answer-timeout", "answer-memory"},
+              "max-connections-per-address", "request-timeout", "answer-timeout", "answer-memory",
+              "log-file"},
              {"allow-plain-http"}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
-  if (!args.positional.empty() || !args.options.count("database") ||
-      !args.options.count("listen") ||
+  if (!args.positional.empty() || !args.options.count("listen") ||
       args.options.count("tls-cert") != args.options.count("tls-key"))
     return Usage(kServeUsage, false);
-  http::ServeOptions options{args.options["database"], args.options["listen"],
-                             args.options["tls-cert"], args.options["tls-key"],
-                             args.options.count("allow-plain-http") != 0};
+  http::ServeOptions options{args.options["database"],
+                             args.options["listen"],
+                             args.options["tls-cert"],
+                             args.options["tls-key"],
+                             args.options.count("allow-plain-http") != 0,
+                             args.options["log-file"]};
   const struct {
     const char* name;
     unsigned highest;

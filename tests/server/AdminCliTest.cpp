@@ -46,8 +46,8 @@ TEST(AdminCliTest, HelpOfEachCommand) {
        "usage: zuvararu-server user add NAME --type TYPE --companies LIST --password-file FILE "
        "--database URL"},
       {"serve --help",
-       "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
-       "FILE] [--threads N]\n"},
+       "usage: zuvararu-server serve [--database URL] --listen HOST:PORT [--tls-cert FILE "
+       "--tls-key FILE] [--threads N]\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.arguments);
