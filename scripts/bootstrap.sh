@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libqt6sql6-sqlite
   libsqlite3-dev libpq-dev postgresql postgresql-client
   libmicrohttpd-dev libgnutls28-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libsodium-dev libxlsxwriter-dev
+  libsodium-dev libxlsxwriter-dev libsystemd-dev systemd
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-freefont-ttf
   poppler-utils xvfb openbox locales openssl python3-openpyxl

@@ -6,8 +6,8 @@
 //   user companies NAME LIST --database URL
 //   backup --database URL --to FILE
 //   restore --database URL --from FILE
-//   serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--allow-plain-http]
-//         [--threads N]
+//   serve [--database URL] --listen HOST:PORT [--tls-cert FILE --tls-key FILE] [--allow-plain-http]
+//         [--threads N] [--log-file FILE]
 //         [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]
 //         [--answer-timeout SECONDS] [--answer-memory MIB]
 //   --version, --help
@@ -70,11 +70,16 @@ const char* const kBackupUsage =
     "  or an empty PostgreSQL database made with createdb), then upgrades it as init does.\n"
     "  Refuses a database that already holds the server's tables.\n";
 const char* const kServeUsage =
-    "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
+    "usage: zuvararu-server serve [--database URL] --listen HOST:PORT [--tls-cert FILE --tls-key "
     "FILE] [--threads N]\n"
     "       [--max-connections N] [--max-connections-per-address N] [--request-timeout SECONDS]\n"
-    "       [--answer-timeout SECONDS] [--answer-memory MIB] [--allow-plain-http]\n"
-    "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM.\n"
+    "       [--answer-timeout SECONDS] [--answer-memory MIB] [--allow-plain-http] [--log-file "
+    "FILE]\n"
+    "  Serves the application server over HTTP (HTTPS with both TLS files) until SIGTERM, which\n"
+    "  lets the requests under way finish for 10 seconds at most.\n"
+    "  Without --database, the URL is the first line of $CREDENTIALS_DIRECTORY/database-url or\n"
+    "  the variable YANUVA_DATABASE_URL, so that it never shows on the command line.\n"
+    "  --log-file FILE  appends the log to FILE instead of standard error; SIGHUP reopens it.\n"
     "  On an address other machines reach (not 127.0.0.1, ::1 or localhost) it needs both TLS\n"
     "  files, and refuses to start while the demo user DEMO still has the demo password.\n"
     "  --allow-plain-http  serves plain HTTP on such an address, for a proxy in front that\n"
@@ -279,7 +284,8 @@ int Serve(int argc, char** argv) {
   Arguments args;
   if (!Parse(argc, argv, 2,
              {"database", "listen", "tls-cert", "tls-key", "threads", "max-connections",
-              "max-connections-per-address", "request-timeout", "answer-timeout", "answer-memory"},
+              "max-connections-per-address", "request-timeout", "answer-timeout", "answer-memory",
+              "log-file"},
              {"allow-plain-http"}, args))
     return Usage(kServeUsage, false);
   if (args.help) return Usage(kServeUsage, true);
@@ -287,13 +293,15 @@ int Serve(int argc, char** argv) {
     std::fprintf(stderr, "zuvararu-server: %s\n", malformed.c_str());
     return 2;
   }
-  if (!args.positional.empty() || !args.options.count("database") ||
-      !args.options.count("listen") ||
+  if (!args.positional.empty() || !args.options.count("listen") ||
       args.options.count("tls-cert") != args.options.count("tls-key"))
     return Usage(kServeUsage, false);
-  http::ServeOptions options{args.options["database"], args.options["listen"],
-                             args.options["tls-cert"], args.options["tls-key"],
-                             args.options.count("allow-plain-http") != 0};
+  http::ServeOptions options{args.options["database"],
+                             args.options["listen"],
+                             args.options["tls-cert"],
+                             args.options["tls-key"],
+                             args.options.count("allow-plain-http") != 0,
+                             args.options["log-file"]};
   const struct {
     const char* name;
     unsigned highest;

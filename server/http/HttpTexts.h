@@ -17,6 +17,15 @@ inline constexpr const char* kTlsPair = "Se necesitan el certificado y la clave 
 inline constexpr const char* kCannotStart = "No se pudo iniciar el servidor HTTP en ";
 inline constexpr const char* kCannotRead = "No se pudo leer el archivo ";
 inline constexpr const char* kTlsFlags = "Se necesitan --tls-cert y --tls-key juntos";
+// `serve`'s database and log, and what it tells the service manager.
+inline constexpr const char* kNoDatabase =
+    "Falta la base de datos: indique --database, la variable YANUVA_DATABASE_URL o la "
+    "credencial database-url";
+inline constexpr const char* kEmptyDatabaseCredential = "La credencial database-url está vacía: ";
+inline constexpr const char* kCannotOpenLog = "No se pudo abrir el archivo de registro ";
+inline constexpr const char* kStatusOpening = "Abriendo la base de datos";
+inline constexpr const char* kStatusServing = "Atendiendo en ";  // "<text>HOST:PORT (http)"
+inline constexpr const char* kStatusStopping = "Terminando las solicitudes en curso";
 inline constexpr const char* kAnswersPending =
     "El servidor tiene demasiadas respuestas pendientes de entrega; intente de nuevo en unos "
     "segundos.";

@@ -16,6 +16,9 @@
 #include "server/http/HttpServer.h"
 #include "server/http/HttpTexts.h"
 #include "server/http/ListenAddress.h"
+#include "server/http/LogFile.h"
+#include "server/http/ServeDatabaseUrl.h"
+#include "server/http/ServiceNotifier.h"
 
 namespace zuvararu::http {
 
@@ -46,19 +49,19 @@ void raiseOpenFileLimit() {
 // mapped on their own instead, and given back to the system as soon as they are freed.
 void returnLargeBlocksWhenFreed() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
-// Blocks SIGTERM and SIGINT in this thread and in every thread it starts afterwards,
-// so that only sigwait sees them; restores the previous mask when done.
-class StopSignals {
+// Blocks SIGTERM, SIGINT and SIGHUP in this thread and in every thread it starts afterwards,
+// so that only sigwait sees them (one that comes while the server starts waits for it);
+// restores the previous mask when done.
+class ServeSignals {
  public:
-  StopSignals() {
+  ServeSignals() {
     sigemptyset(&set_);
-    sigaddset(&set_, SIGTERM);
-    sigaddset(&set_, SIGINT);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set_, signal);
     pthread_sigmask(SIG_BLOCK, &set_, &previous_);
   }
-  ~StopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  StopSignals(const StopSignals&) = delete;
-  StopSignals& operator=(const StopSignals&) = delete;
+  ~ServeSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  ServeSignals(const ServeSignals&) = delete;
+  ServeSignals& operator=(const ServeSignals&) = delete;
 
   int wait() {
     int signal = 0;
@@ -71,14 +74,29 @@ class StopSignals {
   sigset_t previous_;
 };
 
+std::string failure(const EDatabaseError& e) {
+  return e.Message().toUtf8() + (e.detail().empty() ? "" : " (" + e.detail() + ")");
+}
+
+// SIGHUP: the log file opened again, or the reason it could not be, in the log.
+void reopenLog(LogFile& file, RequestLog& log) {
+  try {
+    file.reopen();
+    log.note("serve: SIGHUP, log reopened" + (file.path().empty() ? "" : " (" + file.path() + ")"));
+  } catch (const EDatabaseError& e) {
+    log.note("serve: SIGHUP, " + failure(e));
+  }
+}
+
 // Other machines reach the address: their clerks' passwords travel encrypted, and the
 // demo user's published password opens nothing.
-void refuseUnsafeListen(const ListenAddress& address, const ServeOptions& options) {
+void refuseUnsafeListen(const ListenAddress& address, const ServeOptions& options,
+                        const std::string& databaseUrl) {
   if (address.isLoopback()) return;
   if (options.tlsCert.empty() && !options.allowPlainHttp)
     throw EDatabaseError(UnicodeString::fromUtf8(http_text::kPlainHttpRefused + options.listen +
                                                  http_text::kPlainHttpRemedy));
-  if (DemoPasswordInUse(options.databaseUrl))
+  if (DemoPasswordInUse(databaseUrl))
     throw EDatabaseError(UnicodeString::fromUtf8(http_text::kDemoPasswordRefused + options.listen +
                                                  http_text::kDemoPasswordRemedy));
 }
@@ -87,12 +105,20 @@ void refuseUnsafeListen(const ListenAddress& address, const ServeOptions& option
 
 int RunServe(const ServeOptions& options) {
   RequestLog log;
-  StopSignals signals;
+  ServeSignals signals;
+  ServiceNotifier service;
   try {
+    LogFile logFile(options.logFile);
+    const std::string databaseUrl = ServeDatabaseUrl(options.databaseUrl);
+    if (databaseUrl.empty()) {
+      log.note(std::string("serve: ") + http_text::kNoDatabase);
+      service.status(http_text::kNoDatabase);
+      return 2;
+    }
     ListenAddress address = ListenAddress::parse(options.listen);
     if (options.tlsCert.empty() != options.tlsKey.empty())
       throw EDatabaseError(UnicodeString::fromUtf8(http_text::kTlsFlags));
-    refuseUnsafeListen(address, options);
+    refuseUnsafeListen(address, options, databaseUrl);
     HttpServerOptions http;
     http.host = address.host;
     http.port = address.port;
@@ -102,6 +128,7 @@ int RunServe(const ServeOptions& options) {
     http.requestTimeoutSeconds = options.requestTimeoutSeconds;
     http.answerTimeoutSeconds = options.answerTimeoutSeconds;
     http.maxHeldAnswerBytes = size_t{options.answerMemoryMiB} * 1024 * 1024;
+    http.stopGraceSeconds = options.stopGraceSeconds;
     raiseOpenFileLimit();
     returnLargeBlocksWhenFreed();
     if (!options.tlsCert.empty()) {
@@ -109,22 +136,30 @@ int RunServe(const ServeOptions& options) {
       http.tlsKeyPem = readFile(options.tlsKey);
     }
     log.note("serve: " + SettingsInForce());
-    std::unique_ptr<CoreAppServer> app = OpenCoreAppServer(options.databaseUrl, AppServerOptions{});
+    service.status(http_text::kStatusOpening);
+    std::unique_ptr<CoreAppServer> app = OpenCoreAppServer(databaseUrl, AppServerOptions{});
     http.healthCheck = [&core = *app] { core.checkDatabase(); };
     HttpServer server(*app, std::move(http), log);
-    log.note("serve: listening on " + address.host + ":" + std::to_string(server.port()) +
-             (options.tlsCert.empty() ? " (http)" : " (https)"));
-    int signal = signals.wait();
+    app->checkDatabase();  // ready once the database has answered a query, not before
+    const std::string where = address.host + ":" + std::to_string(server.port()) +
+                              (options.tlsCert.empty() ? " (http)" : " (https)");
+    log.note("serve: listening on " + where);
+    service.ready(http_text::kStatusServing + where);
+    int signal = 0;
+    while ((signal = signals.wait()) == SIGHUP) reopenLog(logFile, log);
+    service.stopping(http_text::kStatusStopping);
     log.note(std::string("serve: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
-             ", finishing the requests under way");
+             ", finishing the requests under way (" + std::to_string(options.stopGraceSeconds) +
+             " s at most)");
     server.stop();
     log.note("serve: stopped");
     return 0;
   } catch (const EDatabaseError& e) {
-    log.note("serve: " + e.Message().toUtf8() +
-             (e.detail().empty() ? "" : " (" + e.detail() + ")"));
+    log.note("serve: " + failure(e));
+    service.status(e.Message().toUtf8());
   } catch (const std::exception& e) {
     log.note(std::string("serve: ") + e.what());
+    service.status(e.what());
   }
   return 1;
 }

@@ -31,8 +31,8 @@ TEST(AdminCliTest, HelpOfEachCommand) {
       {"backup --help", "usage: zuvararu-server backup --database URL --to FILE\n"},
       {"restore --help", "usage: zuvararu-server backup --database URL --to FILE\n"},
       {"serve --help",
-       "usage: zuvararu-server serve --database URL --listen HOST:PORT [--tls-cert FILE --tls-key "
-       "FILE] [--threads N]\n"},
+       "usage: zuvararu-server serve [--database URL] --listen HOST:PORT [--tls-cert FILE "
+       "--tls-key FILE] [--threads N]\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.arguments);

@@ -42,7 +42,7 @@ TEST(ServerCommandLine, HelpListsEveryCommandAndTheServeOptions) {
   const Printed printed = RunPrinting({"--help"});
   EXPECT_EQ(printed.code, 0);
   for (const char* part : {"zuvararu-server init --database URL", "zuvararu-server user add NAME",
-                           "zuvararu-server serve --database URL --listen HOST:PORT",
+                           "zuvararu-server serve [--database URL] --listen HOST:PORT",
                            "--max-connections N", "--max-connections-per-address N",
                            "--request-timeout SECONDS", "--threads N", "zuvararu-server --version"})
     EXPECT_NE(printed.out.find(part), std::string::npos) << part << "\n" << printed.out;
