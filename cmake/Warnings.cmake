@@ -17,6 +17,10 @@ function(yanuva_library target)
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   # What the library offers is what its export header's marks say; the rest stays inside.
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Versioned like the product (libyrtl.so.1 → libyrtl.so.1.0.0); installed, a library finds
+  # the others in its own folder.
+  set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
   target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   yanuva_warnings(${target})
 endfunction()

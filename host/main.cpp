@@ -5,13 +5,12 @@
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "host/CompanyChoice.h"
 #include "host/HostOptions.h"
 #include "host/HostTexts.h"
 #include "host/ModuleIdentity.h"
+#include "host/ModuleLocation.h"
 #include "host/PasswordSource.h"
 #include "host/PlanReportWriter.h"
 #include "host/SessionReport.h"
@@ -23,13 +22,6 @@
 #include "server/http/ProductVersion.h"
 
 namespace {
-
-QString defaultModulePath() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path dir = error ? std::filesystem::current_path() : self.parent_path();
-  return QString::fromStdString((dir / "ZIrIrida.ymdl").string());
-}
 
 void printLine(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
@@ -66,7 +58,8 @@ HostSignOn signOnFrom(const HostOptions& options, const QString& password) {
 int run(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const HostOptions options = ParseHostOptions(arguments, defaultModulePath());
+  const HostOptions options =
+      ParseHostOptions(arguments, DefaultModulePath(YANUVA_MODULE_FOLDER_FROM_PROGRAM));
   if (options.help) {
     std::fputs(HostHelpText().toUtf8().constData(), stdout);
     return 0;

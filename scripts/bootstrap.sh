@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql postgresql-client
   libmicrohttpd-dev libgnutls28-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsodium-dev libxlsxwriter-dev libsystemd-dev systemd
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev help2man
   fontconfig fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-freefont-ttf
   poppler-utils xvfb openbox locales openssl python3-openpyxl
   qt6-translations-l10n adwaita-icon-theme

@@ -42,8 +42,8 @@ const HostCase kHosts[] = {
      "YOpLoadDllW: Protocolo de conexión desconocido: DCOM"},
     {"ModuleWithoutTheEmbeddedTransportBesideIt", Host::Plain, "local", true,
      "YOpLoadDllW: No se puede cargar el transporte del protocolo local "
-     "(%1/libzuvararu_embedded.so): %1/libzuvararu_embedded.so: cannot open shared object "
-     "file: No such file or directory"},
+     "(%1/libzuvararu_embedded.so.1): %1/libzuvararu_embedded.so.1: cannot open shared "
+     "object file: No such file or directory"},
 };
 
 class AnyHost : public testing::TestWithParam<HostCase> {
