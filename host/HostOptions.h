@@ -33,7 +33,8 @@ struct HostOptions {
   bool session = false;
 };
 
-// Parses the arguments after the program name. Raises HostUsageError with the user-facing text
+// Parses the arguments after the program name (an option's value as --x VALUE or
+// --x=VALUE; -x is --x). Raises HostUsageError with the user-facing text
 // for an unknown option ("Opción desconocida: --x"), a missing value ("Falta el valor de
 // la opción --module"), a stray argument ("Argumento inesperado: x") and for any attempt
 // to give the password itself, and for a report option beside --session or --screenshot
@@ -45,5 +46,10 @@ inline bool WritesPlanReport(const HostOptions& options) {
   return !options.reportPdf.isEmpty() || !options.reportJpeg.isEmpty();
 }
 
-// The option list that --help prints.
+// What --help prints: the options, and the settings of the environment with their
+// defaults and meanings.
 QString HostHelpText();
+
+// The message naming the first malformed setting of the environment the host reads, or
+// empty when every setting given is well formed; checked at start, a usage error.
+QString MalformedHostSetting();

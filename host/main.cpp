@@ -65,6 +65,8 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (options.version) return printIdentity(options.modulePath);
+  if (const QString malformed = MalformedHostSetting(); !malformed.isEmpty())
+    throw HostUsageError(UnicodeString(malformed.toStdU16String()));
 
   const bool headless = choosePlatform(options.platform, WritesPlanReport(options));
   // The transports the module's connection can use: the embedded server and the network.

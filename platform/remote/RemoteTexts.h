@@ -29,4 +29,11 @@ inline constexpr const char* kTransportWithoutProtocol = "no registró el protoc
 inline constexpr const char* kNoConnection =
     "Falta la conexión con el servidor de aplicaciones del conjunto de datos ";
 
+// A malformed setting of the environment: kSetting, "<name>=\"<value>", kSettingMustBe and
+// what it must be.
+inline constexpr const char* kSetting = "El ajuste ";
+inline constexpr const char* kSettingMustBe = "\" no es válido: debe ser ";
+inline constexpr const char* kMilliseconds = "un número entero de milisegundos de 1 a ";
+inline constexpr const char* kReadableFile = "un archivo legible de certificados PEM";
+
 }  // namespace yanuva::transport::remote_text

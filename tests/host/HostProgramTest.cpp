@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -13,12 +14,14 @@ struct HostRun {
   QString err;
 };
 
-HostRun runHost(const QStringList& arguments, const QString& password = QString()) {
+HostRun runHost(const QStringList& arguments, const QString& password = QString(),
+                const std::map<QString, QString>& settings = {}) {
   QProcess host;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.remove("YANUVA_PASSWORD");
   if (!password.isNull()) env.insert("YANUVA_PASSWORD", password);
+  for (const auto& [name, value] : settings) env.insert(name, value);
   host.setProcessEnvironment(env);
   host.start(YANUVA_HOST_PATH, QStringList{"--module", ZIRIRIDA_PATH} + arguments);
   host.closeWriteChannel();  // standard input is no terminal: no prompt
@@ -73,6 +76,33 @@ TEST(HostProgram, AnUnknownOptionIsAUsageError) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, "Opción desconocida: --frobnicate=1\n");
   EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST(HostProgram, HelpIsSpanishAndListsTheSettings) {
+  const HostRun run = runHost({"--help"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.out.startsWith("Uso: yanuva-host [opciones]\n"));
+  EXPECT_TRUE(run.out.contains("Variables de entorno"));
+  EXPECT_TRUE(run.out.contains("YANUVA_HTTP_TIMEOUT_MS"));
+  EXPECT_TRUE(run.err.isEmpty());
+}
+
+TEST(HostProgram, AMalformedSettingStopsItAtStart) {
+  const HostRun run =
+      runHost({"--session", "--company=9"}, "x", {{"YANUVA_HTTP_CONNECT_TIMEOUT_MS", "cinco"}});
+  EXPECT_EQ(run.exitCode, 2) << "a usage error";
+  EXPECT_EQ(run.err,
+            "El ajuste YANUVA_HTTP_CONNECT_TIMEOUT_MS=\"cinco\" no es válido: debe ser un número "
+            "entero de milisegundos de 1 a 2147483647\n");
+  EXPECT_TRUE(run.out.isEmpty());
+}
+
+TEST(HostProgram, WellFormedSettingsAndInlineValuesRunAsUsual) {
+  const HostRun run =
+      runHost({"--session", "--user=ana", "--company=9"}, "x",
+              {{"YANUVA_HTTP_CONNECT_TIMEOUT_MS", "1000"}, {"YANUVA_HTTP_TIMEOUT_MS", ""}});
+  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.out.contains("gStParUsu=ana\n"));
 }
 
 TEST(HostProgram, PasswordOnTheCommandLineIsRefused) {

@@ -1,9 +1,7 @@
 #pragma once
 // Registers the protocols "http" and "https" (server argument HOST:PORT) for
 // CreateAppServer. A host calls it once at start-up; a module may add them itself.
-// Settings from the environment: YANUVA_CA_FILE (extra trusted certificates, PEM, for a
-// self-signed server), YANUVA_HTTP_CONNECT_TIMEOUT_MS (default 5000) and
-// YANUVA_HTTP_TIMEOUT_MS (default 60000).
+// Settings from the environment: see HttpSettings.h.
 // Thread rule: like RegisterAppServerProtocol, safe from any thread.
 
 #include "platform/remote/RemoteExport.h"
