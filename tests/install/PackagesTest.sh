@@ -68,7 +68,9 @@ for path in usr/bin/zuvararu-server usr/bin/yanuva-host usr/lib/yanuva/ZIrIrida.
     usr/lib/yanuva/libzuvararu_embedded.so.1 usr/share/man/man1/zuvararu-server.1 \
     usr/share/man/man1/yanuva-host.1 usr/share/applications/yanuva-host.desktop \
     usr/share/icons/hicolor/scalable/apps/yanuva-host.svg \
-    usr/share/icons/hicolor/48x48/apps/yanuva-host.png; do
+    usr/share/icons/hicolor/48x48/apps/yanuva-host.png \
+    usr/share/bash-completion/completions/yanuva-host \
+    usr/share/bash-completion/completions/zuvararu-server; do
   [ -e "$root/$path" ] || fail "not installed: /$path"
 done
 
