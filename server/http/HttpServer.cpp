@@ -153,14 +153,11 @@ struct HttpServer::Callbacks {
       if (!state.answered) {
         if (state.body.size() + *uploadSize > server.options_.maxBodyBytes) {
           // A streamed body over the limit: drop the connection rather than read on.
-          server.log_.record({call,
-                              {},
-                              state.client,
-                              state.id,
-                              0,
-                              0,
-                              log_text::kRefused,
-                              log_text::kBodyOverLimit});
+          server.log_.record({.call = call,
+                              .client = state.client,
+                              .id = state.id,
+                              .result = log_text::kRefused,
+                              .reason = log_text::kBodyOverLimit});
           return MHD_NO;
         }
         state.body.append(upload, *uploadSize);
