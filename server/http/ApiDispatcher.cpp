@@ -1,7 +1,6 @@
 #include "server/http/ApiDispatcher.h"
 
 #include <optional>
-#include <random>
 
 #include "platform/protocol/Messages.h"
 #include "platform/protocol/RequestBody.h"
@@ -34,7 +33,7 @@ auto decoded(Decode decode) {
 std::string bearerToken(std::string_view authorization) {
   constexpr std::string_view prefix = "Bearer ";
   if (authorization.substr(0, prefix.size()) != prefix || authorization.size() == prefix.size())
-    throw BadRequest{401, http_text::kNoSession, "no bearer token"};
+    throw BadRequest{401, http_text::kNoSession, log_text::kNoBearerToken};
   return std::string(authorization.substr(prefix.size()));
 }
 
@@ -54,7 +53,7 @@ std::string dispatch(AppServer& app, std::string_view call, std::string_view aut
   }
   if (call != "signOff" && call != "getRecords" && call != "applyChange" && call != "execute" &&
       call != "callMethod")
-    throw BadRequest{404, http_text::kUnknownCall, "unknown call"};
+    throw BadRequest{404, http_text::kUnknownCall, {}};
   const std::string token = bearerToken(authorization);
   if (call == "signOff") {
     // Its body carries nothing: the token is the whole request.
@@ -93,27 +92,27 @@ std::string dispatch(AppServer& app, std::string_view call, std::string_view aut
 }  // namespace
 
 ApiDispatcher::Outcome ApiDispatcher::handle(std::string_view call, std::string_view authorization,
-                                             std::string_view body,
-                                             std::string_view clientAddress) {
+                                             std::string_view body, std::string_view clientAddress,
+                                             const std::string& requestId) {
   Outcome outcome;
   try {
     outcome.body = dispatch(app_, call, authorization, body, clientAddress, outcome.target);
-    outcome.result = "ok";
+    outcome.result = log_text::kOk;
   } catch (const BadRequest& e) {
     outcome.status = e.status;
     outcome.body = protocol::encodeError(UnicodeString::fromUtf8(e.message));
-    outcome.result = "refused";
+    outcome.result = log_text::kRefused;
     outcome.reason = e.message + (e.reason.empty() ? "" : ": " + e.reason);
   } catch (const std::exception& e) {
     const ErrorAnswer error = ErrorAnswer::of(e);
     if (error.status == 500) {
-      Outcome faulted = fault(error.logged);
+      Outcome faulted = fault(error.logged, requestId);
       faulted.target = outcome.target;
       return faulted;
     }
     outcome.status = error.status;
     outcome.body = protocol::encodeError(error.message, error.reason);
-    outcome.result = error.status < 500 ? "refused" : "error";
+    outcome.result = error.status < 500 ? log_text::kRefused : log_text::kError;
     outcome.reason = error.logged;
   }
   return outcome;
@@ -124,27 +123,19 @@ ApiDispatcher::Outcome ApiDispatcher::refusal(int status, const char* message,
   Outcome outcome;
   outcome.status = status;
   outcome.body = protocol::encodeError(UnicodeString::fromUtf8(message), reason);
-  outcome.result = "refused";
+  outcome.result = log_text::kRefused;
   outcome.reason = message;
   return outcome;
 }
 
-ApiDispatcher::Outcome ApiDispatcher::fault(const std::string& logged) {
-  // Eight hexadecimal digits tell one fault from the others of a log.
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::random_device random;
-  uint32_t bits = random();
-  std::string reference(8, '0');
-  for (char& digit : reference) {
-    digit = kDigits[bits & 15];
-    bits >>= 4;
-  }
+ApiDispatcher::Outcome ApiDispatcher::fault(const std::string& logged,
+                                            const std::string& reference) {
   Outcome outcome;
   outcome.status = 500;
   outcome.body = protocol::encodeError(UnicodeString::fromUtf8(
       std::string(server_text::kInternal) + http_text::kFaultReference + reference + ")"));
-  outcome.result = "error";
-  outcome.reason = "fault " + reference + ": " + logged;
+  outcome.result = log_text::kError;
+  outcome.reason = logged;
   return outcome;
 }
 

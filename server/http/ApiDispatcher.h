@@ -26,7 +26,7 @@ class ZUVARARU_HTTP_API_EXPORT ApiDispatcher {
     int status = 200;
     std::string body;    // JSON
     std::string target;  // provider or method name, for the log
-    std::string result;  // "ok", "refused" or "error" (a status of 500 or more)
+    std::string result;  // log_text::kOk, kRefused or kError (a status of 500 or more)
     std::string reason;  // for the log only
   };
 
@@ -34,15 +34,16 @@ class ZUVARARU_HTTP_API_EXPORT ApiDispatcher {
 
   // `authorization`: the Authorization header's value, or empty.
   // `clientAddress`: the peer's numeric address, which a sign-on's throttle counts by.
+  // `requestId`: the request's id in the log (RequestLog::freshId), a fault's reference.
   Outcome handle(std::string_view call, std::string_view authorization, std::string_view body,
-                 std::string_view clientAddress = {});
+                 std::string_view clientAddress, const std::string& requestId);
 
   // An answer refusing the request before it reached the dispatcher (size, method, load),
   // with its reason for the client when it has one.
   static Outcome refusal(int status, const char* message, const std::string& reason = {});
-  // A fault of ours (500): the generic text with a fresh reference, which the log line
-  // carries before `logged`, the fault's own detail.
-  static Outcome fault(const std::string& logged);
+  // A fault of ours (500): the generic text with `reference`, the request's id in the log,
+  // so that the clerk can quote it; `logged`, the fault's own detail, for the log only.
+  static Outcome fault(const std::string& logged, const std::string& reference);
 
  private:
   AppServer& app_;

@@ -41,21 +41,15 @@ constexpr const char* kTlsPriorities =
 // What one request has gathered between libmicrohttpd's calls.
 struct RequestState {
   Clock::time_point start = Clock::now();
+  std::string client;                      // the peer's numeric address
+  std::string id = RequestLog::freshId();  // its log line's, and a fault's reference
   std::string body;
   bool answered = false;
   bool dispatched = false;  // handed to the dispatch pool, its connection suspended
   // The pool's answer, written before the connection is resumed.
   std::optional<ApiDispatcher::Outcome> outcome;
   // The request's log line, written once its answer has gone, off the client's wait.
-  struct LogLine {
-    std::string call;
-    std::string target;
-    int64_t micros = 0;
-    int status = 0;
-    std::string result;
-    std::string reason;
-  };
-  std::optional<LogLine> logLine;
+  std::optional<RequestLog::Request> logLine;
 };
 
 // An answer's body, owned by its libmicrohttpd response and counted as held until the
@@ -109,8 +103,8 @@ struct HttpServer::Callbacks {
     }
     auto micros =
         std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - state.start).count();
-    state.logLine = RequestState::LogLine{call,           outcome.target, micros,
-                                          outcome.status, outcome.result, outcome.reason};
+    state.logLine = RequestLog::Request{call,   outcome.target, state.client,   state.id,
+                                        micros, outcome.status, outcome.result, outcome.reason};
     const bool small = AnswersInFlight::small(outcome.body.size());
     auto* body = new HeldBody{std::move(outcome.body), server.answers_};
     MHD_Response* response = MHD_create_response_from_buffer_with_free_callback_cls(
@@ -140,6 +134,7 @@ struct HttpServer::Callbacks {
     const bool healthRequest = path == kHealthPath && server.health_;
     if (!*requestState) {
       *requestState = new RequestState;
+      static_cast<RequestState*>(*requestState)->client = peerOf(connection);
       {
         std::lock_guard lock(server.mutex_);
         ++server.inFlight_;
@@ -158,7 +153,11 @@ struct HttpServer::Callbacks {
       if (!state.answered) {
         if (state.body.size() + *uploadSize > server.options_.maxBodyBytes) {
           // A streamed body over the limit: drop the connection rather than read on.
-          server.log_.record(call, {}, 0, 0, "refused", "body over the size limit");
+          server.log_.record({.call = call,
+                              .client = state.client,
+                              .id = state.id,
+                              .result = log_text::kRefused,
+                              .reason = log_text::kBodyOverLimit});
           return MHD_NO;
         }
         state.body.append(upload, *uploadSize);
@@ -176,27 +175,26 @@ struct HttpServer::Callbacks {
     std::string token(authorization ? authorization : "");
     // Alone on its thread, the request holds no other connection up: answered here.
     if (aloneOnItsThread(connection))
-      return answer(server, connection, state, call,
-                    outcomeOf(server, call, token, state.body, peerOf(connection)));
+      return answer(server, connection, state, call, outcomeOf(server, call, token, state));
     // The request is answered on the dispatch pool; this thread goes back to its other
     // connections, and libmicrohttpd calls again with the answer once it is resumed.
     state.dispatched = true;
     MHD_suspend_connection(connection);
-    server.dispatch_->run(
-        [&server, connection, &state, call, token = std::move(token), peer = peerOf(connection)] {
-          state.outcome = outcomeOf(server, call, token, state.body, peer);
-          MHD_resume_connection(connection);
-        });
+    server.dispatch_->run([&server, connection, &state, call, token = std::move(token)] {
+      state.outcome = outcomeOf(server, call, token, state);
+      MHD_resume_connection(connection);
+    });
     return MHD_YES;
   }
 
   static ApiDispatcher::Outcome outcomeOf(HttpServer& server, const std::string& call,
-                                          const std::string& authorization, const std::string& body,
-                                          const std::string& peer) {
+                                          const std::string& authorization,
+                                          const RequestState& state) {
     try {
-      return ApiDispatcher(server.app_).handle(call, authorization, body, peer);
+      return ApiDispatcher(server.app_)
+          .handle(call, authorization, state.body, state.client, state.id);
     } catch (const std::exception& fault) {
-      return ApiDispatcher::fault(fault.what());
+      return ApiDispatcher::fault(fault.what(), state.id);
     }
   }
 
@@ -218,7 +216,7 @@ struct HttpServer::Callbacks {
     ApiDispatcher::Outcome outcome;
     outcome.status = status.up ? 200 : 503;
     outcome.body = status.up ? R"({"status":"up"})" : R"({"status":"down"})";
-    outcome.result = status.up ? "ok" : "error";
+    outcome.result = status.up ? log_text::kOk : log_text::kError;
     outcome.reason = std::move(status.failure);
     return outcome;
   }
@@ -237,9 +235,7 @@ struct HttpServer::Callbacks {
     server.deadlines_->answered(connection);
     if (!*requestState) return;
     auto* state = static_cast<RequestState*>(*requestState);
-    if (const auto& line = state->logLine)
-      server.log_.record(line->call, line->target, line->micros, line->status, line->result,
-                         line->reason);
+    if (state->logLine) server.log_.record(*state->logLine);
     delete state;
     *requestState = nullptr;
     std::lock_guard lock(server.mutex_);
@@ -271,7 +267,7 @@ struct HttpServer::Callbacks {
     std::vsnprintf(text, sizeof text, format, arguments);
     std::string line = text;
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    static_cast<HttpServer*>(self)->log_.note("http: " + line);
+    static_cast<HttpServer*>(self)->log_.note(RequestLog::Severity::Warning, "http: " + line);
   }
 };
 
@@ -285,18 +281,18 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
                                std::chrono::seconds(options_.answerTimeoutSeconds), crowded,
                                options_.maxConnections},
       [this](const std::string& peer, RequestDeadlines::Cut cut) {
-        log_.note("http: closed a connection from " + peer +
-                  (cut == RequestDeadlines::Cut::NoWholeRequest
-                       ? " that sent no whole request in " +
-                             std::to_string(options_.requestTimeoutSeconds)
-                       : " that did not read its answer in " +
-                             std::to_string(options_.answerTimeoutSeconds)) +
-                  " s");
+        log_.note(
+            RequestLog::Severity::Warning,
+            log_text::kClosed + peer +
+                (cut == RequestDeadlines::Cut::NoWholeRequest
+                     ? log_text::kNoWholeRequest + std::to_string(options_.requestTimeoutSeconds)
+                     : log_text::kAnswerUnread + std::to_string(options_.answerTimeoutSeconds)) +
+                " s");
       },
       [this](size_t idleClosed, size_t refused) {
-        log_.note("http: near the connection limit, closed " + std::to_string(idleClosed) +
-                  " idle connections to make room; no room for " + std::to_string(refused) +
-                  " new ones");
+        log_.note(RequestLog::Severity::Warning,
+                  log_text::kCrowded + std::to_string(idleClosed) + log_text::kCrowdedRoom +
+                      std::to_string(refused) + log_text::kCrowdedNoRoom);
       });
   const std::string where = options_.host + ":" + std::to_string(options_.port);
   addrinfo hints{};
@@ -315,7 +311,7 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
   const bool tls = !options_.tlsCertPem.empty() || !options_.tlsKeyPem.empty();
   if (tls) {
     if (options_.tlsCertPem.empty() || options_.tlsKeyPem.empty())
-      cannotStart(http_text::kTlsPair, "one of cert/key missing");
+      cannotStart(http_text::kTlsPair, http_text::kTlsHalfPair);
     flags |= MHD_USE_TLS;
   }
   // Without TLS the array ends at its first item.
@@ -340,8 +336,7 @@ HttpServer::HttpServer(AppServer& app, HttpServerOptions options, RequestLog& lo
       &Callbacks::onConnection, this, MHD_OPTION_ARRAY, tlsOptions, MHD_OPTION_END);
   if (!daemon_)
     cannotStart(http_text::kCannotStart + where,
-                tls ? "address in use, or the certificate or key is not valid PEM"
-                    : "address in use or not available");
+                tls ? http_text::kAddressInUseOrBadPem : http_text::kAddressInUse);
   const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
   port_ = info ? info->port : options_.port;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP layer's own user-facing texts, in one place: refusals of requests that never
-// reached the application server, and the texts that replace a storage failure's own.
+// reached the application server, the texts that replace a storage failure's own, and the
+// log's own words.
 // Thread rule: constants.
 
 namespace zuvararu::http {
@@ -14,7 +15,11 @@ inline constexpr const char* kUnknownCall = "Llamada desconocida";
 inline constexpr const char* kDatabaseBusy = "La base de datos está ocupada; intente de nuevo.";
 inline constexpr const char* kBadListenAddress = "Dirección de escucha no válida: ";
 inline constexpr const char* kTlsPair = "Se necesitan el certificado y la clave TLS";
+inline constexpr const char* kTlsHalfPair = "falta uno de los dos";
 inline constexpr const char* kCannotStart = "No se pudo iniciar el servidor HTTP en ";
+inline constexpr const char* kAddressInUse = "dirección en uso o no disponible";
+inline constexpr const char* kAddressInUseOrBadPem =
+    "dirección en uso, o el certificado o la clave no son PEM válidos";
 inline constexpr const char* kCannotRead = "No se pudo leer el archivo ";
 inline constexpr const char* kTlsFlags = "Se necesitan --tls-cert y --tls-key juntos";
 // `serve`'s database and log, and what it tells the service manager.
@@ -44,5 +49,32 @@ inline constexpr const char* kFaultReference = " (referencia ";
 inline constexpr const char* kDiskFull =
     "El disco del servidor está lleno; avise al administrador.";
 }  // namespace http_text
+
+// The log's own words (RequestLog), for the operator.
+namespace log_text {
+// A request's resultado=.
+inline constexpr const char* kOk = "ok";
+inline constexpr const char* kRefused = "rechazo";
+inline constexpr const char* kError = "error";
+inline constexpr const char* kNoBearerToken = "sin token Bearer";
+inline constexpr const char* kBodyOverLimit = "cuerpo mayor que el límite";
+// `serve`'s notes; the listening line is "<kListening>HOST:PORT (http|https)".
+inline constexpr const char* kListening = "serve: escuchando en ";
+inline constexpr const char* kLogReopened = "serve: SIGHUP, registro reabierto";
+inline constexpr const char* kSighup = "serve: SIGHUP, ";
+// "serve: SIGTERM<kDraining>10 s como máximo)".
+inline constexpr const char* kDraining = ", se terminan las solicitudes en curso (";
+inline constexpr const char* kDrainLimit = " s como máximo)";
+inline constexpr const char* kStopped = "serve: detenido";
+// The transport's notes: "<kClosed>ADDRESS<kNoWholeRequest|kAnswerUnread>N s".
+inline constexpr const char* kClosed = "http: se cerró una conexión de ";
+inline constexpr const char* kNoWholeRequest = " que no envió una solicitud completa en ";
+inline constexpr const char* kAnswerUnread = " que no leyó su respuesta en ";
+// "<kCrowded>N<kCrowdedRoom>M<kCrowdedNoRoom>".
+inline constexpr const char* kCrowded = "http: cerca del límite de conexiones, se cerraron ";
+inline constexpr const char* kCrowdedRoom =
+    " conexiones inactivas para hacer sitio; sin sitio para ";
+inline constexpr const char* kCrowdedNoRoom = " nuevas";
+}  // namespace log_text
 
 }  // namespace zuvararu::http

@@ -15,7 +15,7 @@ struct ZUVARARU_HTTP_API_EXPORT ListenAddress {
 
   // Raises EDatabaseError "Dirección de escucha no válida: <text>" unless `text` is
   // HOST:PORT with a port from 0 to 65535; 0 lets the system pick a free port, which
-  // `serve` then writes in its "listening on" line.
+  // `serve` then writes in its "escuchando en" line.
   static ListenAddress parse(const std::string& text);
 
   // Whether only this machine can reach the address: "localhost", 127.0.0.0/8 or ::1. Any

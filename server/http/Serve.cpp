@@ -82,9 +82,10 @@ std::string failure(const EDatabaseError& e) {
 void reopenLog(LogFile& file, RequestLog& log) {
   try {
     file.reopen();
-    log.note("serve: SIGHUP, log reopened" + (file.path().empty() ? "" : " (" + file.path() + ")"));
+    log.note(RequestLog::Severity::Info,
+             log_text::kLogReopened + (file.path().empty() ? "" : " (" + file.path() + ")"));
   } catch (const EDatabaseError& e) {
-    log.note("serve: SIGHUP, " + failure(e));
+    log.note(RequestLog::Severity::Error, log_text::kSighup + failure(e));
   }
 }
 
@@ -111,7 +112,7 @@ int RunServe(const ServeOptions& options) {
     LogFile logFile(options.logFile);
     const std::string databaseUrl = ServeDatabaseUrl(options.databaseUrl);
     if (databaseUrl.empty()) {
-      log.note(std::string("serve: ") + http_text::kNoDatabase);
+      log.note(RequestLog::Severity::Error, std::string("serve: ") + http_text::kNoDatabase);
       service.status(http_text::kNoDatabase);
       return 2;
     }
@@ -135,7 +136,7 @@ int RunServe(const ServeOptions& options) {
       http.tlsCertPem = readFile(options.tlsCert);
       http.tlsKeyPem = readFile(options.tlsKey);
     }
-    log.note("serve: " + SettingsInForce());
+    log.note(RequestLog::Severity::Info, "serve: " + SettingsInForce());
     service.status(http_text::kStatusOpening);
     std::unique_ptr<CoreAppServer> app = OpenCoreAppServer(databaseUrl, AppServerOptions{});
     http.healthCheck = [&core = *app] { core.checkDatabase(); };
@@ -143,22 +144,23 @@ int RunServe(const ServeOptions& options) {
     app->checkDatabase();  // ready once the database has answered a query, not before
     const std::string where = address.host + ":" + std::to_string(server.port()) +
                               (options.tlsCert.empty() ? " (http)" : " (https)");
-    log.note("serve: listening on " + where);
+    log.note(RequestLog::Severity::Info, log_text::kListening + where);
     service.ready(http_text::kStatusServing + where);
     int signal = 0;
     while ((signal = signals.wait()) == SIGHUP) reopenLog(logFile, log);
     service.stopping(http_text::kStatusStopping);
-    log.note(std::string("serve: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
-             ", finishing the requests under way (" + std::to_string(options.stopGraceSeconds) +
-             " s at most)");
+    log.note(RequestLog::Severity::Info,
+             std::string("serve: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                 log_text::kDraining + std::to_string(options.stopGraceSeconds) +
+                 log_text::kDrainLimit);
     server.stop();
-    log.note("serve: stopped");
+    log.note(RequestLog::Severity::Info, log_text::kStopped);
     return 0;
   } catch (const EDatabaseError& e) {
-    log.note("serve: " + failure(e));
+    log.note(RequestLog::Severity::Error, "serve: " + failure(e));
     service.status(e.Message().toUtf8());
   } catch (const std::exception& e) {
-    log.note(std::string("serve: ") + e.what());
+    log.note(RequestLog::Severity::Error, std::string("serve: ") + e.what());
     service.status(e.what());
   }
   return 1;

@@ -21,11 +21,11 @@ namespace {
 // How many plans a server stored for a workstation, by its request log.
 int PlansPostedThrough(const ServeProcess& server) {
   const std::string log = server.log();
-  const std::string line = "api call=applyChange target=DtsPNmPledu ";
+  const std::string line = "api llamada=applyChange destino=DtsPNmPledu ";
   int posted = 0;
   for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
     const size_t end = log.find('\n', at);
-    if (log.substr(at, end - at).find(" outcome=ok") != std::string::npos) ++posted;
+    if (log.substr(at, end - at).find(" resultado=ok") != std::string::npos) ++posted;
   }
   return posted;
 }

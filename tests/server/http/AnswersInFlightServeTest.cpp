@@ -198,7 +198,7 @@ TEST_P(UnreadAnswerServe, IsFreedWithItsConnectionAtTheAnswerTimeLimit) {
   const auto read = [&] { reader.receive(GetParam().bytesPerTry); };
   EXPECT_TRUE(companyListGets(200, 6s, read));
   EXPECT_NE(server_->log().find(
-                "http: closed a connection from 127.0.0.3 that did not read its answer in 2 s"),
+                "aviso http: se cerró una conexión de 127.0.0.3 que no leyó su respuesta en 2 s"),
             std::string::npos)
       << server_->log();
 }

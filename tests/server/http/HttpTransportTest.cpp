@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
-#include <cstring>
 #include <future>
+#include <regex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -180,29 +180,44 @@ TEST_F(HttpTransport, LogHasOneLinePerRequestWithoutValuesOrSecrets) {
 
   auto lines = logLines(5);
   ASSERT_EQ(lines.size(), 5u);
-  const std::pair<const char*, const char*> expected[] = {
-      {"api call=signOn target=- us=", "status=200 outcome=ok"},
-      {"api call=getRecords target=DtsPNmPledu us=", "status=200 outcome=ok"},
-      {"api call=getRecords target=Refuse us=",
-       "status=422 outcome=refused reason=\"Sentencia no permitida para el proveedor Refuse: "
-       "authorizer denied\""},
-      {"api call=callMethod target=Boom us=", "status=500 outcome=error"},
-      {"api call=signOn target=- us=", "status=401 outcome=refused"},
+  // Severity, call, target, client, a fresh id, the time in microseconds, status, result.
+  const struct {
+    const char* name;
+    const char* form;
+  } expected[] = {
+      {"signed on",
+       "^info api llamada=signOn destino=- cliente=127\\.0\\.0\\.1 id=([0-9A-F]{8}) "
+       "us=[0-9]+ estado=200 resultado=ok$"},
+      {"rows read",
+       "^info api llamada=getRecords destino=DtsPNmPledu cliente=127\\.0\\.0\\.1 "
+       "id=([0-9A-F]{8}) us=[0-9]+ estado=200 resultado=ok$"},
+      {"statement refused",
+       "^aviso api llamada=getRecords destino=Refuse cliente=127\\.0\\.0\\.1 id=([0-9A-F]{8}) "
+       "us=[0-9]+ estado=422 resultado=rechazo motivo=\"Sentencia no permitida para el "
+       "proveedor Refuse: authorizer denied\"$"},
+      {"internal fault",
+       "^error api llamada=callMethod destino=Boom cliente=127\\.0\\.0\\.1 "
+       "id=([0-9A-F]{8}) us=[0-9]+ estado=500 resultado=error motivo=\".+\"$"},
+      {"wrong password",
+       "^aviso api llamada=signOn destino=- cliente=127\\.0\\.0\\.1 "
+       "id=([0-9A-F]{8}) us=[0-9]+ estado=401 resultado=rechazo motivo="},
   };
+  std::set<std::string> ids;
   for (size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].rfind(expected[i].first, 0), 0u) << lines[i];
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(lines[i][std::strlen(expected[i].first)])))
-        << "the time in microseconds: " << lines[i];
-    EXPECT_NE(lines[i].find(expected[i].second), std::string::npos) << lines[i];
+    SCOPED_TRACE(expected[i].name);
+    std::smatch form;
+    ASSERT_TRUE(std::regex_search(lines[i], form, std::regex(expected[i].form))) << lines[i];
+    ids.insert(form[1]);
     for (const char* secret :
          {"demo\"", "clave-erronea", "VALOR-SECRETO", RecordingAppServer::kToken})
       EXPECT_EQ(lines[i].find(secret), std::string::npos) << lines[i];
   }
-  // The internal fault's own text is for the log only, after the reference its answer gave.
+  EXPECT_EQ(ids.size(), lines.size()) << "one id per request";
+  // The internal fault's own text is for the log only, on the line whose id its answer gave
+  // as the reference.
   EXPECT_NE(lines[3].find(RecordingAppServer::kSecret), std::string::npos) << lines[3];
   EXPECT_NE(WithoutFaultReference(" (referencia " + faultReference + ")"), faultReference);
-  EXPECT_NE(lines[3].find("reason=\"fault " + faultReference + ": "), std::string::npos)
-      << lines[3];
+  EXPECT_NE(lines[3].find(" id=" + faultReference + " "), std::string::npos) << lines[3];
 }
 
 // With /health served, so that its method and its neighbours are refused too.
@@ -261,12 +276,13 @@ TEST_F(HttpTransport, HealthAnswersFromTheDatabaseCheckWithoutASession) {
     std::function<void()> check;
     long status;
     const char* body;
+    const char* severity;
     const char* logged;
   };
   const Case cases[] = {
-      {"database answers", [] {}, 200, R"({"status":"up"})", "status=200 outcome=ok"},
-      {"database unreachable", Unreachable, 503, R"({"status":"down"})",
-       "status=503 outcome=error reason=\"cannot connect: host=db.internal port=5432\""},
+      {"database answers", [] {}, 200, R"({"status":"up"})", "info ", "estado=200 resultado=ok"},
+      {"database unreachable", Unreachable, 503, R"({"status":"down"})", "error ",
+       "estado=503 resultado=error motivo=\"cannot connect: host=db.internal port=5432\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +300,10 @@ TEST_F(HttpTransport, HealthAnswersFromTheDatabaseCheckWithoutASession) {
     }
     const auto lines = logLines(before + 2);
     ASSERT_EQ(lines.size(), before + 2);
-    EXPECT_EQ(lines.back().rfind("api call=/health target=- us=", 0), 0u) << lines.back();
+    EXPECT_EQ(
+        lines.back().rfind(c.severity + std::string("api llamada=/health destino=- cliente="), 0),
+        0u)
+        << lines.back();
     EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
   }
 }

@@ -79,7 +79,10 @@ TEST_P(BodyLimitServe, AnswersABodyAtTheLimitAndRefusesOneByteMore) {
   LoopbackClient client("127.0.0.1", demo_.port());
   EXPECT_EQ(client.ask(c.request(SignOnBody(c.bytes)), 20s), c.status) << server->log();
   if (c.status == 0) {
-    EXPECT_NE(server->log().find("body over the size limit"), std::string::npos) << server->log();
+    EXPECT_NE(
+        server->log().find("estado=- resultado=rechazo motivo=\"cuerpo mayor que el límite\""),
+        std::string::npos)
+        << server->log();
   }
   // The server goes on answering.
   EXPECT_EQ(
@@ -181,7 +184,7 @@ TEST(ConnectionLimitServe, LeavesNoRoomWhileEveryConnectionIsAtWork) {
   EXPECT_TRUE(LoopbackClient("127.0.0.2", demo.port()).closedByServer(2s));
   for (auto& clerk : clerks) EXPECT_EQ(clerk->ask("", 8s), 200) << server->log();
   clerks.clear();
-  EXPECT_NE(server->log().find("no room for 1 new ones"), std::string::npos) << server->log();
+  EXPECT_NE(server->log().find("sin sitio para 1 nuevas"), std::string::npos) << server->log();
   int status = 0;
   // The server counts the clerks' connections out once it has seen them close.
   for (auto until = Clock::now() + 2s; status != 200 && Clock::now() < until;)

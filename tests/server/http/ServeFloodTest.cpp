@@ -121,8 +121,8 @@ TEST_F(ServeRequestDeadline, ATrickleOfHeaderLinesLosesItsConnection) {
     closed = trickle.closedByServer(200ms);
   }
   EXPECT_TRUE(closed);
-  EXPECT_NE(server_->log().find("http: closed a connection from 127.0.0.1 that sent no whole "
-                                "request in 1 s"),
+  EXPECT_NE(server_->log().find("aviso http: se cerró una conexión de 127.0.0.1 que no envió una "
+                                "solicitud completa en 1 s"),
             std::string::npos)
       << server_->log();
 }

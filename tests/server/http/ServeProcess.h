@@ -60,11 +60,11 @@ class ServeProcess {
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
 
-  // The port the server listens on, from its "listening on HOST:PORT" line (start it with
+  // The port the server listens on, from its "escuchando en HOST:PORT" line (start it with
   // "--listen 127.0.0.1:0" so the system picks a free port and parallel tests never
   // meet); 0 when the process ended first or after a generous start-up allowance.
   int waitForPort() {
-    const std::string marker = "serve: listening on ";
+    const std::string marker = "serve: escuchando en ";
     for (int i = 0; i < 2000; ++i) {
       const std::string text = log();
       const size_t at = text.find(marker);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "platform/remote/http/HttpAppServer.h"
@@ -170,11 +171,13 @@ TEST_F(ServeOnSqlite, SessionQueriesAndRefusals) {
   server->signal(SIGTERM);
   EXPECT_EQ(server->wait(), 0);
   std::string log = server->log();
-  EXPECT_NE(log.find("api call=getRecords target=DtsPNmPledu"), std::string::npos) << log;
+  EXPECT_NE(log.find("info api llamada=getRecords destino=DtsPNmPledu cliente=127.0.0.1 id="),
+            std::string::npos)
+      << log;
   // One line per request, the HTTP server's: no second line from the core.
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);)
-    EXPECT_TRUE(line.starts_with("api ") || line.starts_with("serve: ")) << line;
+    EXPECT_TRUE(std::regex_search(line, std::regex("^(info|aviso|error) (api|serve:) "))) << line;
   // Secrets never reach the log.
   for (const std::string& secret :
        {session.token, std::string("clave-mala"), std::string("\"demo\"")})
@@ -197,10 +200,10 @@ TEST_F(ServeOnSqlite, HealthIsUpWithoutASessionAndLoggedLikeAnyRequest) {
   server->signal(SIGTERM);
   EXPECT_EQ(server->wait(), 0);
   const std::string log = server->log();
-  const size_t start = log.find("api call=/health target=- us=");
+  const size_t start = log.find("info api llamada=/health destino=- cliente=127.0.0.1 id=");
   ASSERT_NE(start, std::string::npos) << log;
   const std::string line = log.substr(start, log.find('\n', start) - start);
-  EXPECT_TRUE(line.ends_with("outcome=ok")) << line;
+  EXPECT_TRUE(line.ends_with("estado=200 resultado=ok")) << line;
 }
 
 TEST_F(ServeOnSqlite, KilledServerIsAConnectionLostOnTheNextCall) {
@@ -233,7 +236,7 @@ TEST_F(ServeOnSqlite, SigtermAndSigintStopCleanly) {
     clientFor(port_)->signOn({"ZUVARARU", "DEMO", "demo"});
     server->signal(signal);
     EXPECT_EQ(server->wait(), 0) << server->log();
-    EXPECT_NE(server->log().find("serve: stopped"), std::string::npos) << server->log();
+    EXPECT_NE(server->log().find("info serve: detenido"), std::string::npos) << server->log();
   }
 }
 
@@ -460,8 +463,9 @@ TEST_F(ServeOnPostgresql, HealthIsDownOnceTheDatabaseIsGoneAndTheServerKeepsRunn
 
   server.signal(SIGTERM);
   EXPECT_EQ(server.wait(), 0) << server.log();
-  EXPECT_NE(server.log().find("api call=/health target=- us="), std::string::npos);
-  EXPECT_NE(server.log().find("outcome=error reason="), std::string::npos) << server.log();
+  EXPECT_NE(server.log().find("error api llamada=/health destino=- cliente="), std::string::npos);
+  EXPECT_NE(server.log().find("estado=503 resultado=error motivo="), std::string::npos)
+      << server.log();
 }
 
 }  // namespace

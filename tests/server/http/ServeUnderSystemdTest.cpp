@@ -2,11 +2,12 @@
 // service manager (a NOTIFY_SOCKET of the test's): ready only once it listens and its database
 // answers, stopping at SIGTERM, the watchdog pinged; the database from the service's
 // environment or credential; SIGHUP reopening the log while the server goes on answering;
-// SIGTERM letting a slow request finish.
+// the log's lines in the journal's form; SIGTERM letting a slow request finish.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -83,7 +84,7 @@ TEST_F(ServeUnderSystemd, ReadyOnceItListensAndItsDatabaseAnswersThenStoppingAtS
   const std::vector<std::string> starting = manager.until("READY=1");
   ASSERT_TRUE(Notified(starting, "READY=1")) << Joined(starting) << server->log();
   // Ready means answering: the port is in the log already and /health finds the database up.
-  EXPECT_NE(server->log().find("serve: listening on 127.0.0.1:"), std::string::npos)
+  EXPECT_NE(server->log().find("info serve: escuchando en 127.0.0.1:"), std::string::npos)
       << server->log();
   const int port = server->waitForPort();
   ASSERT_NE(port, 0) << server->log();
@@ -193,13 +194,13 @@ TEST_F(ServeUnderSystemd, ADatabaseOrLogItCannotTakeStopsTheStartWithTheReason) 
   for (const Case& c : cases) {
     auto server = start(c.args, c.variables);
     EXPECT_EQ(server->wait(), c.code) << c.name;
-    EXPECT_NE(server->log().find("serve: " + c.reason), std::string::npos)
+    EXPECT_NE(server->log().find("error serve: " + c.reason), std::string::npos)
         << c.name << ": " << server->log();
   }
 }
 
 TEST_F(ServeUnderSystemd, SighupReopensTheLogAndTheServerGoesOnAnswering) {
-  const std::string reopened = "serve: SIGHUP, log reopened";
+  const std::string reopened = "info serve: SIGHUP, registro reabierto";
   // The log is standard error: nothing to reopen, but the server no longer ends.
   auto server = start({"--database", demo_.url()});
   int port = server->waitForPort();
@@ -225,12 +226,63 @@ TEST_F(ServeUnderSystemd, SighupReopensTheLogAndTheServerGoesOnAnswering) {
   EXPECT_EQ(server->wait(), 0);
   const std::string fresh = server->log();
   EXPECT_TRUE(fresh.starts_with(line)) << fresh;
-  EXPECT_NE(fresh.find("api call=/health"), std::string::npos) << fresh;
-  EXPECT_NE(fresh.find("serve: stopped"), std::string::npos) << fresh;
+  EXPECT_NE(fresh.find("info api llamada=/health"), std::string::npos) << fresh;
+  EXPECT_NE(fresh.find("info serve: detenido"), std::string::npos) << fresh;
   std::ifstream moved(log + ".1");
   const std::string old((std::istreambuf_iterator<char>(moved)), std::istreambuf_iterator<char>());
-  EXPECT_NE(old.find("serve: listening on"), std::string::npos) << old;
+  EXPECT_NE(old.find("serve: escuchando en"), std::string::npos) << old;
   EXPECT_EQ(old.find("SIGHUP"), std::string::npos) << old;
+}
+
+// Under systemd standard error is the journal's stream, named by JOURNAL_STREAM: each line
+// carries journald's priority instead of a word; a log file in the stream's place (here the
+// standard error of the second case) gets the words.
+TEST_F(ServeUnderSystemd, OnTheJournalEachLineCarriesItsPriorityAndInAFileItsWord) {
+  const std::string log = path("serve.log");
+  std::ofstream(log).close();  // the child's standard error, opened again without a new inode
+  struct stat status {};
+  ASSERT_EQ(stat(log.c_str(), &status), 0);
+  const std::string stream = std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+  const std::string file = path("file.log");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string lines;  // its standard error and log
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"standard error on the journal",
+       {"--database", demo_.url()},
+       log,
+       {"<6>serve: escuchando en 127.0.0.1:",
+        "<6>api llamada=/health destino=- cliente=127.0.0.1 id=",
+        "<4>api llamada=signOn destino=- cliente=127.0.0.1 id=", "<6>serve: detenido"}},
+      {"a log file",
+       {"--database", demo_.url(), "--log-file", file},
+       file,
+       {"info serve: escuchando en 127.0.0.1:",
+        "info api llamada=/health destino=- cliente=127.0.0.1 id=",
+        "aviso api llamada=signOn destino=- cliente=127.0.0.1 id=", "info serve: detenido"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args{"serve", "--listen", "127.0.0.1:0"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ChildEnvironment environment({{"JOURNAL_STREAM", stream}});
+    auto server = std::make_unique<ServeProcess>(args, c.lines);
+    const int port = server->waitForPort();
+    ASSERT_NE(port, 0) << server->log();
+    EXPECT_EQ(HealthStatus(port), 200);
+    EXPECT_EQ(RawHttp()
+                  .send("GET", "http://127.0.0.1:" + std::to_string(port) + "/api/v1/signOn", "")
+                  .status,
+              405);
+    server->signal(SIGTERM);
+    EXPECT_EQ(server->wait(), 0) << server->log();
+    std::ifstream in(c.lines);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& line : c.expected)
+      EXPECT_NE(text.find("\n" + line), std::string::npos) << line << "\n" << text;
+  }
 }
 
 // A client statement that runs into its time limit is the slow request; PostgreSQL shows when
@@ -279,9 +331,9 @@ TEST(ServeUnderSystemdOnPostgresql, SigtermLetsASlowRequestUnderWayFinishAndAnsw
   EXPECT_EQ(slow.get(), "La consulta tardó demasiado; restrinja los criterios de búsqueda.");
   EXPECT_EQ(server->wait(), 0) << server->log();
   const std::string log = server->log();
-  const size_t stopping = log.find("serve: SIGTERM");
+  const size_t stopping = log.find("info serve: SIGTERM, se terminan las solicitudes en curso");
   ASSERT_NE(stopping, std::string::npos) << log;
-  EXPECT_NE(log.find("api call=getRecords target=DtsPTemporal", stopping), std::string::npos)
+  EXPECT_NE(log.find("api llamada=getRecords destino=DtsPTemporal", stopping), std::string::npos)
       << log;
 }
 

@@ -121,8 +121,8 @@ TEST_P(SessionBeforeBodyServeTest, AnUnsignedRequestIsRefusedBeforeItsBodyIsDeco
   }
   const std::string log = serve_->log();
   EXPECT_EQ(log.find(kMalformed), std::string::npos) << log;
-  EXPECT_EQ(log.find("target=Dts"), std::string::npos) << log;
-  EXPECT_EQ(log.find("target=Buscar"), std::string::npos) << log;
+  EXPECT_EQ(log.find("destino=Dts"), std::string::npos) << log;
+  EXPECT_EQ(log.find("destino=Buscar"), std::string::npos) << log;
 }
 
 TEST_P(SessionBeforeBodyServeTest, ASignedRequestWithAMalformedBodyIsRefusedAsMalformed) {
