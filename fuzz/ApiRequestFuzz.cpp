@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
   EchoAppServer app;
   ApiDispatcher dispatcher(app);
-  const ApiDispatcher::Outcome outcome = dispatcher.handle(call, "Bearer fuzz", body);
+  const ApiDispatcher::Outcome outcome =
+      dispatcher.handle(call, "Bearer fuzz", body, "127.0.0.1", "F0F0F0F0");
   checkAnswer(call, outcome, app);
   checkReadersWithoutDocument(body);
   checkReadersWithoutDocument(outcome.body);

@@ -189,16 +189,17 @@ class UnreadAnswerServe : public AnswersInFlightServe,
 // The budget holds one company list; the reader's is freed at the answer time limit, however
 // often it reads a little (which holds libmicrohttpd's idle time-out off).
 TEST_P(UnreadAnswerServe, IsFreedWithItsConnectionAtTheAnswerTimeLimit) {
-  start({"--answer-memory", "64", "--answer-timeout", "2"});
+  // The time limit is longer than a slow build takes to make the second answer.
+  start({"--answer-memory", "64", "--answer-timeout", "8"});
   LoopbackClient reader("127.0.0.3", demo_.port());
   ASSERT_TRUE(reader.send(companyListRequest()));
   // Its answer is held before another is asked for.
   ASSERT_EQ(reader.peek(12, 10s), "HTTP/1.1 200");
-  ASSERT_TRUE(companyListGets(503, 10s));
+  ASSERT_TRUE(companyListGets(503, 30s));
   const auto read = [&] { reader.receive(GetParam().bytesPerTry); };
-  EXPECT_TRUE(companyListGets(200, 6s, read));
+  EXPECT_TRUE(companyListGets(200, 30s, read));
   EXPECT_NE(server_->log().find(
-                "aviso http: se cerró una conexión de 127.0.0.3 que no leyó su respuesta en 2 s"),
+                "aviso http: se cerró una conexión de 127.0.0.3 que no leyó su respuesta en 8 s"),
             std::string::npos)
       << server_->log();
 }
