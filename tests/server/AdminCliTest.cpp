@@ -23,16 +23,16 @@ TEST(AdminCliTest, HelpOfEachCommand) {
     const char* arguments;
     const char* usage;
   } cases[] = {
-      {"init --help", "usage: zuvararu-server init --database URL [--demo]"},
+      {"init --help", "uso: zuvararu-server init --database URL [--demo]"},
       {"user add --help",
-       "usage: zuvararu-server user add NAME --type TYPE --companies LIST [--password-file FILE] "
-       "--database URL"},
-      {"user list --help", "usage: zuvararu-server user add"},
-      {"backup --help", "usage: zuvararu-server backup --database URL --to FILE\n"},
-      {"restore --help", "usage: zuvararu-server backup --database URL --to FILE\n"},
+       "uso: zuvararu-server user add NOMBRE --type TIPO --companies LISTA [--password-file "
+       "ARCHIVO] --database URL"},
+      {"user list --help", "uso: zuvararu-server user add"},
+      {"backup --help", "uso: zuvararu-server backup --database URL --to ARCHIVO\n"},
+      {"restore --help", "uso: zuvararu-server backup --database URL --to ARCHIVO\n"},
       {"serve --help",
-       "usage: zuvararu-server serve [--database URL] --listen HOST:PORT [--tls-cert FILE "
-       "--tls-key FILE] [--threads N]\n"},
+       "uso: zuvararu-server serve [--database URL] --listen HOST:PUERTO [--tls-cert ARCHIVO "
+       "--tls-key ARCHIVO] [--threads N]\n"},
   };
   for (const Case& c : cases) {
     const CliRun run = Cli(c.arguments);
@@ -65,7 +65,7 @@ TEST(AdminCliTest, AValueFollowsItsOptionOrAnEqualsSign) {
 TEST(AdminCliTest, ServeTakesItsWorkerThreadsFromOneTo256) {
   EXPECT_NE(
       Cli("serve --help")
-          .output.find("  --threads N  worker threads of the HTTP server, 1 to 256 (default 8)"),
+          .output.find("  --threads N  hilos del servidor HTTP, de 1 a 256 (8 si no se indica)"),
       std::string::npos);
   const char* const kServe = "serve --database sqlite:/nonexistent/x.db --listen 127.0.0.1:1 ";
   struct Case {

@@ -274,7 +274,7 @@ TEST_P(UserAdminCliTest, RefusalsNameTheirCause) {
     if (*c.message)
       EXPECT_EQ(run.output, c.message);
     else
-      EXPECT_EQ(run.output.rfind("usage: zuvararu-server user add", 0), 0u) << run.output;
+      EXPECT_EQ(run.output.rfind("uso: zuvararu-server user add", 0), 0u) << run.output;
   }
   EXPECT_EQ(listed("CARLA"), "CARLA    C     1,7       no         nunca");
   EXPECT_FALSE(signOn("carla", kFirstPassword).empty());

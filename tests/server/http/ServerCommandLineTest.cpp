@@ -41,10 +41,11 @@ TEST(ServerCommandLine, VersionPrintsTheProductAndItsVersion) {
 TEST(ServerCommandLine, HelpListsEveryCommandAndTheServeOptions) {
   const Printed printed = RunPrinting({"--help"});
   EXPECT_EQ(printed.code, 0);
-  for (const char* part : {"zuvararu-server init --database URL", "zuvararu-server user add NAME",
-                           "zuvararu-server serve [--database URL] --listen HOST:PORT",
-                           "--max-connections N", "--max-connections-per-address N",
-                           "--request-timeout SECONDS", "--threads N", "zuvararu-server --version"})
+  for (const char* part :
+       {"zuvararu-server init --database URL", "zuvararu-server user add NOMBRE",
+        "zuvararu-server serve [--database URL] --listen HOST:PUERTO", "--max-connections N",
+        "--max-connections-per-address N", "--request-timeout SEGUNDOS", "--threads N",
+        "zuvararu-server --version"})
     EXPECT_NE(printed.out.find(part), std::string::npos) << part << "\n" << printed.out;
   // Each command keeps its own help.
   EXPECT_EQ(RunPrinting({"serve", "--help"}).out.find("zuvararu-server init"), std::string::npos);
