@@ -13,14 +13,6 @@ namespace zuvararu {
 
 namespace {
 
-const char* const kBadLogin = "Usuario o contraseña no válidos";
-const char* const kThrottled =
-    "Demasiados intentos fallidos; espere unos segundos e intente de nuevo.";
-const char* const kLocked =
-    "El usuario está bloqueado temporalmente; pida al administrador que lo desbloquee.";
-const char* const kBusy = "El servidor está ocupado; intente de nuevo.";
-const char* const kExpired = "La sesión expiró; vuelva a ingresar";
-
 class SignOnDeviceTest : public SignOnTest {
  protected:
   // A device token of ANA's workstation, from a good sign-on.

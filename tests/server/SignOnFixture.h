@@ -16,6 +16,15 @@
 
 namespace zuvararu {
 
+// What a refused sign-on or an ended session tells the clerk, as the tests read it.
+inline constexpr const char* kBadLogin = "Usuario o contraseña no válidos";
+inline constexpr const char* kThrottled =
+    "Demasiados intentos fallidos; espere unos segundos e intente de nuevo.";
+inline constexpr const char* kLocked =
+    "El usuario está bloqueado temporalmente; pida al administrador que lo desbloquee.";
+inline constexpr const char* kBusy = "El servidor está ocupado; intente de nuevo.";
+inline constexpr const char* kExpired = "La sesión expiró; vuelva a ingresar";
+
 class SignOnTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override;

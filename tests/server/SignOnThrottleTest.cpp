@@ -13,13 +13,6 @@ namespace zuvararu {
 
 namespace {
 
-const char* const kBadLogin = "Usuario o contraseña no válidos";
-const char* const kThrottled =
-    "Demasiados intentos fallidos; espere unos segundos e intente de nuevo.";
-const char* const kLocked =
-    "El usuario está bloqueado temporalmente; pida al administrador que lo desbloquee.";
-const char* const kBusy = "El servidor está ocupado; intente de nuevo.";
-
 // One sign-on attempt after moving the clock by `wait` seconds.
 struct Step {
   const char* what;
