@@ -60,8 +60,10 @@ class ClerksPlace : public ClerkSession, public testing::WithParamInterface<Plac
     // come late.
     ASSERT_TRUE(QTest::qWaitFor([this] { return form().DBGFrm()->VisibleRowCount() > 8; }, kWaitMs))
         << "the grid shows its rows";
-    for (int page = 0; page < 3; ++page) press(Qt::Key_PageDown);
-    for (int line = 0; line < 4; ++line) press(Qt::Key_Up);
+    // The keys go to the grid itself: on a loaded X server the window may not be active
+    // yet, and a key then reaches no focus.
+    for (int page = 0; page < 3; ++page) QTest::keyClick(grid_, Qt::Key_PageDown);
+    for (int line = 0; line < 4; ++line) QTest::keyClick(grid_, Qt::Key_Up);
     recNo_ = plans().RecNo();
     plan_ = plans().FieldByName("RMT_PLED")->AsInteger();
     // The view scrolls once its pending layout is done, which a loaded server may delay.
